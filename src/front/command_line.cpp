@@ -1,0 +1,189 @@
+#include "front/command_line.h"
+
+#include <cctype>
+#include <functional>
+#include <map>
+
+namespace front {
+namespace {
+
+bool AllDigits(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+std::optional<int> TwoDigits(const std::string& text, size_t pos, int limit) {
+  const std::string part = text.substr(pos, 2);
+  if (part.size() != 2 || !AllDigits(part)) return std::nullopt;
+  const int value = std::stoi(part);
+  if (value >= limit) return std::nullopt;
+  return value;
+}
+
+// Options that take a value, and where the value goes.
+using Setter = std::function<bool(Options&, const std::string&, std::string&)>;
+
+bool SetText(std::string& field, const std::string& value, const std::string& option,
+             std::string& error) {
+  if (value.empty()) {
+    error = option + " needs a file name";
+    return false;
+  }
+  field = value;
+  return true;
+}
+
+const std::map<std::string, Setter>& ValueOptions() {
+  static const std::map<std::string, Setter> options{
+      {"--script", [](Options& o, const std::string& v,
+                      std::string& e) { return SetText(o.script, v, "--script", e); }},
+      {"--screenshot", [](Options& o, const std::string& v,
+                          std::string& e) { return SetText(o.screenshot, v, "--screenshot", e); }},
+      {"--text-log", [](Options& o, const std::string& v,
+                        std::string& e) { return SetText(o.text_log, v, "--text-log", e); }},
+      {"--record", [](Options& o, const std::string& v,
+                      std::string& e) { return SetText(o.record, v, "--record", e); }},
+      {"--dir",
+       [](Options& o, const std::string& v, std::string& e) {
+         if (v.empty()) {
+           e = "--dir needs a folder";
+           return false;
+         }
+         o.dir = v;
+         return true;
+       }},
+      {"--clock",
+       [](Options& o, const std::string& v, std::string& e) {
+         o.clock_seconds = ParseTimeOfDay(v, false);
+         if (!o.clock_seconds) e = "--clock wants HH:MM:SS, not \"" + v + "\"";
+         return o.clock_seconds.has_value();
+       }},
+      {"--adapter",
+       [](Options& o, const std::string& v, std::string& e) {
+         const auto adapter = hw::AdapterFromName(v);
+         if (!adapter) {
+           e = "unknown adapter \"" + v +
+               "\" (vga, vga-mono, ega, ega-mono, cga, hercules, hercules-driver, mcga, none)";
+           return false;
+         }
+         o.adapter = *adapter;
+         return true;
+       }},
+      {"--scale",
+       [](Options& o, const std::string& v, std::string& e) {
+         if (!AllDigits(v) || v.size() > 2 || std::stoi(v) < 1 || std::stoi(v) > 16) {
+           e = "--scale wants a whole number from 1 to 16, not \"" + v + "\"";
+           return false;
+         }
+         o.scale = std::stoi(v);
+         return true;
+       }},
+  };
+  return options;
+}
+
+bool SetFlag(Options& options, const std::string& arg) {
+  if (arg == "--headless") {
+    options.headless = true;
+  } else if (arg == "--no-mouse") {
+    options.no_mouse = true;
+  } else if (arg == "--fullscreen") {
+    options.fullscreen = true;
+  } else if (arg == "--help") {
+    options.action = Options::Action::kHelp;
+  } else if (arg == "--version") {
+    options.action = Options::Action::kVersion;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The combinations that cannot work together.
+bool CheckCombination(const Options& options, std::string& error) {
+  if (!options.script.empty() && !options.headless) {
+    error = "--script needs --headless";
+  } else if (!options.record.empty() && options.headless) {
+    error = "--record needs the window (leave out --headless)";
+  } else if (options.clock_seconds && !options.headless && options.record.empty()) {
+    error = "--clock works with --headless or with --record";
+  } else if (options.headless && (options.scale != 0 || options.fullscreen)) {
+    error = options.fullscreen ? "--fullscreen needs the window" : "--scale needs the window";
+  }
+  return error.empty();
+}
+
+}  // namespace
+
+std::optional<double> ParseTimeOfDay(const std::string& text, bool with_milliseconds) {
+  const bool has_fraction = text.size() > 8;
+  if (text.size() < 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+  if (has_fraction &&
+      (!with_milliseconds || text[8] != '.' || text.size() != 12 || !AllDigits(text.substr(9))))
+    return std::nullopt;
+  const auto hours = TwoDigits(text, 0, 24);
+  const auto minutes = TwoDigits(text, 3, 60);
+  const auto seconds = TwoDigits(text, 6, 60);
+  if (!hours || !minutes || !seconds) return std::nullopt;
+  const int milliseconds = has_fraction ? std::stoi(text.substr(9)) : 0;
+  return (*hours * 3600 + *minutes * 60 + *seconds) + milliseconds / 1000.0;
+}
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  Options options;
+  std::vector<std::string> dos_words;
+  bool options_end = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_end || arg.rfind("--", 0) != 0) {
+      dos_words.push_back(arg);
+    } else if (arg == "--") {
+      options_end = true;
+    } else if (SetFlag(options, arg)) {
+    } else if (const auto it = ValueOptions().find(arg); it != ValueOptions().end()) {
+      if (i + 1 == args.size()) {
+        error = arg + " needs a value";
+        return std::nullopt;
+      }
+      if (!it->second(options, args[++i], error)) return std::nullopt;
+    } else {
+      error = "unknown option " + arg;
+      return std::nullopt;
+    }
+  }
+  if (options.action != Options::Action::kRun) return options;
+  if (!CheckCombination(options, error)) return std::nullopt;
+  for (size_t i = 0; i < dos_words.size(); ++i) {
+    if (i > 0) options.dos_command_line += ' ';
+    options.dos_command_line += dos_words[i];
+  }
+  return options;
+}
+
+std::string UsageText() {
+  return "usage: grafmess [options] [DOS command line ...]\n"
+         "  --headless          no window; play --script, then end\n"
+         "  --script FILE       input events to play\n"
+         "  --screenshot FILE   write the screen as PNG when the run ends\n"
+         "  --text-log FILE     write every text the program draws, one line each\n"
+         "  --dir DIR           the folder that is the program's current directory\n"
+         "  --clock HH:MM:SS    time of day at which program time starts (default 12:00:00)\n"
+         "  --no-mouse          run as if no mouse driver were installed\n"
+         "  --adapter NAME      vga (default), vga-mono, ega, ega-mono, cga, hercules,\n"
+         "                      hercules-driver, mcga, none\n"
+         "  --record FILE       write the session's input as a script\n"
+         "  --scale N           window scale (default: the largest that fits the desktop)\n"
+         "  --fullscreen\n"
+         "  --help, --version\n"
+         "Options may stand anywhere before \"--\"; the other arguments form the DOS command\n"
+         "line (\"/B\" selects the monochrome colour set).\n";
+}
+
+std::string VersionText() {
+  return "grafmess 1.0\n";
+}
+
+}  // namespace front

@@ -1,0 +1,39 @@
+// The headless runner's host: a virtual clock that advances one millisecond with every poll of
+// the program, and the script's events delivered into the keyboard buffer and the mouse driver
+// when their time has come.
+#pragma once
+#include <cstdint>
+
+#include "front/script.h"
+#include "hw/pc.h"
+
+namespace front {
+
+class HeadlessHost : public hw::Host {
+ public:
+  explicit HeadlessHost(Script script) : script_(std::move(script)) {}
+
+  // Advances the clock, delivers what is due, and ends the run (hw::ProgramExit with the
+  // machine's ending status) 5 s of program time after the script is used up.
+  void Poll(hw::Pc& pc) override;
+  double ElapsedSeconds() override { return static_cast<double>(now_ms_) / 1000.0; }
+
+  int64_t now_ms() const { return now_ms_; }
+  // Whether writing a shot failed (the message went to standard error).
+  bool output_failed() const { return output_failed_; }
+
+  static constexpr int64_t kRunOutMs = 5000;
+
+ private:
+  void Deliver(hw::Pc& pc, const ScriptEvent& event);
+
+  Script script_;
+  size_t next_ = 0;
+  int64_t now_ms_ = 0;
+  bool output_failed_ = false;
+};
+
+// Delivers one keystroke as the BIOS would, Alt going down with an Alt+X.
+void DeliverKey(hw::Pc& pc, const BiosKey& key);
+
+}  // namespace front

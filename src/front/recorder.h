@@ -1,0 +1,39 @@
+// Writes a window session's input as a script (clock, pace 0, each event after a wait with its
+// real gap), so that a headless run of it replays the session.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "front/keys.h"
+
+namespace front {
+
+class Recorder {
+ public:
+  explicit Recorder(double start_seconds);
+
+  // Each event at `seconds` of program time since start-up.
+  void Key(const BiosKey& key, double seconds);
+  void Move(int x, int y, double seconds);
+  void Button(int button, bool down, double seconds);
+  void Alt(bool down, double seconds);
+
+  // The script, ending with a wait up to `seconds`.
+  std::string Finish(double seconds);
+
+ private:
+  void Line(const std::string& line, double seconds);
+  // A script lets Alt go with the event after an Alt+X; while the user still holds it, the
+  // next event says so again.
+  void KeepAltHeld(double seconds);
+
+  std::string text_;
+  int64_t last_ms_ = 0;
+  bool alt_down_ = false;
+  bool alt_from_key_ = false;
+};
+
+// "HH:MM:SS.mmm" of seconds since midnight.
+std::string ClockText(double seconds);
+
+}  // namespace front

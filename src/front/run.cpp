@@ -1,0 +1,162 @@
+#include "front/run.h"
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "front/error_report.h"
+#include "front/headless_host.h"
+#include "front/png.h"
+#include "front/script.h"
+#include "hw/text_log.h"
+#include "shell/grafmess.h"
+#ifdef GRAFMESS_WINDOW
+#include "front/window_host.h"
+#endif
+
+namespace front {
+namespace {
+
+constexpr double kDefaultClockSeconds = 12 * 3600.0;
+// A file the front end itself could not write (a shot, the screenshot, the recording, the text
+// log): the run's result would be incomplete, which must not look like success.
+constexpr int kOutputFailedStatus = 1;
+
+int UsageError(const std::string& message) {
+  std::cerr << "grafmess: " << message << "\n";
+  return kUsageStatus;
+}
+
+bool ReadFile(const std::string& name, std::string& text) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream content;
+  content << in.rdbuf();
+  text = content.str();
+  return !in.bad();
+}
+
+double LocalTimeOfDay() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+         static_cast<double>(ms.count() % 1000) / 1000.0;
+}
+
+// Runs the program until it ends; the status of its end.
+int RunProgram(hw::Pc& pc) {
+  hw::MachineScope scope(pc);
+  try {
+    return shell::RunGrafmess();
+  } catch (const hw::ProgramExit& exit) {
+    return exit.status;
+  } catch (const hw::RuntimeFault& fault) {
+    return ReportRuntimeFault(pc, fault.code);
+  }
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+  hw::PcConfig config;
+  config.adapter = options.adapter;
+  config.mouse_driver = !options.no_mouse;
+  config.command_line = options.dos_command_line;
+  std::error_code error;
+  config.folder = std::filesystem::absolute(options.dir.empty() ? "." : options.dir, error);
+  if (error || !std::filesystem::is_directory(config.folder, error)) {
+    return UsageError("no such folder: " + options.dir);
+  }
+
+  std::unique_ptr<hw::Host> host;
+  HeadlessHost* headless = nullptr;
+#ifdef GRAFMESS_WINDOW
+  WindowHost* window = nullptr;
+#endif
+  if (options.headless) {
+    Script script;
+    if (!options.script.empty()) {
+      std::string text, message;
+      if (!ReadFile(options.script, text)) return UsageError("cannot read " + options.script);
+      auto parsed = ParseScript(text, options.script, message);
+      if (!parsed) return UsageError(message);
+      script = std::move(*parsed);
+    }
+    config.start_seconds =
+        options.clock_seconds.value_or(script.clock_seconds.value_or(kDefaultClockSeconds));
+    auto owned = std::make_unique<HeadlessHost>(std::move(script));
+    headless = owned.get();
+    host = std::move(owned);
+  } else {
+#ifdef GRAFMESS_WINDOW
+    config.start_seconds = options.clock_seconds.value_or(LocalTimeOfDay());
+    WindowSettings settings{options.scale, options.fullscreen, options.record,
+                            config.start_seconds};
+    std::string message;
+    auto owned = WindowHost::Open(settings, message);
+    if (!owned) {
+      std::cerr << "grafmess: " << message << "\n";
+      return kOutputFailedStatus;
+    }
+    window = owned.get();
+    host = std::move(owned);
+#else
+    (void)LocalTimeOfDay;
+    return UsageError("this build has no window; use --headless");
+#endif
+  }
+
+  std::unique_ptr<hw::TextLog> text_log;
+  if (!options.text_log.empty()) {
+    text_log = std::make_unique<hw::TextLog>(options.text_log);
+    if (!text_log->ok()) {
+      std::cerr << "grafmess: cannot create " << options.text_log << "\n";
+      return kOutputFailedStatus;
+    }
+  }
+
+  hw::Pc pc(config, host.get());
+  pc.SetTextLog(text_log.get());
+  int status = RunProgram(pc);
+#ifdef GRAFMESS_WINDOW
+  if (window != nullptr && status == kErrorStatus) window->WaitForDismiss(pc);
+#endif
+  if (text_log) text_log->Flush();
+
+  bool output_ok = headless == nullptr || !headless->output_failed();
+  if (!options.screenshot.empty()) output_ok = WriteScreenshot(pc, options.screenshot) && output_ok;
+#ifdef GRAFMESS_WINDOW
+  if (window != nullptr) output_ok = window->FinishRecording() && output_ok;
+#endif
+  if (!output_ok && status == 0) status = kOutputFailedStatus;
+  return status;
+}
+
+int Main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string message;
+  const auto options = ParseCommandLine(args, message);
+  if (!options) {
+    std::cerr << "grafmess: " << message << "\nTry 'grafmess --help'.\n";
+    return kUsageStatus;
+  }
+  switch (options->action) {
+    case Options::Action::kHelp:
+      std::cout << UsageText();
+      return 0;
+    case Options::Action::kVersion:
+      std::cout << VersionText();
+      return 0;
+    case Options::Action::kRun:
+      break;
+  }
+  return Run(*options);
+}
+
+}  // namespace front

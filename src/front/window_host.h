@@ -1,0 +1,88 @@
+// The window front end (SDL2): shows the screen, turns the person's keys and mouse into BIOS
+// keystrokes and mouse driver events, and can record them as a script.
+#pragma once
+#ifdef GRAFMESS_WINDOW
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "front/recorder.h"
+#include "hw/pc.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace front {
+
+struct WindowSettings {
+  int scale = 0;  // 0: the largest whole number that fits the desktop
+  bool fullscreen = false;
+  std::string record;  // script file to write, "" for none
+  double start_seconds = 0;
+};
+
+class WindowHost : public hw::Host {
+ public:
+  // Opens the window; nothing with `error` set when SDL cannot.
+  static std::unique_ptr<WindowHost> Open(const WindowSettings& settings, std::string& error);
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  // Pumps the window's events and presents; closing the window throws hw::ProgramExit{0}.
+  // Program time advances one millisecond per poll, as in a headless run, held to real time.
+  void Poll(hw::Pc& pc) override;
+  double ElapsedSeconds() override;
+  void ProgramStarting(hw::Pc& pc) override;
+  void ProgramEnded(hw::Pc& pc) override;
+
+  // Keeps showing the screen (an error report) until a key, a click or the window's close.
+  void WaitForDismiss(hw::Pc& pc);
+  // Writes the recorded script (when --record asked for one); false when that failed.
+  bool FinishRecording();
+
+ private:
+  explicit WindowHost(const WindowSettings& settings);
+  bool Create(std::string& error);
+  void Handle(hw::Pc& pc, const SDL_Event& event);
+  void HandleKeyDown(hw::Pc& pc, const SDL_Event& event);
+  void HandleText(hw::Pc& pc, const char* utf8);
+  void Key(hw::Pc& pc, const BiosKey& key);
+  void Alt(hw::Pc& pc, bool down);
+  void MouseAt(int window_x, int window_y);
+  void FlushMove(hw::Pc& pc);
+  void Present(hw::Pc& pc, bool force);
+  struct Rect {
+    int x, y, w, h;
+  };
+  Rect PictureRect() const;
+
+  WindowSettings settings_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int texture_w_ = 0, texture_h_ = 0;
+  std::optional<Recorder> recorder_;
+
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point start_ = Clock::now();
+  Clock::time_point last_pump_{};
+  Clock::time_point last_present_{};
+  int64_t polls_ = 0;  // program time in milliseconds
+  int idle_polls_ = 0;
+
+  hw::Frame frame_;      // the screen as rendered last
+  hw::Frame presented_;  // what the window shows (without the pointer)
+  bool presented_pointer_ = false;
+  int presented_x_ = -1, presented_y_ = -1;
+  int frame_w_ = 640, frame_h_ = 480;  // the picture's size, for the mouse mapping
+  std::optional<std::pair<int, int>> pending_move_;
+  int mouse_x_ = -1, mouse_y_ = -1;
+  bool alt_down_ = false;
+};
+
+}  // namespace front
+#endif

@@ -1,0 +1,77 @@
+// The DOS drive C:\: one host folder seen with 8.3 names in capitals, and the command
+// interpreter. Nothing is ever read or written outside the folder.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hw/pc.h"
+
+namespace hw {
+
+class DosDrive {
+ public:
+  explicit DosDrive(std::filesystem::path folder);
+  ~DosDrive();
+
+  DosError Open(std::string_view name, DosAccess access, int& handle);
+  DosError Create(std::string_view name, int& handle);
+  DosError Read(int handle, std::span<uint8_t> buffer, size_t& count);
+  // On a full disk `count` holds the bytes that were written and the result is kDiskFull.
+  DosError Write(int handle, std::span<const uint8_t> bytes, size_t& count);
+  DosError Seek(int handle, int64_t offset, int origin, uint32_t& position);
+  DosError Close(int handle);
+  DosError Delete(std::string_view name);
+  DosError Rename(std::string_view from, std::string_view to);
+  DosError FindFirst(std::string_view pattern, uint8_t attributes, DosDirEntry& entry);
+  DosError FindNext(DosDirEntry& entry);
+
+  // The listing DIR writes for `pattern` (CRLF lines), as the command interpreter makes it.
+  std::string DirListing(std::string_view pattern);
+
+  // The folder's regular files as DOS sees them: DOS name -> host name, in the byte order of
+  // the DOS names; host names that are not valid 8.3 names, or whose DOS name another file
+  // holds, get stable aliases ("MESSUN~1.PCX").
+  std::vector<std::pair<std::string, std::string>> Listing();
+  // The host path of a DOS name, if such a regular file exists.
+  std::optional<std::filesystem::path> HostPath(std::string_view dos_name);
+
+  // The command interpreter: "DIR pattern > FILE" and "NAME.EXE". Other commands, and
+  // programs that cannot run, are answered with DOS's message on the text screen through
+  // `print` (code page 437 text).
+  void Execute(std::string_view command_line, const std::function<void(std::string_view)>& print,
+               Host& host, Pc& pc);
+
+  const std::filesystem::path& folder() const { return folder_; }
+
+  // Fault injection for tests: the next file creation fails (once, with kAccessDenied), or
+  // writes fail with kDiskFull once `budget` more bytes have been written (a full disk).
+  void FailCreates(bool fail) { fail_creates_ = fail; }
+  void LimitWrites(std::optional<uint64_t> budget) { write_budget_ = budget; }
+
+ private:
+  struct OpenFile;
+  DosError Adopt(const std::filesystem::path& path, int flags, int& handle);
+  void RunDir(std::string_view arguments, const std::function<void(std::string_view)>& print);
+  void RunProgram(const std::string& word, std::string_view arguments,
+                  const std::function<void(std::string_view)>& print, Host& host, Pc& pc);
+  std::filesystem::path folder_;
+  std::map<int, std::unique_ptr<OpenFile>> files_;
+  int next_handle_ = 5;
+  struct Search;
+  std::unique_ptr<Search> search_;
+  bool fail_creates_ = false;
+  std::optional<uint64_t> write_budget_;
+};
+
+// Whether `name` is a valid DOS file name (8.3, valid characters, no path, drive or device).
+bool IsValidDosName(std::string_view name);
+
+}  // namespace hw

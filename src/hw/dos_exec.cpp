@@ -1,0 +1,155 @@
+// The command interpreter: the DIR command with its output redirected, and programs of the
+// folder. Everything else is answered as DOS answers it.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+
+#include "hw/dos_drive.h"
+#include "hw/dos_names.h"
+
+extern char** environ;
+
+namespace hw {
+namespace {
+
+constexpr std::string_view kBadCommand = "Bad command or file name\r\n";
+
+std::string_view Trim(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+// "C:\NAME" and "\NAME" name the same file as "NAME": the drive is the folder's root.
+std::string_view WithoutDrive(std::string_view name) {
+  if (name.size() >= 2 && (name[0] == 'C' || name[0] == 'c') && name[1] == ':') {
+    name.remove_prefix(2);
+  }
+  if (!name.empty() && name[0] == '\\') name.remove_prefix(1);
+  return name;
+}
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while ((at = text.find_first_not_of(" \t", at)) != std::string_view::npos) {
+    const size_t end = std::min(text.find_first_of(" \t", at), text.size());
+    words.emplace_back(text.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+std::string_view CreationMessage(DosError error) {
+  switch (error) {
+    case DosError::kAccessDenied:
+      return "Access denied\r\n";
+    case DosError::kDiskFull:
+      return "Insufficient disk space\r\n";
+    default:
+      return "File creation error\r\n";
+  }
+}
+
+}  // namespace
+
+void DosDrive::Execute(std::string_view command_line,
+                       const std::function<void(std::string_view)>& print, Host& host, Pc& pc) {
+  const std::string_view line = Trim(command_line);
+  const size_t word_end = std::min(line.find_first_of(" \t>/"), line.size());
+  const std::string word = dos::Upper(line.substr(0, word_end));
+  const std::string_view rest = line.substr(word_end);
+  if (line.empty()) return;  // an empty command line does nothing, as at the prompt
+  if (word == "DIR") {
+    RunDir(rest, print);
+  } else {
+    RunProgram(word, rest, print, host, pc);
+  }
+}
+
+void DosDrive::RunDir(std::string_view arguments,
+                      const std::function<void(std::string_view)>& print) {
+  const size_t redirect = arguments.find('>');
+  std::string pattern;
+  for (const std::string& word : Words(arguments.substr(0, redirect))) {
+    if (word[0] != '/' && pattern.empty()) pattern = WithoutDrive(word);
+  }
+  if (redirect == std::string_view::npos) {
+    print(DirListing(pattern));
+    return;
+  }
+  std::string_view target = arguments.substr(redirect + 1);
+  const bool append = !target.empty() && target[0] == '>';
+  if (append) target.remove_prefix(1);
+  target = WithoutDrive(Trim(target));
+
+  // The redirection file is made before DIR runs, so it lists it as DOS does.
+  int handle = -1;
+  DosError error = DosError::kFileNotFound;
+  if (append && Open(target, DosAccess::kWrite, handle) == DosError::kNone) {
+    uint32_t end = 0;
+    error = Seek(handle, 0, 2, end);
+  }
+  if (error != DosError::kNone) error = Create(target, handle);
+  if (error != DosError::kNone) {
+    print(CreationMessage(error));
+    return;
+  }
+  const std::string listing = DirListing(pattern);
+  size_t written = 0;
+  error = Write(handle, std::span(reinterpret_cast<const uint8_t*>(listing.data()), listing.size()),
+                written);
+  const DosError close_error = Close(handle);
+  if (error == DosError::kNone) error = close_error;
+  if (error != DosError::kNone) print(CreationMessage(error));
+}
+
+void DosDrive::RunProgram(const std::string& word, std::string_view arguments,
+                          const std::function<void(std::string_view)>& print, Host& host, Pc& pc) {
+  const std::string name(WithoutDrive(word));
+  std::vector<std::string> candidates;
+  const size_t dot = name.find('.');
+  if (name.empty()) {
+    // "/X" or ">X": no program name at all
+  } else if (dot == std::string::npos) {
+    candidates = {name + ".COM", name + ".EXE"};
+  } else if (name.substr(dot) == ".COM" || name.substr(dot) == ".EXE") {
+    candidates = {name};
+  }
+  std::optional<std::filesystem::path> program;
+  for (const std::string& candidate : candidates) {
+    if ((program = HostPath(candidate))) break;
+  }
+  if (!program) {
+    print(kBadCommand);
+    return;
+  }
+
+  std::vector<std::string> args = Words(arguments);
+  args.insert(args.begin(), std::filesystem::absolute(*program).string());
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  // Run without a shell, in the folder, with an empty standard input.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+  host.ProgramStarting(pc);
+  pid_t child = 0;
+  const int spawn_error = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawn_error == 0) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  host.ProgramEnded(pc);
+  if (spawn_error != 0) print(kBadCommand);
+}
+
+}  // namespace hw

@@ -1,0 +1,122 @@
+#include "picture/pcx_fuzz_entry.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "gfx/screen.h"
+#include "gfx/ui_config.h"
+#include "hw/keyboard.h"
+#include "hw/pc.h"
+#include "picture/grafmess.h"
+#include "picture/pcx_decoders.h"
+#include "picture/pcxheadr.h"
+#include "picture/scrtools.h"
+
+namespace picture {
+namespace {
+
+constexpr const char* kName = "FUZZ.PCX";
+
+// Answers every wait: the window view's arrow keys, then Escape for ever.
+class ScriptedHost : public hw::Host {
+ public:
+  void Poll(hw::Pc& pc) override {
+    seconds_ += 0.001;
+    if (!pc.keyboard().empty()) return;
+    constexpr std::array<uint8_t, 5> kArrows = {hw::scan::kRight, hw::scan::kDown, hw::scan::kRight,
+                                                hw::scan::kUp, hw::scan::kLeft};
+    if (next_ < kArrows.size()) {
+      pc.keyboard().Push(0, kArrows[next_++]);
+    } else {
+      pc.keyboard().Push(27, hw::scan::kEscape);
+    }
+  }
+  double ElapsedSeconds() override { return seconds_; }
+  void Restart() { next_ = 0; }
+
+ private:
+  double seconds_ = 0;
+  size_t next_ = 0;
+};
+
+// The private folder, made once per process and removed at its end.
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "grafmess-pcx-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const std::filesystem::path& PrivateFolder() {
+  static Folder folder;
+  return folder.path();
+}
+
+hw::PcConfig FolderConfig() {
+  hw::PcConfig config;
+  config.folder = PrivateFolder();
+  return config;
+}
+
+// The display code the machine runs with, so that every decoder of the family is reached.
+int16_t RunningCode(std::span<const uint8_t> file) {
+  constexpr std::array<int16_t, 4> kCodes = {8, 5, 4, 2};
+  return file.empty() ? int16_t{8} : kCodes[file.back() % kCodes.size()];
+}
+
+}  // namespace
+
+void RunPcxReaders(std::span<const uint8_t> file) {
+  {
+    std::ofstream out(PrivateFolder() / kName, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
+  }
+  // One machine serves every input: each run starts it over with a mode set and an empty
+  // keyboard, which is all the readers depend on.
+  static ScriptedHost host;
+  static hw::Pc pc(FolderConfig(), &host);
+  host.Restart();
+  pc.keyboard().Clear();
+  pc.SetEndingStatus(0);
+  hw::MachineScope scope(pc);
+  gfx::UiConfig().fill(0);
+  gfx::UiConfig(gfx::kCellHeight) = 16;
+  gfx::UiConfig(gfx::kDisplayCode) = 8;
+  gfx::SetVideoMode(0x12);
+
+  int16_t valid = 0, width = 0, height = 0;
+  int32_t colours = 0;
+  CheckPcxHeader(kName, valid, width, height, colours);
+  (void)AcceptPicture(kName, valid, width, height, colours);
+
+  ShowPcxBuffered(kName);
+
+  gfx::UiConfig(gfx::kDisplayCode) = RunningCode(file);
+  try {
+    ShowPcxWithPalette(kName);
+  } catch (const hw::ProgramExit&) {
+    ClosePcx();
+  }
+
+  gfx::SetVideoMode(0x12);
+  std::string header(836, ' ');
+  if (OpenPcx(kName, header) != 0) DecodePcxWindow(0, 3, 2, 82, 481);
+}
+
+}  // namespace picture

@@ -1,0 +1,36 @@
+// The one run-length loop all PCX decoders share; they differ only in where their bytes come
+// from (a Source) and how they lay them out in video memory (a Sink).
+#pragma once
+#include <cstdint>
+
+namespace picture::rle {
+
+// Source: bool Lead(uint8_t&) takes a count or literal byte (a block may be refilled first);
+// bool Data(uint8_t&) takes the data byte after a count, which is never refilled for.
+// Both return false at the end of the data.
+// Sink: void Put(uint8_t) stores one decoded byte; bool LineFull() tells whether the current
+// plane line is complete; bool EndLine(bool test_end) starts the next one and, when asked,
+// returns true at the end of the picture.
+template <class Source, class Sink>
+void Decode(Source& source, Sink& sink) {
+  for (;;) {
+    uint8_t lead = 0;
+    if (!source.Lead(lead)) return;
+    if (lead > 0xC0) {
+      uint8_t data = 0;
+      if (!source.Data(data)) return;
+      const int count = lead - 0xC0;
+      for (int k = 0; k < count; ++k) {
+        sink.Put(data);
+        // A run carries on into the next plane or picture line.
+        if (k + 1 < count && sink.LineFull()) sink.EndLine(false);
+      }
+    } else {
+      // C0h is a data byte, not an empty run.
+      sink.Put(lead);
+    }
+    if (sink.LineFull() && sink.EndLine(true)) return;
+  }
+}
+
+}  // namespace picture::rle

@@ -1,0 +1,111 @@
+// The PCX write-back: the screen is encoded straight from video memory into a new file, which
+// replaces the picture's file only once it is complete, so a failed write never costs the
+// picture that was there.
+#include "picture/pcx_writer.h"
+
+#include <cstdio>
+
+#include "gfx/screen.h"
+#include "hw/pc.h"
+#include "picture/pcx_encoding.h"
+
+namespace picture {
+namespace {
+
+constexpr size_t kBlockBytes = 512;
+constexpr size_t kNameChars = 65;
+constexpr int kWrittenPlanes = 4;
+
+bool IsFullScreenMode(int mode) {
+  return mode == 0x12 || mode == 0x11;
+}
+
+bool Exists(hw::Pc& pc, const std::string& name) {
+  hw::DosDirEntry entry;
+  return pc.DosFindFirst(name, hw::kAttrAllFiles, entry) == hw::DosError::kNone;
+}
+
+// A name in the picture's folder that no file holds yet; empty when all are taken.
+std::string FreeTemporaryName(hw::Pc& pc) {
+  for (int n = 0; n < 1000; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "GMTMP%03d.$$$", n);
+    if (!Exists(pc, name)) return name;
+  }
+  return {};
+}
+
+// Collects the code and writes it in blocks of 512 bytes.
+class BlockWriter {
+ public:
+  BlockWriter(hw::Pc& pc, int handle) : pc_(pc), handle_(handle) { pending_.reserve(1024); }
+  std::vector<uint8_t>& pending() { return pending_; }
+  bool WriteAll(std::span<const uint8_t> bytes) {
+    size_t count = 0;
+    return pc_.DosWrite(handle_, bytes, count) == hw::DosError::kNone && count == bytes.size();
+  }
+  bool WriteFullBlocks() {
+    size_t done = 0;
+    while (pending_.size() - done >= kBlockBytes) {
+      if (!WriteAll(std::span(pending_).subspan(done, kBlockBytes))) return false;
+      done += kBlockBytes;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
+    return true;
+  }
+  bool WriteRest() { return WriteAll(pending_); }
+
+ private:
+  hw::Pc& pc_;
+  int handle_;
+  std::vector<uint8_t> pending_;
+};
+
+bool WriteScreen(hw::Pc& pc, int handle) {
+  const int ymax = ScreenYmax();
+  BlockWriter writer(pc, handle);
+  if (!writer.WriteAll(BuildPcxHeader(kWrittenPlanes, ymax))) return false;
+  for (int y = 0; y <= ymax; ++y) {
+    for (int plane = 0; plane < kWrittenPlanes; ++plane) {
+      EncodePlaneLine(ReadPlaneLine(plane, y), writer.pending());
+      if (!writer.WriteFullBlocks()) return false;
+    }
+  }
+  return writer.WriteRest();
+}
+
+}  // namespace
+
+int WritePcxFromScreen(const std::string& name) {
+  if (!IsFullScreenMode(gfx::VideoMode()) || name.empty() || name.size() > kNameChars) {
+    return -1;
+  }
+  hw::Pc& pc = hw::Machine();
+  const std::string temporary = FreeTemporaryName(pc);
+  if (temporary.empty()) return -1;
+  int handle = -1;
+  if (pc.DosCreate(temporary, handle) != hw::DosError::kNone) {
+    // A create that failed half-way may still have left the name behind.
+    if (Exists(pc, temporary)) pc.DosDelete(temporary);
+    return -1;
+  }
+  const bool written = WriteScreen(pc, handle);
+  const bool closed = pc.DosClose(handle) == hw::DosError::kNone;
+  if (!written || !closed || pc.DosRename(temporary, name) != hw::DosError::kNone) {
+    pc.DosDelete(temporary);
+    return -1;
+  }
+  return 0;
+}
+
+std::vector<uint8_t> EncodePcxFromScreen(int planes) {
+  const int ymax = ScreenYmax();
+  const auto header = BuildPcxHeader(planes, ymax);
+  std::vector<uint8_t> file(header.begin(), header.end());
+  for (int y = 0; y <= ymax; ++y) {
+    for (int plane = 0; plane < planes; ++plane) EncodePlaneLine(ReadPlaneLine(plane, y), file);
+  }
+  return file;
+}
+
+}  // namespace picture

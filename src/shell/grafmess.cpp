@@ -1,0 +1,110 @@
+#include "shell/grafmess.h"
+
+#include "digitise/calibration.h"
+#include "gfx/mouse.h"
+#include "gfx/screen.h"
+#include "hw/pc.h"
+#include "picture/grafmess.h"
+#include "shell/menu_flags.h"
+#include "shell/open_picture.h"
+#include "shell/startup.h"
+#include "ui/pulldnms.h"
+#include "ui/scrtools.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int kChosen = 4;
+constexpr int kTypeAheadReads = 20;
+constexpr char kEscape = 27;
+constexpr int kVgaMode = 0x12;
+constexpr int kTextMode = 3;
+constexpr const char* kIntroduction = "INFOBILD.EXE";
+constexpr const char* kManual = "HANDBUCH.EXE";
+
+// Survives every redraw, so the status bar stays away after a command until the user
+// highlights another entry.
+int last_status_code = 0;
+
+void RunCompanion(const char* program) {
+  gfx::SetVideoMode(kTextMode);
+  hw::Machine().DosExecute(program);
+  gfx::SetVideoMode(kVgaMode);
+}
+
+int ChooseCommand() {
+  MenuState& m = Menu();
+  do {
+    ui::PULLDNMS(MenuText(), MenuFlags(), m.menu, m.item, m.key, m.state);
+    const int code = m.menu * 10 + m.item;
+    if (code != last_status_code) {
+      ui::StatusLine(StatusText(code));
+      last_status_code = code;
+    }
+  } while (m.state != kChosen);
+  return m.key == std::string(1, kEscape) ? kEscapeCode : m.menu * 10 + m.item;
+}
+
+void CarryOut(int code) {
+  switch (code) {
+    case 1:
+      if (FileFound(kIntroduction)) RunCompanion(kIntroduction);
+      break;
+    case 12:
+      RunCompanion(kManual);
+      break;
+    case 41:
+      throw hw::ProgramExit{0};
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+std::string StatusText(int code) {
+  switch (code) {
+    case 1:
+      return hw::Cp437("Zeigen eines Einführungsbildschirmes");
+    case 11:
+      return hw::Cp437(
+          "Einlesen eines gescanten Diagrammes als PCX-Grafik 640x480x16 oder 640x480x2");
+    case 12:
+      return hw::Cp437("Aufrufen der Dokumentation zu Grafmess V1.0");
+    case 21:
+      return hw::Cp437("Diagrammgrenzen und Achseneinteilung festlegen");
+    case 22:
+      return hw::Cp437("Diagrammpunkte manuell vermessen und als Tabellenfile abspeichern");
+    case 23:
+      return hw::Cp437("Flächenbestimmung von Indikatordiagrammen oder unregelmäßigen Ebenen");
+    case 31:
+      return hw::Cp437("In dieser Version ununterstützt!");
+    case 32:
+      return hw::Cp437(
+          "Farben des Diagramms werden geändert und die Änderungen können gesichert werden");
+    case 41:
+      return hw::Cp437("Programm wird ordnungsgemäß beendet.");
+    default:
+      return " ";
+  }
+}
+
+void MainLoopPass() {
+  picture::ShowCurrentPicture();
+  ui::DiscardKeys(kTypeAheadReads);
+  DecideMenuFlags({picture::CurrentPicture(), digitise::Calibration(), FileFound(kManual)},
+                  MenuFlags());
+  gfx::MouseShow();
+  const int code = ChooseCommand();
+  gfx::MouseHide();
+  CarryOut(code);
+}
+
+int RunGrafmess() {
+  last_status_code = 0;
+  StartUp();
+  for (;;) MainLoopPass();
+}
+
+}  // namespace shell

@@ -1,0 +1,94 @@
+#include "front/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace front {
+namespace {
+
+std::optional<Options> Parse(std::vector<std::string> args, std::string* error = nullptr) {
+  std::string message;
+  auto options = ParseCommandLine(args, message);
+  if (error != nullptr) *error = message;
+  return options;
+}
+
+TEST(CommandLine, OptionsAnywhereBeforeTheEndMarkAndTheRestIsTheDosLine) {
+  const auto options =
+      Parse({"x.pcx", "--headless", "/B", "--dir", "work", "--", "--headless", "a  b"});
+  ASSERT_TRUE(options);
+  EXPECT_TRUE(options->headless);
+  EXPECT_EQ(options->dir, "work");
+  EXPECT_EQ(options->dos_command_line, "x.pcx /B --headless a  b");
+}
+
+TEST(CommandLine, EveryValueOptionLandsInItsField) {
+  const auto options =
+      Parse({"--headless", "--script", "s.txt", "--screenshot", "end.png", "--text-log", "t.log",
+             "--clock", "08:30:15", "--no-mouse", "--adapter", "hercules-driver"});
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->script, "s.txt");
+  EXPECT_EQ(options->screenshot, "end.png");
+  EXPECT_EQ(options->text_log, "t.log");
+  EXPECT_DOUBLE_EQ(*options->clock_seconds, 8 * 3600 + 30 * 60 + 15);
+  EXPECT_TRUE(options->no_mouse);
+  EXPECT_EQ(options->adapter, hw::Adapter::kHerculesDriver);
+  EXPECT_EQ(options->dos_command_line, "");
+}
+
+TEST(CommandLine, WindowOptions) {
+  const auto options =
+      Parse({"--record", "r.txt", "--clock", "23:59:59", "--scale", "3", "--fullscreen"});
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->record, "r.txt");
+  EXPECT_EQ(options->scale, 3);
+  EXPECT_TRUE(options->fullscreen);
+  EXPECT_FALSE(options->headless);
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  EXPECT_EQ(Parse({"a", "--help"})->action, Options::Action::kHelp);
+  EXPECT_EQ(Parse({"--version"})->action, Options::Action::kVersion);
+  EXPECT_NE(UsageText().find("--text-log FILE"), std::string::npos);
+}
+
+struct BadCase {
+  std::vector<std::string> args;
+  std::string message_part;
+};
+
+class CommandLineError : public testing::TestWithParam<BadCase> {};
+
+TEST_P(CommandLineError, IsRefusedWithAMessage) {
+  std::string error;
+  EXPECT_FALSE(Parse(GetParam().args, &error));
+  EXPECT_NE(error.find(GetParam().message_part), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineError,
+    testing::Values(BadCase{{"--headles"}, "unknown option --headles"},
+                    BadCase{{"--headless", "--script"}, "--script needs a value"},
+                    BadCase{{"--script", "s.txt"}, "--script needs --headless"},
+                    BadCase{{"--headless", "--record", "r.txt"}, "--record needs the window"},
+                    BadCase{{"--clock", "12:00:00"}, "--clock works with"},
+                    BadCase{{"--headless", "--clock", "24:00:00"}, "--clock wants"},
+                    BadCase{{"--headless", "--clock", "12:60:00"}, "--clock wants"},
+                    BadCase{{"--headless", "--clock", "1:00:00"}, "--clock wants"},
+                    BadCase{{"--headless", "--clock", "12:00:00.500"}, "--clock wants"},
+                    BadCase{{"--adapter", "svga"}, "unknown adapter \"svga\""},
+                    BadCase{{"--scale", "0"}, "--scale wants"},
+                    BadCase{{"--scale", "x"}, "--scale wants"},
+                    BadCase{{"--headless", "--scale", "2"}, "--scale needs the window"},
+                    BadCase{{"--headless", "--fullscreen"}, "--fullscreen needs the window"},
+                    BadCase{{"--text-log", ""}, "--text-log needs a file name"}));
+
+TEST(TimeOfDay, WithAndWithoutMilliseconds) {
+  EXPECT_DOUBLE_EQ(*ParseTimeOfDay("00:00:00", false), 0);
+  EXPECT_DOUBLE_EQ(*ParseTimeOfDay("23:59:59.999", true), 86399.999);
+  EXPECT_FALSE(ParseTimeOfDay("23:59:59.99", true));
+  EXPECT_FALSE(ParseTimeOfDay("23:59:59.999", false));
+  EXPECT_FALSE(ParseTimeOfDay("ab:00:00", true));
+}
+
+}  // namespace
+}  // namespace front

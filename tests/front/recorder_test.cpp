@@ -1,0 +1,67 @@
+#include "front/recorder.h"
+
+#include <gtest/gtest.h>
+
+#include "front/script.h"
+
+namespace front {
+namespace {
+
+TEST(Recorder, WritesClockPaceAndTheRealGaps) {
+  Recorder recorder(9 * 3600 + 0.5);
+  recorder.Key(*KeyFromName("Right"), 1.2);
+  recorder.Key(*KeyFromName(" "), 1.2004);
+  recorder.Move(10, 20, 2.0);
+  recorder.Button(1, true, 2.5);
+  recorder.Button(1, false, 2.55);
+  EXPECT_EQ(recorder.Finish(4.0),
+            "clock 09:00:00.500\npace 0\n"
+            "wait 1.200\nkey Right\n"
+            "wait 0.000\nkey  \n"
+            "wait 0.800\nmove 10 20\n"
+            "wait 0.500\npress right\n"
+            "wait 0.050\nrelease right\n"
+            "wait 1.450\n");
+}
+
+// The recording read back gives the events at the times they were delivered.
+TEST(Recorder, ReadBackGivesTheSameEventsAtTheSameTimes) {
+  Recorder recorder(12 * 3600);
+  recorder.Key(*KeyFromName("ä"), 0.25);
+  recorder.Alt(true, 1.0);
+  recorder.Key(*KeyFromName("Alt+D"), 1.1);
+  recorder.Key(*KeyFromName("Alt+2"), 1.2);
+  // Alt is still held at the move: the replay must hold it too.
+  recorder.Move(3, 4, 1.5);
+  recorder.Alt(false, 1.7);
+  std::string error;
+  const auto script = ParseScript(recorder.Finish(2.0), "rec.txt", error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_DOUBLE_EQ(*script->clock_seconds, 12 * 3600);
+  EXPECT_EQ(script->end_ms, 2000);
+
+  // Alt state after each instant of the replay.
+  std::vector<std::pair<int64_t, bool>> alt;
+  bool down = false;
+  for (const ScriptEvent& e : script->events) {
+    if (e.kind == ScriptEvent::Kind::kAlt) down = e.down;
+    if (e.kind == ScriptEvent::Kind::kKey && e.key.alt) down = true;
+    if (!alt.empty() && alt.back().first == e.time_ms) {
+      alt.back().second = down;
+    } else {
+      alt.emplace_back(e.time_ms, down);
+    }
+  }
+  const std::vector<std::pair<int64_t, bool>> expected{{250, false}, {1000, true}, {1100, true},
+                                                       {1200, true}, {1500, true}, {1700, false}};
+  EXPECT_EQ(alt, expected);
+  EXPECT_EQ(script->events.front().key, (BiosKey{0x84, 0x28}));
+}
+
+TEST(Recorder, ClockText) {
+  EXPECT_EQ(ClockText(0), "00:00:00.000");
+  EXPECT_EQ(ClockText(23 * 3600 + 59 * 60 + 59.999), "23:59:59.999");
+}
+
+}  // namespace
+}  // namespace front

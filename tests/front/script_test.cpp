@@ -1,0 +1,156 @@
+#include "front/script.h"
+
+#include <gtest/gtest.h>
+
+namespace front {
+namespace {
+
+using Kind = ScriptEvent::Kind;
+
+Script Parse(const std::string& text) {
+  std::string error;
+  auto script = ParseScript(text, "s.txt", error);
+  EXPECT_TRUE(script) << error;
+  return script ? *script : Script{};
+}
+
+// time:kind, compactly, to compare whole timelines at once.
+std::string Timeline(const Script& script) {
+  std::string text;
+  for (const ScriptEvent& e : script.events) {
+    text += std::to_string(e.time_ms) + ":";
+    switch (e.kind) {
+      case Kind::kKey:
+        text += "key" + std::to_string(e.key.scan) + (e.key.alt ? "a" : "");
+        break;
+      case Kind::kMove:
+        text += "move" + std::to_string(e.x) + "," + std::to_string(e.y);
+        break;
+      case Kind::kButton:
+        text += (e.down ? "down" : "up") + std::to_string(e.button);
+        break;
+      case Kind::kAlt:
+        text += e.down ? "alt" : "noalt";
+        break;
+      case Kind::kShot:
+        text += "shot " + e.file;
+        break;
+    }
+    text += " ";
+  }
+  return text;
+}
+
+struct TimingCase {
+  const char* script;
+  const char* timeline;
+  int64_t end_ms;
+};
+
+class ScriptTiming : public testing::TestWithParam<TimingCase> {};
+
+TEST_P(ScriptTiming, EventsHappenAtTheirTimes) {
+  const Script script = Parse(GetParam().script);
+  EXPECT_EQ(Timeline(script), GetParam().timeline) << GetParam().script;
+  EXPECT_EQ(script.end_ms, GetParam().end_ms) << GetParam().script;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptTiming,
+    testing::Values(
+        // The first event half a second after start-up, each further one half a second later.
+        TimingCase{"key Right\nkey Left\nkey Enter\n", "500:key77 1000:key75 1500:key28 ", 1500},
+        // wait adds to the gap, pace replaces it from there on.
+        TimingCase{"wait 1.25\nkey Up\npace 0.1\nkey Up\nwait 2\nkey Up\n",
+                   "1750:key72 1850:key72 3950:key72 ", 3950},
+        // A click's release does not move the next event.
+        TimingCase{"click 10 20\nkey Esc\n", "500:move10,20 500:down0 550:up0 1000:key1 ", 1000},
+        TimingCase{"click right\n", "500:down1 550:up1 ", 500},
+        // With pace 0 the release comes after the events that follow at once.
+        TimingCase{"pace 0\nclick left 1 2\nmove 3 4\n", "0:move1,2 0:down0 0:move3,4 50:up0 ", 0},
+        // type: one keystroke per character, blanks included.
+        TimingCase{"type a b\n", "500:key30 1000:key57 1500:key48 ", 1500},
+        // A shot is an event one pace after the one before it.
+        TimingCase{"key a\nshot out/x.png\nkey b\n", "500:key30 1000:shot out/x.png 1500:key48 ",
+                   1500},
+        // Alt goes down with Alt+X and up with the next event.
+        TimingCase{"key Alt+D\nkey Down\n", "500:key32a 1000:noalt 1000:key80 ", 1000},
+        TimingCase{"alt down\npress left\nrelease left\nalt up\n",
+                   "500:alt 1000:down0 1500:up0 2000:noalt ", 2000},
+        // A wait after the last event lengthens the script.
+        TimingCase{"key a\nwait 3\n", "500:key30 ", 3500},
+        // Comments and blank lines are no events; Windows line ends are fine.
+        TimingCase{"# start\r\n\r\n   # indented\r\nkey a\r\n", "500:key30 ", 500},
+        TimingCase{"", "", 0}));
+
+TEST(Script, KeyWithABlankIsTheSpaceBarAndNamesMayCarryBlanks) {
+  const Script script = Parse("key  \nkey Enter  \n");
+  ASSERT_EQ(script.events.size(), 2u);
+  EXPECT_EQ(script.events[0].key, (BiosKey{' ', 0x39}));
+  EXPECT_EQ(script.events[1].key, (BiosKey{0x0D, 0x1C}));
+}
+
+TEST(Script, TypeKeepsUmlautsAndTheTextAsWritten) {
+  const Script script = Parse("type  Mäß\n");
+  ASSERT_EQ(script.events.size(), 4u);
+  EXPECT_EQ(script.events[0].key.ascii, ' ');
+  EXPECT_EQ(script.events[2].key, (BiosKey{0x84, 0x28}));
+  EXPECT_EQ(script.events[3].key, (BiosKey{0xE1, 0x0C}));
+  EXPECT_EQ(script.events[2].line, 1);
+}
+
+TEST(Script, ClockOnTheFirstLine) {
+  EXPECT_DOUBLE_EQ(*Parse("# recorded\nclock 09:15:00.250\nkey a\n").clock_seconds,
+                   9 * 3600 + 15 * 60 + 0.25);
+  EXPECT_FALSE(Parse("key a\n").clock_seconds);
+}
+
+TEST(Script, SecondsAreWholeMilliseconds) {
+  EXPECT_EQ(ParseSecondsMs("0.5"), 500);
+  EXPECT_EQ(ParseSecondsMs("2"), 2000);
+  EXPECT_EQ(ParseSecondsMs(".05"), 50);
+  EXPECT_EQ(ParseSecondsMs("0.0015"), 2);
+  EXPECT_EQ(ParseSecondsMs("0.1"), 100);
+  for (const char* bad : {"", ".", "-1", "1.", "1e3", "0,5", "1..2", "1234567890"}) {
+    EXPECT_FALSE(ParseSecondsMs(bad)) << bad;
+  }
+}
+
+struct ErrorCase {
+  const char* script;
+  const char* error;
+};
+
+class ScriptError : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ScriptError, NamesFileAndLine) {
+  std::string error;
+  EXPECT_FALSE(ParseScript(GetParam().script, "run/s.txt", error));
+  EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptError,
+    testing::Values(
+        ErrorCase{"key a\n\npress\n", "run/s.txt:3: press wants left or right"},
+        ErrorCase{"hop 1\n", "run/s.txt:1: unknown command \"hop\""},
+        ErrorCase{"key Enterr\n", "run/s.txt:1: no key named \"Enterr\""},
+        ErrorCase{"key\n", "run/s.txt:1: key needs a key name"},
+        ErrorCase{"type\n", "run/s.txt:1: type needs a text"},
+        ErrorCase{"type a€b\n", "run/s.txt:1: no key types \"€\""},
+        ErrorCase{"move 640 0\n", "run/s.txt:1: move wants X from 0 to 639 and Y from 0 to 479"},
+        ErrorCase{"move 1\n", "run/s.txt:1: move wants X Y"},
+        ErrorCase{"click middle\n", "run/s.txt:1: click wants [left|right] [X Y]"},
+        ErrorCase{"click left 1 -2\n",
+                  "run/s.txt:1: click wants X from 0 to 639 and Y from 0 to 479"},
+        ErrorCase{"release\n", "run/s.txt:1: release wants left or right"},
+        ErrorCase{"alt sideways\n", "run/s.txt:1: alt wants down or up"},
+        ErrorCase{"wait\n", "run/s.txt:1: wait wants seconds, for instance 0.5"},
+        ErrorCase{"pace -1\n", "run/s.txt:1: pace wants seconds, for instance 0.5"},
+        ErrorCase{"shot\n", "run/s.txt:1: shot needs a file name"},
+        ErrorCase{"key a\nclock 12:00:00\n", "run/s.txt:2: clock must be the first line"},
+        ErrorCase{"clock 12:00\n", "run/s.txt:1: clock wants HH:MM:SS or HH:MM:SS.mmm"},
+        ErrorCase{"Key a\n", "run/s.txt:1: unknown command \"Key\""}));
+
+}  // namespace
+}  // namespace front

@@ -1,0 +1,305 @@
+#include "hw/dos_drive.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "dos_test_folder.h"
+
+namespace {
+
+using hw::DosAccess;
+using hw::DosError;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+std::span<const uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+class DosDriveTest : public ::testing::Test {
+ protected:
+  std::string ReadAll(std::string_view name) {
+    int handle = -1;
+    EXPECT_EQ(drive.Open(name, DosAccess::kRead, handle), DosError::kNone) << name;
+    std::string text(4096, '\0');
+    size_t count = 0;
+    EXPECT_EQ(
+        drive.Read(handle, std::span(reinterpret_cast<uint8_t*>(text.data()), text.size()), count),
+        DosError::kNone);
+    EXPECT_EQ(drive.Close(handle), DosError::kNone);
+    text.resize(count);
+    return text;
+  }
+  DosError CreateWith(std::string_view name, std::string_view text) {
+    int handle = -1;
+    const DosError error = drive.Create(name, handle);
+    if (error != DosError::kNone) return error;
+    size_t count = 0;
+    EXPECT_EQ(drive.Write(handle, Bytes(text), count), DosError::kNone);
+    EXPECT_EQ(drive.Close(handle), DosError::kNone);
+    return DosError::kNone;
+  }
+
+  hw_test::TempFolder folder;
+  std::filesystem::path outside = folder.path().string() + "_outside";
+  hw::DosDrive drive{folder.path()};
+
+  ~DosDriveTest() override { std::filesystem::remove(outside); }
+};
+
+TEST_F(DosDriveTest, ListingShowsRegularFilesWithAliasesInDosNameOrder) {
+  folder.Write("grafmess.pic", "p");
+  folder.Write("BILD1.PCX", "1");
+  folder.Write("bild1.pcx", "2");
+  folder.Write("Messung vom Mai 2026.pcx", "m");
+  std::filesystem::create_directory(folder.path() / "SUB.PCX");
+  std::filesystem::create_symlink("grafmess.pic", folder.path() / "LINK.PCX");
+  ASSERT_EQ(mkfifo((folder.path() / "PIPE.PCX").c_str(), 0644), 0);
+  EXPECT_EQ(drive.Listing(), (Pairs{{"BILD1.PCX", "BILD1.PCX"},
+                                    {"BILD1~1.PCX", "bild1.pcx"},
+                                    {"GRAFMESS.PIC", "grafmess.pic"},
+                                    {"MESSUN~1.PCX", "Messung vom Mai 2026.pcx"}}));
+  EXPECT_EQ(drive.HostPath("messun~1.pcx"), folder.path() / "Messung vom Mai 2026.pcx");
+  EXPECT_EQ(drive.HostPath("LINK.PCX"), std::nullopt);
+  EXPECT_EQ(ReadAll("bild1~1.pcx"), "2");
+  EXPECT_EQ(ReadAll("Bild1.Pcx"), "1");
+}
+
+TEST_F(DosDriveTest, NamesThatLeaveTheFolderAreRefused) {
+  folder.Write("X.DAT", "x");
+  for (const char* name : {"..", "../X.DAT", "a/b", "C:X", "C:\\X.DAT", "\\X.DAT", "CON", "NUL",
+                           "*.DAT", "X?.DAT", "bad name.dat"}) {
+    int handle = -1;
+    EXPECT_EQ(drive.Open(name, DosAccess::kRead, handle), DosError::kInvalidName) << name;
+    EXPECT_EQ(drive.Create(name, handle), DosError::kInvalidName) << name;
+    EXPECT_EQ(drive.Delete(name), DosError::kInvalidName) << name;
+    EXPECT_EQ(drive.Rename("X.DAT", name), DosError::kInvalidName) << name;
+    EXPECT_EQ(drive.Rename(name, "Y.DAT"), DosError::kInvalidName) << name;
+  }
+  EXPECT_EQ(drive.Listing(), (Pairs{{"X.DAT", "X.DAT"}}));
+}
+
+TEST_F(DosDriveTest, LinksAndPipesAreNeitherOpenedNorWrittenThrough) {
+  { std::ofstream(outside) << "secret"; }
+  std::filesystem::create_symlink(outside, folder.path() / "LINK.DAT");
+  std::filesystem::create_symlink(outside, folder.path() / "other.dat");
+  ASSERT_EQ(mkfifo((folder.path() / "PIPE.DAT").c_str(), 0644), 0);
+  int handle = -1;
+  EXPECT_EQ(drive.Open("LINK.DAT", DosAccess::kRead, handle), DosError::kFileNotFound);
+  EXPECT_EQ(drive.Open("PIPE.DAT", DosAccess::kRead, handle), DosError::kFileNotFound);
+  EXPECT_EQ(drive.Create("LINK.DAT", handle), DosError::kAccessDenied);
+  EXPECT_EQ(drive.Create("PIPE.DAT", handle), DosError::kAccessDenied);  // and does not block
+  EXPECT_EQ(drive.Delete("LINK.DAT"), DosError::kFileNotFound);
+  // A link that only differs in case is not the file: a new file of the DOS name is made.
+  EXPECT_EQ(CreateWith("OTHER.DAT", "new"), DosError::kNone);
+  EXPECT_EQ(folder.Read("OTHER.DAT"), "new");
+  folder.Write("SAFE.TMP", "t");
+  EXPECT_EQ(drive.Rename("SAFE.TMP", "LINK.DAT"), DosError::kAccessDenied);
+  std::ifstream in(outside);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "secret");
+}
+
+TEST_F(DosDriveTest, CreateWritesTheHostFileThatHoldsTheName) {
+  folder.Write("bild1.pcx", "old contents");
+  EXPECT_EQ(CreateWith("BILD1.PCX", "new"), DosError::kNone);
+  EXPECT_EQ(folder.Read("bild1.pcx"), "new");
+  EXPECT_FALSE(folder.Exists("BILD1.PCX"));
+  EXPECT_EQ(CreateWith("tabelle.tmp", "1 2 3"), DosError::kNone);
+  EXPECT_EQ(folder.Read("TABELLE.TMP"), "1 2 3");
+  EXPECT_EQ(drive.Listing(), (Pairs{{"BILD1.PCX", "bild1.pcx"}, {"TABELLE.TMP", "TABELLE.TMP"}}));
+}
+
+TEST_F(DosDriveTest, ReadWriteSeekAndHandles) {
+  int a = -1, b = -1;
+  ASSERT_EQ(drive.Create("A.DAT", a), DosError::kNone);
+  ASSERT_EQ(drive.Create("B.DAT", b), DosError::kNone);
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(b, 6);
+  size_t count = 0;
+  EXPECT_EQ(drive.Write(a, Bytes("0123456789"), count), DosError::kNone);
+  EXPECT_EQ(count, 10u);
+  uint32_t position = 0;
+  EXPECT_EQ(drive.Seek(a, -4, 2, position), DosError::kNone);
+  EXPECT_EQ(position, 6u);
+  uint8_t buffer[8] = {};
+  EXPECT_EQ(drive.Read(a, buffer, count), DosError::kNone);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), count), "6789");
+  EXPECT_EQ(drive.Seek(a, 2, 0, position), DosError::kNone);
+  EXPECT_EQ(drive.Seek(a, 3, 1, position), DosError::kNone);
+  EXPECT_EQ(position, 5u);
+  EXPECT_EQ(drive.Close(a), DosError::kNone);
+  EXPECT_EQ(drive.Close(a), DosError::kInvalidHandle);
+  EXPECT_EQ(drive.Read(a, buffer, count), DosError::kInvalidHandle);
+  int c = -1;
+  ASSERT_EQ(drive.Open("A.DAT", DosAccess::kRead, c), DosError::kNone);
+  EXPECT_EQ(c, 5);  // the lowest free handle again
+  EXPECT_EQ(drive.Write(c, Bytes("x"), count), DosError::kAccessDenied);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(drive.Close(c), DosError::kNone);
+  EXPECT_EQ(drive.Close(b), DosError::kNone);
+  EXPECT_EQ(drive.Open("MISSING.DAT", DosAccess::kRead, c), DosError::kFileNotFound);
+}
+
+TEST_F(DosDriveTest, TooManyOpenFiles) {
+  folder.Write("A.DAT", "a");
+  std::vector<int> handles;
+  int handle = -1;
+  while (drive.Open("A.DAT", DosAccess::kRead, handle) == DosError::kNone) {
+    handles.push_back(handle);
+    ASSERT_LT(handles.size(), 100u);
+  }
+  EXPECT_EQ(drive.Open("A.DAT", DosAccess::kRead, handle), DosError::kTooManyOpenFiles);
+  EXPECT_EQ(handles.size(), 15u);
+  for (int h : handles) EXPECT_EQ(drive.Close(h), DosError::kNone);
+}
+
+TEST_F(DosDriveTest, LimitedWritesReportAFullDiskWithTheShortCount) {
+  drive.LimitWrites(10);
+  int handle = -1;
+  ASSERT_EQ(drive.Create("FULL.DAT", handle), DosError::kNone);
+  size_t count = 0;
+  EXPECT_EQ(drive.Write(handle, Bytes("123456"), count), DosError::kNone);
+  EXPECT_EQ(drive.Write(handle, Bytes("abcdef"), count), DosError::kDiskFull);
+  EXPECT_EQ(count, 4u);
+  EXPECT_EQ(drive.Write(handle, Bytes("z"), count), DosError::kDiskFull);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(drive.Close(handle), DosError::kNone);
+  EXPECT_EQ(folder.Read("FULL.DAT"), "123456abcd");
+  drive.LimitWrites(std::nullopt);
+  EXPECT_EQ(CreateWith("MORE.DAT", "fits"), DosError::kNone);
+}
+
+TEST_F(DosDriveTest, FailCreatesFailsTheNextCreationOnly) {
+  drive.FailCreates(true);
+  int handle = -1;
+  EXPECT_EQ(drive.Create("A.DAT", handle), DosError::kAccessDenied);
+  EXPECT_FALSE(folder.Exists("A.DAT"));
+  EXPECT_EQ(CreateWith("A.DAT", "a"), DosError::kNone);
+}
+
+TEST_F(DosDriveTest, RenameReplacesTheTargetInOneStep) {
+  folder.Write("bild1.pcx", "old");
+  folder.Write("BILD1.$$$", "new");
+  EXPECT_EQ(drive.Rename("BILD1.$$$", "BILD1.PCX"), DosError::kNone);
+  EXPECT_EQ(drive.Listing(), (Pairs{{"BILD1.PCX", "bild1.pcx"}}));
+  EXPECT_EQ(folder.Read("bild1.pcx"), "new");
+  EXPECT_EQ(drive.Rename("bild1.pcx", "neu.pcx"), DosError::kNone);
+  EXPECT_EQ(drive.Listing(), (Pairs{{"NEU.PCX", "NEU.PCX"}}));
+  EXPECT_EQ(drive.Rename("NEU.PCX", "neu.PCX"), DosError::kNone);  // the same file
+  EXPECT_EQ(drive.Rename("GONE.PCX", "X.PCX"), DosError::kFileNotFound);
+  std::filesystem::create_directory(folder.path() / "DIR.PCX");
+  EXPECT_EQ(drive.Rename("NEU.PCX", "DIR.PCX"), DosError::kAccessDenied);
+  EXPECT_EQ(folder.Read("NEU.PCX"), "new");
+}
+
+TEST_F(DosDriveTest, DeleteRemovesWritableRegularFiles) {
+  folder.Write("Tabelle.tmp", "t");
+  EXPECT_EQ(drive.Delete("TABELLE.TMP"), DosError::kNone);
+  EXPECT_FALSE(folder.Exists("Tabelle.tmp"));
+  EXPECT_EQ(drive.Delete("TABELLE.TMP"), DosError::kFileNotFound);
+}
+
+// Read-only files (no write permission) are kept as DOS keeps them, also for root.
+TEST_F(DosDriveTest, ReadOnlyFilesAreReadButNeverChanged) {
+  folder.Write("KEEP.DAT", "k");
+  folder.Write("NEW.DAT", "n");
+  chmod((folder.path() / "KEEP.DAT").c_str(), 0444);
+  int handle = -1;
+  EXPECT_EQ(drive.Delete("KEEP.DAT"), DosError::kAccessDenied);
+  EXPECT_EQ(drive.Create("KEEP.DAT", handle), DosError::kAccessDenied);
+  EXPECT_EQ(drive.Open("KEEP.DAT", DosAccess::kWrite, handle), DosError::kAccessDenied);
+  EXPECT_EQ(drive.Open("KEEP.DAT", DosAccess::kReadWrite, handle), DosError::kAccessDenied);
+  EXPECT_EQ(drive.Rename("NEW.DAT", "KEEP.DAT"), DosError::kAccessDenied);
+  EXPECT_EQ(ReadAll("KEEP.DAT"), "k");
+  EXPECT_EQ(folder.Read("NEW.DAT"), "n");
+}
+
+TEST_F(DosDriveTest, FindFirstAndNextWithPatternsAndAttributes) {
+  folder.Write("b.pcx", "12345");
+  folder.Write("A.PCX", "1");
+  folder.Write("GRAFMESS.PIC", "");
+  chmod((folder.path() / "A.PCX").c_str(), 0444);
+  std::tm local{};
+  local.tm_year = 2026 - 1900;
+  local.tm_mon = 4;
+  local.tm_mday = 14;
+  local.tm_hour = 10;
+  local.tm_min = 30;
+  local.tm_sec = 20;
+  local.tm_isdst = -1;
+  const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (folder.path() / "b.pcx").c_str(), times, 0), 0);
+
+  hw::DosDirEntry entry;
+  ASSERT_EQ(drive.FindFirst("*.pcx", hw::kAttrAllFiles, entry), DosError::kNone);
+  EXPECT_EQ(entry.name, "A.PCX");
+  EXPECT_EQ(entry.attributes, hw::kAttrArchive | hw::kAttrReadOnly);
+  ASSERT_EQ(drive.FindNext(entry), DosError::kNone);
+  EXPECT_EQ(entry.name, "B.PCX");
+  EXPECT_EQ(entry.size, 5u);
+  EXPECT_EQ(entry.attributes, hw::kAttrArchive);
+  EXPECT_EQ(entry.date, (46 << 9) | (5 << 5) | 14);
+  EXPECT_EQ(entry.time, (10 << 11) | (30 << 5) | 10);
+  EXPECT_EQ(drive.FindNext(entry), DosError::kFileNotFound);
+  EXPECT_EQ(drive.FindNext(entry), DosError::kFileNotFound);
+
+  ASSERT_EQ(drive.FindFirst("grafmess.pic", 0, entry), DosError::kNone);
+  EXPECT_EQ(entry.name, "GRAFMESS.PIC");
+  EXPECT_EQ(entry.size, 0u);
+  EXPECT_EQ(drive.FindFirst("HANDBUCH.EXE", 0, entry), DosError::kFileNotFound);
+  EXPECT_EQ(drive.FindNext(entry), DosError::kFileNotFound);
+  EXPECT_EQ(drive.FindFirst("..\\*.*", 0, entry), DosError::kInvalidName);
+}
+
+// Runs `body` in a child with its own mount namespace, where the folder is a fresh tmpfs
+// mounted with `options`; the child's exit code is body's result. Skips where mounting is
+// not allowed.
+void InMountedFolder(const std::filesystem::path& folder, const char* options,
+                     const std::function<int()>& body) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
+        mount("tmpfs", folder.c_str(), "tmpfs", 0, options) != 0) {
+      _exit(77);
+    }
+    _exit(body());
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mounts here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(DosDriveTest, ReadOnlyFolderDeniesAccess) {
+  InMountedFolder(folder.path(), "size=64k", [&] {
+    hw::DosDrive mounted(folder.path());
+    if (mount(nullptr, folder.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+      return 77;
+    }
+    int handle = -1;
+    return mounted.Create("TABELLE.TMP", handle) == DosError::kAccessDenied ? 0 : 1;
+  });
+}
+
+TEST_F(DosDriveTest, FullDiskReportsDiskFull) {
+  InMountedFolder(folder.path(), "size=16k", [&] {
+    hw::DosDrive mounted(folder.path());
+    int handle = -1;
+    if (mounted.Create("BIG.DAT", handle) != DosError::kNone) return 2;
+    const std::string block(64 * 1024, 'x');
+    size_t count = 0;
+    const DosError error = mounted.Write(handle, Bytes(block), count);
+    mounted.Close(handle);
+    return error == DosError::kDiskFull && count < block.size() ? 0 : 1;
+  });
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include "shell/grafmess.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "hw/keyboard.h"
+#include "hw/pc.h"
+#include "hw/text_log.h"
+#include "shell_host.h"
+
+namespace {
+
+// The texts drawn in the status bar of row 30 (pixel row 464), in the order drawn.
+std::vector<std::string> StatusTexts(const std::filesystem::path& log_file) {
+  std::vector<std::string> texts;
+  std::ifstream log(log_file);
+  for (std::string line; std::getline(log, line);) {
+    if (line.rfind("464 ", 0) != 0) continue;
+    const size_t text_start = line.find(' ', 4);
+    texts.push_back(line.substr(text_start + 1));
+  }
+  return texts;
+}
+
+int LinesStartingWith(const std::filesystem::path& log_file, const std::string& prefix) {
+  int count = 0;
+  std::ifstream log(log_file);
+  for (std::string line; std::getline(log, line);) count += line.rfind(prefix, 0) == 0;
+  return count;
+}
+
+// The program on a VGA in a folder with a start picture, until it ends by itself.
+class MainLoop : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ =
+        shell_test::FreshFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
+    shell_test::WriteBlankPcx(folder_ / "grafmess.pic");
+  }
+  // A companion program that leaves a mark in the folder when it runs.
+  void WriteCompanion(const std::string& name) {
+    const auto file = folder_ / name;
+    std::ofstream(file) << "#!/bin/sh\necho ran > " << name << ".ran\n";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+  }
+  bool Ran(const std::string& name) const {
+    return std::filesystem::exists(folder_ / (name + ".ran"));
+  }
+
+  int Run() {
+    hw::PcConfig config;
+    config.folder = folder_;
+    hw::Pc pc(config, &host_);
+    hw::MachineScope scope(pc);
+    final_mode_ = -1;
+    hw::TextLog log(log_file());
+    pc.SetTextLog(&log);
+    int status = -1;
+    try {
+      shell::RunGrafmess();
+    } catch (const hw::ProgramExit& exit) {
+      status = exit.status;
+    }
+    pc.SetTextLog(nullptr);
+    final_mode_ = pc.video_mode();
+    return status;
+  }
+  std::filesystem::path log_file() const { return folder_ / "text.log"; }
+
+  shell_test::KeyHost host_;
+  std::filesystem::path folder_;
+  int final_mode_ = -1;
+};
+
+TEST_F(MainLoop, ExitEntryEndsWithStatus0AndStatusTextsFollowTheHighlight) {
+  host_.Extended(hw::scan::kRight);
+  host_.Extended(hw::scan::kLeft);
+  host_.Extended(hw::scan::kLeft);
+  host_.Enter();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_FALSE(host_.keys_left());
+  const std::vector<std::string> expected = {
+      "Zeigen eines Einführungsbildschirmes",
+      "Einlesen eines gescanten Diagrammes als PCX-Grafik 640x480x16 oder 640x480x2",
+      "Zeigen eines Einführungsbildschirmes",
+      "Programm wird ordnungsgemäß beendet.",
+  };
+  EXPECT_EQ(StatusTexts(log_file()), expected);
+}
+
+TEST_F(MainLoop, EnterOnTheDisabledFormatEntryDoesNothing) {
+  for (int i = 0; i < 3; ++i) host_.Extended(hw::scan::kRight);
+  host_.Enter();
+  host_.Extended(hw::scan::kRight);
+  host_.Enter();
+  EXPECT_EQ(Run(), 0);
+  const std::vector<std::string> expected = {
+      "Zeigen eines Einführungsbildschirmes",
+      "Einlesen eines gescanten Diagrammes als PCX-Grafik 640x480x16 oder 640x480x2",
+      "Diagrammgrenzen und Achseneinteilung festlegen",
+      "In dieser Version ununterstützt!",
+      "Programm wird ordnungsgemäß beendet.",
+  };
+  EXPECT_EQ(StatusTexts(log_file()), expected);
+  EXPECT_EQ(LinesStartingWith(log_file(), "0 1 "), 1) << "the menu bar was started again";
+}
+
+TEST_F(MainLoop, AfterACommandTheSameEntryKeepsItsStatusTextAway) {
+  // Escape twice on "≡": the picture is redrawn and the menu started anew each time, but the
+  // highlighted entry stays the same, so its status text is drawn only once.
+  host_.Key(27, hw::scan::kEscape);
+  host_.Key(27, hw::scan::kEscape);
+  host_.Extended(hw::scan::kLeft);
+  host_.Enter();
+  EXPECT_EQ(Run(), 0);
+  const std::vector<std::string> expected = {
+      "Zeigen eines Einführungsbildschirmes",
+      "Programm wird ordnungsgemäß beendet.",
+  };
+  EXPECT_EQ(StatusTexts(log_file()), expected);
+  EXPECT_EQ(LinesStartingWith(log_file(), "0 1 "), 3) << "one menu bar per pass";
+}
+
+TEST_F(MainLoop, IntroductionWithoutItsProgramDoesNothing) {
+  host_.Enter();  // "≡": INFOBILD.EXE is missing
+  host_.Extended(hw::scan::kLeft);
+  host_.Enter();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(LinesStartingWith(log_file(), "0 1 "), 2);
+  EXPECT_TRUE(host_.program_modes().empty());
+}
+
+TEST_F(MainLoop, IntroductionRunsInTextModeAndReturnsTo640x480) {
+  WriteCompanion("INFOBILD.EXE");
+  host_.Enter();
+  host_.Extended(hw::scan::kLeft);
+  host_.Enter();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Ran("INFOBILD.EXE"));
+  EXPECT_EQ(host_.program_modes(), std::vector<int>{0x03});
+  EXPECT_EQ(final_mode_, 0x12);
+}
+
+TEST_F(MainLoop, ManualRunsWhenPresent) {
+  WriteCompanion("HANDBUCH.EXE");
+  host_.Extended(hw::scan::kRight);
+  host_.Extended(hw::scan::kDown);
+  host_.Enter();
+  host_.Extended(hw::scan::kLeft);
+  host_.Extended(hw::scan::kLeft);
+  host_.Enter();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Ran("HANDBUCH.EXE"));
+  EXPECT_EQ(host_.program_modes(), std::vector<int>{0x03});
+  EXPECT_EQ(final_mode_, 0x12);
+}
+
+TEST_F(MainLoop, ManualIsDisabledWithoutItsProgram) {
+  host_.Extended(hw::scan::kRight);
+  host_.Extended(hw::scan::kDown);
+  host_.Enter();
+  host_.Extended(hw::scan::kLeft);
+  host_.Extended(hw::scan::kLeft);
+  host_.Enter();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(host_.program_modes().empty());
+  EXPECT_EQ(LinesStartingWith(log_file(), "0 1 "), 1);
+}
+
+}  // namespace
