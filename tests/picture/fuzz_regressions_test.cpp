@@ -12,7 +12,7 @@
 namespace {
 
 const std::filesystem::path kFuzzFolder =
-    std::filesystem::path(GRAFMESS_TEST_DATA) / ".." / ".." / "fuzz";
+    std::filesystem::path(GRAFMESS_FUZZ_DIR);
 
 std::vector<std::filesystem::path> Inputs(const char* folder) {
   std::vector<std::filesystem::path> files;
