@@ -79,14 +79,16 @@ class Vga {
   // The port writes update only what their register derives, so that the pixel loops that
   // switch registers for every byte stay cheap.
   void WriteSequencer(uint8_t value) {
-    if (sequencer_index_ >= kSequencerCount) return;
-    sequencer_[sequencer_index_] = value;
-    if (sequencer_index_ == 2) map_mask_fill_ = kNibbleFill[value & 15];
+    const uint8_t index = sequencer_index_;
+    if (index >= kSequencerCount) return;
+    sequencer_[index] = value;
+    if (index == 2) map_mask_fill_ = kNibbleFill[value & 15];
   }
   void WriteGraphics(uint8_t value) {
-    if (graphics_index_ >= kGraphicsCount) return;
-    graphics_[graphics_index_] = value;
-    DeriveGraphics(graphics_index_);
+    const uint8_t index = graphics_index_;
+    if (index >= kGraphicsCount) return;
+    graphics_[index] = value;
+    DeriveGraphics(index, value);
   }
   uint8_t ReadSequencer() const { return Sequencer(sequencer_index_); }
   uint8_t ReadGraphics() const { return Graphics(graphics_index_); }
@@ -148,8 +150,7 @@ class Vga {
   }
   void Derive();
   // What Derive() computes from graphics register `index`, for that register alone.
-  void DeriveGraphics(uint8_t index) {
-    const uint8_t value = graphics_[index];
+  void DeriveGraphics(uint8_t index, uint8_t value) {
     switch (index) {
       case 0:
         set_reset_fill_ = kNibbleFill[value & 15];

@@ -4,6 +4,8 @@
 #include "gfx/mouse.h"
 #include "gfx/screen.h"
 #include "hw/pc.h"
+#include "picture/chooser.h"
+#include "picture/colour_change.h"
 #include "picture/grafmess.h"
 #include "shell/menu_flags.h"
 #include "shell/open_picture.h"
@@ -51,8 +53,14 @@ void CarryOut(int code) {
     case 1:
       if (FileFound(kIntroduction)) RunCompanion(kIntroduction);
       break;
+    case 11:
+      OpenPicture(picture::ChoosePicture());
+      break;
     case 12:
       RunCompanion(kManual);
+      break;
+    case 32:
+      picture::ChangeColour();
       break;
     case 41:
       throw hw::ProgramExit{0};

@@ -1,0 +1,112 @@
+// ChoosePicture: lists the folder's PCX files through DIR into FILELIST.TMP and lets the user
+// pick one in the selection list.
+#include "picture/chooser.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "gfx/mouse.h"
+#include "gfx/screen.h"
+#include "hw/cp437.h"
+#include "hw/pc.h"
+#include "picture/chooser_listing.h"
+#include "ui/msgbox.h"
+#include "ui/scrtools.h"
+#include "ui/vertmenu.h"
+
+namespace picture {
+namespace {
+
+constexpr int kListRow = 5, kListColumn = 15, kListBottomRow = 29;
+constexpr int kMessageRow = 10, kMessageColumn = 10, kMessageWidth = 30;
+constexpr int kAccepted = 4, kClose = 5;
+constexpr char kEscape = 27;
+constexpr const char* kNothingToChoose = "NO";
+constexpr const char* kStartPicture = "GRAFMESS.PIC";
+
+void ShowMessage(const std::string& cp437) {
+  gfx::Locate(kMessageRow, kMessageColumn);
+  ui::MSGBOX(cp437, kMessageWidth);
+  std::string key;
+  ui::WaitKeyOrClick(key);
+  ui::MSGBOX("", kMessageWidth);
+}
+
+std::string FolderMessage(const char* what) {
+  return hw::Cp437(std::string("Das Verzeichnis kann nicht gelesen werden: FILELIST.TMP ") + what);
+}
+
+// DIR writes its listing wherever it may; a folder where the file cannot be made (read-only,
+// a read-only FILELIST.TMP) is found here, before a stale listing could be read instead.
+bool CanCreateFileList() {
+  hw::Pc& pc = hw::Machine();
+  int handle = -1;
+  if (pc.DosCreate(kFileList, handle) != hw::DosError::kNone) return false;
+  return pc.DosClose(handle) == hw::DosError::kNone;
+}
+
+std::optional<std::string> ReadFileList() {
+  hw::Pc& pc = hw::Machine();
+  int handle = -1;
+  if (pc.DosOpen(kFileList, hw::DosAccess::kRead, handle) != hw::DosError::kNone) {
+    return std::nullopt;
+  }
+  std::string text;
+  std::array<uint8_t, 4096> chunk{};
+  size_t count = 0;
+  hw::DosError error = hw::DosError::kNone;
+  while ((error = pc.DosRead(handle, chunk, count)) == hw::DosError::kNone && count > 0) {
+    text.append(reinterpret_cast<const char*>(chunk.data()), count);
+  }
+  pc.DosClose(handle);
+  if (error != hw::DosError::kNone) return std::nullopt;
+  return text;
+}
+
+std::string Pick(std::vector<std::string>& entries) {
+  int sel = 0;
+  int state = 1;
+  std::string key;
+  do {
+    int max_row = kListBottomRow;
+    ui::VERTMENU(entries, sel, static_cast<int>(kEntryWidth), max_row, key, state);
+  } while (state != kAccepted);
+  const bool cancelled = key == std::string(1, kEscape);
+  const std::string chosen = cancelled ? std::string() : entries[size_t(sel)];
+  int max_row = kListBottomRow;
+  state = kClose;
+  ui::VERTMENU(entries, sel, static_cast<int>(kEntryWidth), max_row, key, state);
+  gfx::MouseHide();
+  return cancelled ? kStartPicture : FileNameOfEntry(chosen);
+}
+
+}  // namespace
+
+std::string ChoosePicture() {
+  const double start = gfx::Timer();
+  gfx::Locate(1, 1);
+  const bool created = CanCreateFileList();
+  if (created) hw::Machine().DosExecute("DIR *.PCX > FILELIST.TMP");
+  gfx::MouseShow();
+  const std::optional<std::string> listing = created ? ReadFileList() : std::nullopt;
+  if (!listing) {
+    ShowMessage(
+        FolderMessage(created ? "konnte nicht gelesen werden" : "konnte nicht angelegt werden"));
+    gfx::MouseHide();
+    return kNothingToChoose;
+  }
+  gfx::Locate(kListRow, kListColumn);
+  std::vector<std::string> entries = EntryTable(SplitLines(*listing));
+  if (entries.size() < 2 || entries[1].empty()) {
+    ShowMessage(
+        hw::Cp437("Es existieren keine Scannerbilddateien *.PCX für das Programm GRAFMESS 1.0 im "
+                  "aktuellem Verzeichnis"));
+    gfx::MouseHide();
+    return kNothingToChoose;
+  }
+  ui::PauseAndFlushKeys(start);
+  return Pick(entries);
+}
+
+}  // namespace picture

@@ -1,0 +1,192 @@
+#include "picture/chooser.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "hw/dos_drive.h"
+#include "hw/keyboard.h"
+#include "picture/chooser_listing.h"
+#include "picture/pcxheadr.h"
+#include "ui/ui_fixture.h"
+
+namespace picture_test {
+namespace {
+
+TEST(ChooserListing, FileLinesHavePcxFromColumnNineOn) {
+  struct Case {
+    const char* line;
+    const char* entry;
+  };
+  for (const Case& c : {
+           Case{"BILD1    PCX     28910 05-14-26   3:30p", "BILD1    PCX"},
+           Case{"SCANPCX1 PCX      1000 05-14-26   3:30p", "SCANPCX1 PCX"},
+           Case{"PCXBILD  PCX      1000 05-14-26   3:30p", "PCXBILD  PCX"},
+           Case{"ABCDEFGH PCX", "ABCDEFGH PCX"}, Case{" Directory of C:\\", ""},
+           Case{" Volume in drive C has no label", ""},
+           Case{"        3 file(s)          86730 bytes", ""}, Case{"PCX", ""},
+           Case{"PCXDATEN TXT        12 05-14-26   3:30p", ""},
+           Case{" Directory of C:\\SCANS\\PCX", " Directory o"},  // taken, fails the check later
+       }) {
+    EXPECT_EQ(picture::EntryOfLine(c.line), c.entry) << c.line;
+  }
+}
+
+TEST(ChooserListing, FileNamesComeFromTheNameField) {
+  EXPECT_EQ(picture::FileNameOfEntry("BILD1    PCX"), "BILD1.PCX");
+  EXPECT_EQ(picture::FileNameOfEntry("ABCDEFGH PCX"), "ABCDEFGH.PCX");
+  EXPECT_EQ(picture::FileNameOfEntry("A        PCX"), "A.PCX");
+  EXPECT_EQ(picture::FileNameOfEntry("MESSUN~1 PCX"), "MESSUN~1.PCX");
+  EXPECT_EQ(picture::FileNameOfEntry(" Directory o"), "Director.PCX");
+}
+
+TEST(ChooserListing, TableHasASlotPerLineWithTheEntriesFirst) {
+  const std::vector<std::string> lines =
+      picture::SplitLines(" Volume\r\n\r\nB        PCX 1\r\nA        PCX 2\r\n 2 file(s)\r\n");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(picture::EntryTable(lines),
+            (std::vector<std::string>{"", "B        PCX", "A        PCX", "", "", ""}));
+}
+
+// A private folder for each test, seen as drive C:.
+hw::PcConfig FolderConfig() {
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  hw::PcConfig config;
+  config.folder =
+      std::filesystem::temp_directory_path() /
+      ("grafmess_chooser_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+  std::filesystem::remove_all(config.folder);
+  std::filesystem::create_directories(config.folder);
+  return config;
+}
+
+class ChooserTest : public ui_test::UiTest {
+ protected:
+  ChooserTest() : UiTest(FolderConfig()) {}
+  ~ChooserTest() override { std::filesystem::remove_all(folder()); }
+
+  const std::filesystem::path& folder() { return pc().config().folder; }
+  void Put(const std::string& host_name, const std::string& bytes = Header()) {
+    std::ofstream(folder() / host_name, std::ios::binary) << bytes;
+  }
+  static std::string Header() {
+    std::string header(128, '\0');
+    header[0] = 10;
+    return header;
+  }
+  std::string Read(const std::string& host_name) {
+    std::ifstream in(folder() / host_name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool Logged(const std::string& line) {
+    const std::vector<std::string> log = Log();
+    return std::find(log.begin(), log.end(), line) != log.end();
+  }
+};
+
+TEST_F(ChooserTest, ThreePicturesAreListedInDosNameOrderAndChosen) {
+  Put("c.pcx");
+  Put("A.PCX");
+  Put("b.Pcx");
+  Put("notes.txt");
+  // The list holds the DOS names; Down and Enter choose the second.
+  After(400, [](hw::Pc& m) { test::TestHost::PushScan(m, hw::scan::kDown); });
+  KeyAfter(410, '\r');
+  EXPECT_EQ(picture::ChoosePicture(), "B.PCX");
+  EXPECT_TRUE(Logged("80 17 A        PCX "));
+  EXPECT_TRUE(Logged("96 17 B        PCX "));
+  EXPECT_TRUE(Logged("112 17 C        PCX "));
+  EXPECT_TRUE(Logged("128 15 ╚══════════════╝"));
+  EXPECT_FALSE(PointerVisible());
+  // FILELIST.TMP stays behind as the listing.
+  EXPECT_NE(Read("FILELIST.TMP").find("B        PCX"), std::string::npos);
+}
+
+TEST_F(ChooserTest, EscapeGivesTheStartPicture) {
+  Put("A.PCX");
+  KeyAfter(400, '\x1b');
+  EXPECT_EQ(picture::ChoosePicture(), "GRAFMESS.PIC");
+}
+
+TEST_F(ChooserTest, KeysTypedWhileListingAreDiscarded) {
+  Put("A.PCX");
+  Put("B.PCX");
+  PushKey('\r');
+  After(400, [](hw::Pc& m) { test::TestHost::PushScan(m, hw::scan::kDown); });
+  KeyAfter(410, '\r');
+  EXPECT_EQ(picture::ChoosePicture(), "B.PCX");
+}
+
+TEST_F(ChooserTest, NoPictureShowsTheFourLineBoxAndGivesNo) {
+  FillPattern();
+  const std::vector<uint32_t> before = Screen();
+  Put("readme.txt");
+  KeyAfter(400, ' ');
+  EXPECT_EQ(picture::ChoosePicture(), "NO");
+  for (const char* line : {"160 25 Es existieren keine", "176 25 Scannerbilddateien *.PCX für",
+                           "192 25 das Programm GRAFMESS 1.0 im", "208 25 aktuellem Verzeichnis"}) {
+    EXPECT_TRUE(Logged(line)) << line;
+  }
+  EXPECT_EQ(Screen(), before);
+}
+
+TEST_F(ChooserTest, AFolderWhereTheListCannotBeMadeGivesAMessageAndNo) {
+  FillPattern();
+  const std::vector<uint32_t> before = Screen();
+  Put("A.PCX");
+  pc().drive().FailCreates(true);
+  KeyAfter(400, ' ');
+  EXPECT_EQ(picture::ChoosePicture(), "NO");
+  const std::vector<std::string> log = Log();
+  const bool told = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+    return line.find("konnte nicht angelegt werden") != std::string::npos;
+  });
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(Logged("160 25 Das Verzeichnis kann nicht"));
+  EXPECT_EQ(Screen(), before);
+  EXPECT_FALSE(std::filesystem::exists(folder() / "FILELIST.TMP"));
+}
+
+TEST_F(ChooserTest, AListFileOfAnotherCaseIsWrittenWithoutATwin) {
+  Put("A.PCX");
+  Put("filelist.tmp", "old listing");
+  KeyAfter(400, '\r');
+  EXPECT_EQ(picture::ChoosePicture(), "A.PCX");
+  EXPECT_NE(Read("filelist.tmp").find("A        PCX"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder() / "FILELIST.TMP"));
+}
+
+TEST_F(ChooserTest, NamesHoldingPcxAndHostNamesOutsideDosAreListedAndOpen) {
+  Put("SCANPCX1.PCX");
+  Put("Messung vom Mai 2026.pcx");
+  Put("Bild\xFF\xFE\x80.pcx");
+  Put(std::string("Gr\xC3\xBC") + "n.pcx");
+  KeyAfter(400, '\r');
+  EXPECT_EQ(picture::ChoosePicture(), "BILD~1.PCX");
+  EXPECT_TRUE(Logged("96 17 GR~1     PCX "));
+  EXPECT_TRUE(Logged("112 17 MESSUN~1 PCX "));
+  EXPECT_TRUE(Logged("128 17 SCANPCX1 PCX "));
+  for (const char* name : {"BILD~1.PCX", "GR~1.PCX", "MESSUN~1.PCX", "SCANPCX1.PCX"}) {
+    int16_t valid = 0, width = 0, height = 0;
+    int32_t colours = 0;
+    picture::CheckPcxHeader(name, valid, width, height, colours);
+    EXPECT_EQ(valid, 10) << name;
+  }
+}
+
+TEST_F(ChooserTest, AThousandPicturesListAndScrollToTheLast) {
+  for (int i = 1; i <= 1000; ++i) Put("P" + std::to_string(i) + ".PCX", "x");
+  After(400, [](hw::Pc& m) { test::TestHost::PushScan(m, hw::scan::kEnd); });
+  KeyAfter(410, '\r');
+  // DOS order of the name fields: P999 is last.
+  EXPECT_EQ(picture::ChoosePicture(), "P999.PCX");
+  EXPECT_TRUE(Logged("432 16  P999     PCX "));
+}
+
+}  // namespace
+}  // namespace picture_test

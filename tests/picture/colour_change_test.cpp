@@ -1,0 +1,485 @@
+// The colour change command: the dialog, the recolouring pass, the question and the write-back.
+#include "picture/colour_change.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "gfx/mouse.h"
+#include "gfx/screen.h"
+#include "gfx/ui_config.h"
+#include "hw/dos_drive.h"
+#include "hw/keyboard.h"
+#include "hw/pc.h"
+#include "hw/text_log.h"
+#include "picture/grafmess.h"
+#include "picture/pcx_decoders.h"
+#include "picture/pcx_writer.h"
+#include "picture/pcxheadr.h"
+#include "support/test_host.h"
+#include "ui/geditor.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Event = std::function<void(hw::Pc&)>;
+
+constexpr uint8_t kUpScan = 0x48;
+constexpr const char* kPicture = "BILD.PCX";
+
+// Thrown from a poll when the command waits far longer than any dialog needs.
+struct Hung {};
+
+// Delivers each input event only after the program has polled for a while with the keyboard
+// empty, so that keys meant for the question are not eaten by the type-ahead discard before it.
+class PacedInput {
+ public:
+  static constexpr int kGapPolls = 60;
+  static constexpr long kPollLimit = 400000;
+
+  void Add(Event event) { events_.push_back(std::move(event)); }
+  void Key(char c) {
+    Add([c](hw::Pc& pc) { test::TestHost::PushKey(pc, c); });
+  }
+  void Text(std::string_view text) {
+    for (char c : text) Key(c);
+  }
+  void Up() {
+    Add([](hw::Pc& pc) { test::TestHost::PushScan(pc, kUpScan); });
+  }
+  void Click(int button) {
+    Add([button](hw::Pc& pc) { pc.mouse().HostButton(button, true); });
+    Add([button](hw::Pc& pc) { pc.mouse().HostButton(button, false); });
+  }
+  // One field: two characters (a blank clears what the field held before), then Enter.
+  void Field(std::string_view two) {
+    Text(two);
+    Key('\r');
+  }
+  void Poll(hw::Pc& pc) {
+    if (++polls_ > kPollLimit) throw Hung{};
+    if (events_.empty() || !pc.keyboard().empty() || ++idle_ < kGapPolls) return;
+    idle_ = 0;
+    Event event = std::move(events_.front());
+    events_.pop_front();
+    event(pc);
+  }
+  bool done() const { return events_.empty(); }
+
+ private:
+  std::deque<Event> events_;
+  int idle_ = 0;
+  long polls_ = 0;
+};
+
+// A colour number as typed into a 2-character field.
+std::string FieldText(int colour) {
+  std::string text = std::to_string(colour);
+  text.resize(2, ' ');
+  return text;
+}
+
+// The colour of (x, y) for the test pictures: every colour in stripes that cut through bytes.
+int PatternColour(int x, int y) {
+  return (x / 3 + y / 5) % 16;
+}
+
+class ColourChange : public ::testing::Test {
+ protected:
+  ColourChange() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "grafmess-colour-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    root_ = pattern;
+    folder_ = root_ / "c";
+    std::filesystem::create_directory(folder_);
+    hw::PcConfig config;
+    config.folder = folder_;
+    pc_ = std::make_unique<hw::Pc>(config, &host_);
+    scope_ = std::make_unique<hw::MachineScope>(*pc_);
+    log_ = std::make_unique<hw::TextLog>(root_ / "log.txt");
+    pc_->SetTextLog(log_.get());
+    host_.OnPoll([this](hw::Pc& pc) { input_.Poll(pc); });
+    gfx::SetVideoMode(0x12);
+    int status = 0;
+    gfx::MouseReset(status);
+    gfx::UiConfigTable& c = gfx::UiConfig();
+    c = {};
+    c[gfx::kDisplayCode] = 8;
+    c[gfx::kShadowColour] = 1;
+    c[gfx::kCellHeight] = 16;
+    c[gfx::kSaveParagraph] = static_cast<int16_t>(0xAA00);
+    c[gfx::kMouseStatus] = static_cast<int16_t>(status);
+    c[gfx::kTitleColours] = 0x0F01;
+    c[gfx::kPanelColours] = 0x0F01;
+    c[gfx::kTextColours] = 0x0F00;
+    ui::ResetEditorState();
+  }
+  ~ColourChange() override {
+    pc_->SetTextLog(nullptr);
+    log_.reset();
+    scope_.reset();
+    pc_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  int Colour(int x, int y) const {
+    const auto offset = static_cast<uint16_t>(80 * y + x / 8);
+    const int bit = 7 - x % 8;
+    int colour = 0;
+    for (int p = 0; p < 4; ++p) colour |= ((pc_->vga().PlaneByte(p, offset) >> bit) & 1) << p;
+    return colour;
+  }
+  std::vector<int> Screen() const {
+    std::vector<int> pixels;
+    pixels.reserve(640 * 480);
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) pixels.push_back(Colour(x, y));
+    }
+    return pixels;
+  }
+  void Paint(int (*colour)(int, int)) {
+    for (int y = 0; y < 480; ++y) {
+      for (int byte = 0; byte < 80; ++byte) {
+        uint32_t planes = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+          const int c = colour(byte * 8 + bit, y);
+          for (int p = 0; p < 4; ++p) {
+            if ((c >> p) & 1) planes |= (0x80u >> bit) << (8 * p);
+          }
+        }
+        pc_->vga().SetPlanes(static_cast<uint16_t>(80 * y + byte), planes);
+      }
+    }
+  }
+  // The pattern as a picture file of `planes` planes, made the current picture.
+  void MakePicture(int planes) {
+    Paint(PatternColour);
+    WriteFile(kPicture, picture::EncodePcxFromScreen(planes));
+    picture::CurrentPicture() = kPicture;
+    picture::ColourPicture() = planes == 4 ? 1 : 0;
+    gfx::SetVideoMode(0x12);
+  }
+  // What the picture looks like when shown, before the command changes it.
+  std::vector<int> Shown() {
+    picture::ShowCurrentPicture();
+    return Screen();
+  }
+
+  void WriteFile(const std::string& name, const Bytes& bytes) {
+    std::ofstream out(folder_ / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  Bytes ReadFile(const std::string& name) const {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // Runs the command with the queued input; every event must have been used.
+  void Run() {
+    picture::ChangeColour();
+    EXPECT_TRUE(input_.done()) << "input left over";
+  }
+  // The texts the command drew, in UTF-8, joined by blanks (the message box breaks lines at
+  // blanks, so a wrapped message reads as one text again).
+  std::string Drawn() {
+    log_->Flush();
+    std::ifstream in(root_ / "log.txt");
+    std::string all;
+    size_t number = 0;
+    for (std::string line; std::getline(in, line);) {
+      if (number++ < log_mark_) continue;
+      const size_t first = line.find(' ');
+      const size_t second = line.find(' ', first + 1);
+      if (first == std::string::npos || second == std::string::npos) continue;
+      std::string text = line.substr(second + 1);
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      all += text + " ";
+    }
+    return all;
+  }
+  // Drawn() from now on shows only what is drawn after this call.
+  void MarkLog() {
+    log_->Flush();
+    std::ifstream in(root_ / "log.txt");
+    log_mark_ = 0;
+    for (std::string line; std::getline(in, line);) ++log_mark_;
+  }
+  static bool Has(const std::string& haystack, const std::string& needle) {
+    return haystack.find(needle) != std::string::npos;
+  }
+
+  std::filesystem::path root_;
+  std::filesystem::path folder_;
+  test::TestHost host_;
+  PacedInput input_;
+  std::unique_ptr<hw::Pc> pc_;
+  std::unique_ptr<hw::MachineScope> scope_;
+  std::unique_ptr<hw::TextLog> log_;
+  size_t log_mark_ = 0;
+};
+
+TEST(FieldColour, RoundsHalvesToEvenAndRefusesNonColours) {
+  const struct {
+    const char* field;
+    int colour;
+  } cases[] = {
+      {"7 ", 7},    {"  ", 0},    {"", 0},    {"AB", 0},   {"15", 15},
+      {"16", -1},   {"-1", -1},   {".5", 0},  {"1.5", 2},  {"2.5", 2},
+      {"14.5", 14}, {"15.5", -1}, {"-.4", 0}, {"1E1", 10}, {"99999999999999999999", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(picture::FieldColour(c.field), c.colour) << c.field;
+}
+
+TEST_F(ColourChange, TurnsEveryPixelOfTheSourceColourIntoTheTargetAndNoOther) {
+  MakePicture(4);
+  const std::vector<int> before = Shown();
+  const Bytes file = ReadFile(kPicture);
+  input_.Field("2 ");
+  input_.Field("14");
+  input_.Key('n');
+  Run();
+  const std::vector<int> after = Screen();
+  int changed = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    ASSERT_EQ(after[i], before[i] == 2 ? 14 : before[i]) << "pixel " << i;
+    changed += before[i] == 2;
+  }
+  EXPECT_EQ(changed, 640 * 480 / 16);
+  EXPECT_EQ(ReadFile(kPicture), file);
+  const std::string drawn = Drawn();
+  EXPECT_TRUE(Has(drawn, "zu ändernde Ausgangsfarbennummer:")) << drawn;
+  EXPECT_TRUE(Has(drawn, "gewünschte Zielfarbennummer:")) << drawn;
+  EXPECT_TRUE(Has(drawn, "12          13          14          15")) << drawn;
+  EXPECT_TRUE(Has(drawn,
+                  "Soll die Farbänderung durch Überschreiben der PCX-Ausgangsgrafik "
+                  "gesichert werden J/N ?") ||
+              Has(drawn,
+                  "Soll die Farbänderung durch Überschreiben der PCX-Ausgangsgrafik "
+                  "gesichert werden  J/N ?"))
+      << drawn;
+}
+
+TEST_F(ColourChange, DrawsTheChartSamplesInTheirColours) {
+  MakePicture(4);
+  input_.Add([this](hw::Pc&) {
+    // Sample k: a 6-column field from column 22 + 12 (k MOD 4) on row 7 + 2 (k \ 4).
+    for (int k = 0; k < 16; ++k) {
+      const int left = (22 + 12 * (k % 4) - 1) * 8;
+      const int top = (7 + 2 * (k / 4) - 1) * 16;
+      EXPECT_EQ(Colour(left, top), k) << k;
+      EXPECT_EQ(Colour(left + 47, top + 15), k) << k;
+      EXPECT_EQ(Colour(left - 1, top), 0) << k;
+      EXPECT_EQ(Colour(left + 48, top + 15), 0) << k;
+    }
+    EXPECT_EQ(Colour(125, 75), 9);
+    EXPECT_EQ(Colour(124, 74), 15);
+    EXPECT_EQ(Colour(527, 321), 0);
+  });
+  input_.Field("2 ");
+  input_.Field("14");
+  input_.Key('n');
+  Run();
+}
+
+// Each first pair is refused without a word; the dialog then takes 3 and 14 (typed over the
+// kept field texts), so a pair taken by mistake shows in the recolouring.
+TEST_F(ColourChange, InvalidOrEqualNumbersAreAskedAgain) {
+  const struct {
+    const char* source;
+    const char* target;
+  } refused[] = {{"1 ", "1 "}, {"16", "2 "}, {"-1", "2 "}, {"2 ", "16"}, {"  ", "  "}};
+  MakePicture(4);
+  const std::vector<int> before = Shown();
+  for (const auto& pair : refused) {
+    SCOPED_TRACE(std::string(pair.source) + "/" + pair.target);
+    MarkLog();
+    input_.Field(pair.source);
+    input_.Field(pair.target);
+    input_.Field("3 ");
+    input_.Field("14");
+    input_.Key('n');
+    Run();
+    const std::vector<int> after = Screen();
+    for (size_t i = 0; i < before.size(); ++i) {
+      ASSERT_EQ(after[i], before[i] == 3 ? 14 : before[i]) << "pixel " << i;
+    }
+    EXPECT_FALSE(Has(Drawn(), "Die Änderung"));
+  }
+}
+
+TEST_F(ColourChange, EmptyFieldsAtTheStartAreEqualAndAskedAgain) {
+  MakePicture(4);
+  const std::vector<int> before = Shown();
+  input_.Key('\r');
+  input_.Key('\r');
+  input_.Field("5 ");
+  input_.Field("1 ");
+  input_.Key('n');
+  Run();
+  const std::vector<int> after = Screen();
+  for (size_t i = 0; i < before.size(); ++i) {
+    ASSERT_EQ(after[i], before[i] == 5 ? 1 : before[i]) << "pixel " << i;
+  }
+}
+
+TEST_F(ColourChange, UpInTheTargetFieldGoesBackAndUpInTheSourceFieldGoesOn) {
+  MakePicture(4);
+  const std::vector<int> before = Shown();
+  input_.Field("2 ");
+  input_.Up();  // target field: back to the source field
+  input_.Text("6 ");
+  input_.Up();  // source field: on to the target field
+  input_.Field("9 ");
+  input_.Key('n');
+  Run();
+  const std::vector<int> after = Screen();
+  for (size_t i = 0; i < before.size(); ++i) {
+    ASSERT_EQ(after[i], before[i] == 6 ? 9 : before[i]) << "pixel " << i;
+  }
+}
+
+TEST_F(ColourChange, AnswersOtherThanJWriteNothing) {
+  const struct {
+    const char* what;
+    std::function<void(PacedInput&)> answer;
+  } answers[] = {
+      {"n", [](PacedInput& in) { in.Key('n'); }},
+      {"Escape", [](PacedInput& in) { in.Key('\x1b'); }},
+      {"Enter", [](PacedInput& in) { in.Key('\r'); }},
+      {"left click", [](PacedInput& in) { in.Click(0); }},
+      {"right click", [](PacedInput& in) { in.Click(1); }},
+  };
+  MakePicture(4);
+  const Bytes file = ReadFile(kPicture);
+  for (const auto& a : answers) {
+    MarkLog();
+    input_.Field("2 ");
+    input_.Field("14");
+    a.answer(input_);
+    Run();
+    EXPECT_EQ(ReadFile(kPicture), file) << a.what;
+    EXPECT_FALSE(Has(Drawn(), "Die Änderung")) << a.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1) << a.what;
+  }
+}
+
+TEST_F(ColourChange, JWritesTheChangedScreenAndConfirms) {
+  for (const char yes : {'j', 'J'}) {
+    MarkLog();
+    MakePicture(4);
+    Shown();
+    input_.Field("2 ");
+    input_.Field("14");
+    input_.Key(yes);
+    input_.Key('\r');  // the confirmation
+    Run();
+    const std::vector<int> screen = Screen();
+    EXPECT_EQ(ReadFile(kPicture), picture::EncodePcxFromScreen(4));
+    EXPECT_TRUE(Has(Drawn(), "Die Änderung wurde erfolgreich als BILD.PCX gespeichert")) << Drawn();
+
+    // Read back through the header check and the decoder: every pixel as on the screen.
+    int16_t valid = 0, width = 0, height = 0;
+    int32_t colours = 0;
+    picture::CheckPcxHeader(kPicture, valid, width, height, colours);
+    EXPECT_EQ(colours, 16);
+    EXPECT_TRUE(picture::AcceptPicture(kPicture, valid, width, height, colours).accepted);
+    gfx::SetVideoMode(0x12);
+    picture::ShowCurrentPicture();
+    ASSERT_EQ(Screen(), screen);
+  }
+}
+
+TEST_F(ColourChange, ATwoColourPictureComesBackAsSixteenColours) {
+  MakePicture(1);
+  const std::vector<int> before = Shown();
+  // Recolour the ink, whichever colour the 2-colour display gives it.
+  const auto ink_pixel =
+      std::find_if(before.begin(), before.end(), [&](int c) { return c != before[0]; });
+  ASSERT_NE(ink_pixel, before.end());
+  const int ink = *ink_pixel;
+  const int target = ink == 4 ? 5 : 4;
+  input_.Field(FieldText(ink));
+  input_.Field(FieldText(target));
+  input_.Key('j');
+  input_.Key('\r');
+  Run();
+  const std::vector<int> screen = Screen();
+  const Bytes file = ReadFile(kPicture);
+  ASSERT_GE(file.size(), 128u);
+  EXPECT_EQ(file[65], 4);
+  int16_t valid = 0, width = 0, height = 0;
+  int32_t colours = 0;
+  picture::CheckPcxHeader(kPicture, valid, width, height, colours);
+  EXPECT_EQ(colours, 16);
+  const picture::Acceptance acceptance =
+      picture::AcceptPicture(kPicture, valid, width, height, colours);
+  EXPECT_TRUE(acceptance.accepted);
+  EXPECT_EQ(picture::ColourPicture(), 1);
+  gfx::SetVideoMode(0x12);
+  std::string header(836, ' ');
+  ASSERT_EQ(picture::OpenPcx(kPicture, header), -1);
+  picture::DecodePcxPlanar(0);
+  ASSERT_EQ(Screen(), screen);
+}
+
+TEST_F(ColourChange, AFailedWriteSaysSoAndLeavesTheFileByteForByte) {
+  const struct {
+    const char* what;
+    void (*arrange)(hw::Pc&);
+  } failures[] = {
+      {"create fails", [](hw::Pc& pc) { pc.drive().FailCreates(true); }},
+      {"disk full at the header", [](hw::Pc& pc) { pc.drive().LimitWrites(100); }},
+      {"disk full half-way", [](hw::Pc& pc) { pc.drive().LimitWrites(30000); }},
+  };
+  MakePicture(4);
+  const Bytes file = ReadFile(kPicture);
+  for (const auto& f : failures) {
+    MarkLog();
+    f.arrange(*pc_);
+    input_.Field("2 ");
+    input_.Field("14");
+    input_.Key('j');
+    input_.Key('\r');
+    Run();
+    pc_->drive().FailCreates(false);
+    pc_->drive().LimitWrites(std::nullopt);
+    EXPECT_TRUE(Has(Drawn(), "Die Änderung konnte nicht in BILD.PCX gespeichert werden")) << f.what;
+    EXPECT_EQ(ReadFile(kPicture), file) << f.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1) << f.what;
+  }
+}
+
+// A picture of 350 lines is shown on the 350-line screen; writing that back would give a file
+// the header check refuses, so the picture is kept as it is and the failure is reported.
+TEST_F(ColourChange, AThreeHundredFiftyLineScreenIsNotWrittenBack) {
+  gfx::SetVideoMode(0x10);
+  Paint(PatternColour);
+  WriteFile(kPicture, picture::EncodePcxFromScreen(4));
+  const Bytes file = ReadFile(kPicture);
+  ASSERT_EQ(file[10] | file[11] << 8, 349);
+  picture::CurrentPicture() = kPicture;
+  picture::ColourPicture() = 1;
+  gfx::SetVideoMode(0x12);
+  input_.Field("2 ");
+  input_.Field("14");
+  input_.Key('j');
+  input_.Key('\r');
+  Run();
+  EXPECT_EQ(gfx::VideoMode(), 0x10);
+  EXPECT_TRUE(Has(Drawn(), "Die Änderung konnte nicht in BILD.PCX gespeichert werden")) << Drawn();
+  EXPECT_EQ(ReadFile(kPicture), file);
+}
+
+}  // namespace
