@@ -89,25 +89,6 @@ uint8_t Pc::In(uint16_t port) {
   }
 }
 
-void Pc::Out(uint16_t port, uint8_t value) {
-  switch (port) {
-    case kSequencerIndexPort:
-      vga_.SetSequencerIndex(value);
-      break;
-    case kSequencerDataPort:
-      vga_.WriteSequencer(value);
-      break;
-    case kGraphicsIndexPort:
-      vga_.SetGraphicsIndex(value);
-      break;
-    case kGraphicsDataPort:
-      vga_.WriteGraphics(value);
-      break;
-    default:
-      break;
-  }
-}
-
 bool Pc::IsHercules() const {
   return config_.adapter == Adapter::kHercules || config_.adapter == Adapter::kHerculesDriver;
 }

@@ -164,7 +164,25 @@ class Pc {
 
   // ---- Program side: ports and memory ----
   uint8_t In(uint16_t port);
-  void Out(uint16_t port, uint8_t value);
+  // Inline: the drawing layer writes an index and a value for almost every video byte.
+  void Out(uint16_t port, uint8_t value) {
+    switch (port) {
+      case kSequencerIndexPort:
+        vga_.SetSequencerIndex(value);
+        break;
+      case kSequencerDataPort:
+        vga_.WriteSequencer(value);
+        break;
+      case kGraphicsIndexPort:
+        vga_.SetGraphicsIndex(value);
+        break;
+      case kGraphicsDataPort:
+        vga_.WriteGraphics(value);
+        break;
+      default:
+        break;
+    }
+  }
   // Index and data in one word write (low byte index, high byte data), as OUT DX, AX does.
   void OutW(uint16_t port, uint16_t value) {
     Out(port, Lo(value));

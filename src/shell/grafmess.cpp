@@ -1,6 +1,7 @@
 #include "shell/grafmess.h"
 
 #include "digitise/calibration.h"
+#include "digitise/commands.h"
 #include "gfx/mouse.h"
 #include "gfx/screen.h"
 #include "hw/pc.h"
@@ -58,6 +59,15 @@ void CarryOut(int code) {
       break;
     case 12:
       RunCompanion(kManual);
+      break;
+    case 21:
+      digitise::Calibrate();
+      break;
+    case 22:
+      digitise::MeasurePoints();
+      break;
+    case 23:
+      digitise::Planimeter();
       break;
     case 32:
       picture::ChangeColour();

@@ -1,0 +1,35 @@
+// Whole-file reads and writes over the DOS services of the machine, for the tables.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace digitise {
+
+// One file open for writing; closed at the latest when the object goes.
+class DosOutputFile {
+ public:
+  DosOutputFile() = default;
+  ~DosOutputFile() { Close(); }
+  DosOutputFile(const DosOutputFile&) = delete;
+  DosOutputFile& operator=(const DosOutputFile&) = delete;
+
+  // Creates (or empties) the file; false when DOS refuses.
+  bool Create(std::string_view name);
+  // False when not every byte was written (a full disk, a write fault).
+  bool Write(std::string_view bytes);
+  // False when the file was not open or DOS reports an error on closing.
+  bool Close();
+  bool is_open() const { return handle_ >= 0; }
+
+ private:
+  int handle_ = -1;
+};
+
+// The whole file, or nothing when it cannot be opened or read.
+std::optional<std::string> ReadDosFile(std::string_view name);
+
+// Whether a directory search for `name` finds a file of exactly that (upper-case) name.
+bool DosFileExists(std::string_view name);
+
+}  // namespace digitise

@@ -1,0 +1,31 @@
+#include "digitise/points_table.h"
+
+#include "gfx/screen.h"
+#include "hw/cp437.h"
+#include "ui/msgbox.h"
+#include "ui/number_text.h"
+#include "ui/scrtools.h"
+
+namespace digitise {
+namespace {
+
+constexpr int kMessageRow = 10;
+constexpr int kMessageWidth = 46;
+
+}  // namespace
+
+std::string TableLine(int number, float x, float y) {
+  return ui::NumberText(number) + " " + ui::NumberText(x) + " " + ui::NumberText(y) + " \r\n";
+}
+
+void ReportTableFailure() {
+  gfx::Locate(kMessageRow, 10);
+  ui::MSGBOX(hw::Cp437("Die Punktetabelle TABELLE.TMP kann im aktuellen Verzeichnis nicht "
+                       "geschrieben werden (schreibgeschützt oder Datenträger voll)."),
+             kMessageWidth);
+  std::string key;
+  ui::WaitKeyOrClick(key);
+  ui::MSGBOX("", kMessageWidth);
+}
+
+}  // namespace digitise

@@ -1,0 +1,352 @@
+// Digitising through the whole program: a sample chart is chosen, calibrated on its reference
+// points and measured; the saved table, the overwrite question, the readings of the true curve
+// points and the planimetry of the sample loop are checked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "digitise/calibration.h"
+#include "digitise/points_table.h"
+#include "digitise/transform.h"
+#include "scenario.h"
+
+namespace scenario {
+namespace {
+
+struct SamplePoint {
+  int px = 0, py = 0;
+  double vx = 0, vy = 0;
+};
+
+struct Sample {
+  std::string name;
+  SamplePoint origin, abscissa, ordinate;
+  bool log_x = false, log_y = false;
+  std::vector<SamplePoint> points;
+  double area = 0;
+};
+
+Sample ReadSample(const std::string& name) {
+  Sample s;
+  s.name = name;
+  std::ifstream in(std::filesystem::path(GRAFMESS_SAMPLES) / (name + ".txt"));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string word;
+    fields >> word;
+    SamplePoint p;
+    if (word == "axis") {
+      std::string axis, division;
+      fields >> axis >> division;
+      (axis == "x" ? s.log_x : s.log_y) = division == "log";
+    } else if (word == "ref") {
+      std::string which;
+      fields >> which >> p.px >> p.py >> p.vx >> p.vy;
+      (which == "origin" ? s.origin : which == "abscissa" ? s.abscissa : s.ordinate) = p;
+    } else if (word == "point") {
+      fields >> p.px >> p.py >> p.vx >> p.vy;
+      s.points.push_back(p);
+    } else if (word == "area") {
+      fields >> s.area;
+    }
+  }
+  return s;
+}
+
+std::string Value(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", v);
+  return text;
+}
+
+std::string Click(int x, int y) {
+  return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// Datei, "Diagramm einlesen", the only picture of the folder.
+constexpr const char* kChooseChart = "key Right\nkey Enter\nkey Enter\n";
+
+// The value fields are typed over their " 0" and the rest deleted; each pick is followed by
+// a pause of 0.5 s, so the clicks come a second apart.
+std::string CalibrationFields(const Sample& s) {
+  std::string script = "pace 0.2\n";
+  for (const double v : {s.origin.vx, s.abscissa.vx, s.origin.vy, s.ordinate.vy}) {
+    script += "type " + Value(v) + "\nkey Del\nkey Enter\n";
+  }
+  script += s.log_x ? "type log\nkey Enter\n" : "key Enter\n";
+  script += s.log_y ? "type log\nkey Enter\n" : "key Enter\n";
+  return script + "key Enter\npace 0.5\n";
+}
+
+// "Kalibrieren" from the menu as it stands after the picture was chosen.
+std::string Calibrate(const Sample& s) {
+  return "key Right\nkey Enter\nkey Enter\npace 1\n" + Click(s.origin.px, s.origin.py) +
+         Click(s.abscissa.px, s.abscissa.py) + Click(s.ordinate.px, s.ordinate.py) +
+         CalibrationFields(s);
+}
+
+// "Messen" from the menu as it stands after the calibration, the clicks, Escape.
+std::string Measure(const std::vector<SamplePoint>& points) {
+  std::string script = "key Down\nkey Enter\npace 1\n";
+  for (const SamplePoint& p : points) script += Click(p.px, p.py);
+  return script + "key Esc\npace 0.3\n";
+}
+
+digitise::CalibrationRecord RecordOf(const Sample& s) {
+  digitise::CalibrationRecord c;
+  c.OriginX = static_cast<int16_t>(s.origin.px);
+  c.OriginUp = static_cast<int16_t>(479 - s.origin.py);
+  c.AbscissaX = static_cast<int16_t>(s.abscissa.px);
+  c.OrdinateUp = static_cast<int16_t>(479 - s.ordinate.py);
+  c.LeftValue = static_cast<float>(s.origin.vx);
+  c.RightValue = static_cast<float>(s.abscissa.vx);
+  c.LowerValue = static_cast<float>(s.origin.vy);
+  c.UpperValue = static_cast<float>(s.ordinate.vy);
+  c.LogAbscissa = s.log_x ? 1 : 0;
+  c.LogOrdinate = s.log_y ? 1 : 0;
+  c.AbscissaSlope = static_cast<float>(static_cast<double>(s.origin.py - s.abscissa.py) /
+                                       (s.abscissa.px - s.origin.px));
+  c.OrdinateLean = static_cast<float>(static_cast<double>(s.origin.px - s.ordinate.px) /
+                                      (s.origin.py - s.ordinate.py));
+  return c;
+}
+
+// The table the program must write for these points under this calibration.
+std::string ExpectedTable(const Sample& s, const std::vector<SamplePoint>& points) {
+  const digitise::CalibrationRecord before = digitise::Calibration();
+  digitise::Calibration() = RecordOf(s);
+  std::string table;
+  int n = 0;
+  for (const SamplePoint& p : points) {
+    float x = 0, y = 0;
+    const auto px = static_cast<int16_t>(p.px), py = static_cast<int16_t>(p.py);
+    digitise::DiagramX(px, py, x);
+    digitise::DiagramY(py, px, y);
+    table += digitise::TableLine(++n, x, y);
+  }
+  digitise::Calibration() = before;
+  return table;
+}
+
+struct Reading {
+  double x = 0, y = 0;
+};
+
+std::vector<Reading> ReadTable(const std::string& table) {
+  std::vector<Reading> readings;
+  std::istringstream lines(table);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    int n = 0;
+    Reading r;
+    if (fields >> n >> r.x >> r.y) readings.push_back(r);
+  }
+  return readings;
+}
+
+// The change of an axis's value over one pixel at `value`.
+double OnePixel(bool log, double from, double to, int span_px, double value) {
+  if (!log) return std::fabs(to - from) / span_px;
+  const double decades = std::log10(to / from) / span_px;
+  return value * (std::pow(10.0, std::fabs(decades)) - 1);
+}
+
+class DigitiseScenario : public ScenarioTest {
+ protected:
+  std::string ReadFolderFile(const std::string& name) {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  void PutChart(const Sample& s) {
+    PutStartPicture();
+    std::filesystem::copy_file(std::filesystem::path(GRAFMESS_SAMPLES) / (s.name + ".PCX"),
+                               folder_ / (s.name + ".PCX"));
+  }
+  int Count(const Result& result, const std::string& part) {
+    int n = 0;
+    for (const std::string& line : result.log) n += line.find(part) != std::string::npos;
+    return n;
+  }
+};
+
+TEST_F(DigitiseScenario, MeasuredPointsAreSavedByteForByteAsTheTable) {
+  const Sample s = ReadSample("LINEAR");
+  PutChart(s);
+  const std::vector<SamplePoint> three(s.points.begin(), s.points.begin() + 3);
+  const Result result = RunScript(std::string(kChooseChart) + Calibrate(s) + Measure(three) +
+                                  "type messung1\nkey Enter\nkey Enter\n");
+  EXPECT_EQ(result.status, 0) << result.stderr_text;
+  const std::string table = ReadFolderFile("TABELLE.TMP");
+  EXPECT_EQ(table, ExpectedTable(s, three));
+  EXPECT_EQ(ReadFolderFile("MESSUNG1.DAT"), table);
+  EXPECT_EQ(ReadTable(table).size(), 3u);
+  EXPECT_TRUE(HasLine(result, "336 23 gesichert unter: MESSUNG1.DAT"));
+}
+
+TEST_F(DigitiseScenario, OverwriteQuestionAsksAgainUnlessJ) {
+  const Sample s = ReadSample("LINEAR");
+  PutChart(s);
+  WriteFile("MESSUNG1.DAT", "old\r\n");
+  const std::vector<SamplePoint> one(s.points.begin(), s.points.begin() + 1);
+  const Result result =
+      RunScript(std::string(kChooseChart) + Calibrate(s) + Measure(one) +
+                "type messung1\nkey Enter\nkey n\nshot again.png\ntype messung1\nkey Enter\nkey j\n"
+                "key Enter\n");
+  EXPECT_EQ(result.status, 0) << result.stderr_text;
+  EXPECT_EQ(Count(result, "Datenfile im aktuellen Verzeichnis existiert"), 2);
+  EXPECT_EQ(Count(result, "Dateiname:         .DAT"), 2);
+  EXPECT_EQ(ReadFolderFile("MESSUNG1.DAT"), ReadFolderFile("TABELLE.TMP"));
+  EXPECT_EQ(ReadFolderFile("MESSUNG1.DAT"), ExpectedTable(s, one));
+}
+
+TEST_F(DigitiseScenario, EscapeAtTheFirstPickLeavesAnEmptyTableAndNoDialog) {
+  const Sample s = ReadSample("LINEAR");
+  PutChart(s);
+  WriteFile("TABELLE.TMP", " 1  1  1 \r\n");
+  const Result result =
+      RunScript(std::string(kChooseChart) + Calibrate(s) + Measure({}) + "key x\n");
+  EXPECT_EQ(result.status, 0) << result.stderr_text;
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "TABELLE.TMP"));
+  EXPECT_EQ(ReadFolderFile("TABELLE.TMP"), "");
+  EXPECT_EQ(Count(result, "Diagrammdaten sichern"), 0);
+}
+
+class TrueCurve : public DigitiseScenario, public testing::WithParamInterface<const char*> {};
+
+// The sample's true points lie within half a pixel of the pixels listed, and the reading is
+// rounded within half a pixel's worth: together at most one pixel. On the slanted scan the
+// transformation's shear is exact only for unslanted scans; at 2 degrees the plain column
+// and row distances it scales by add up to (1/cos - cos) * 480 px = 0.6 px, and the rounded
+// reference pixels as much again: one pixel more.
+TEST_P(TrueCurve, ReadingsAgreeWithTheTrueValuesWithinOnePixel) {
+  const Sample s = ReadSample(GetParam());
+  ASSERT_FALSE(s.points.empty()) << "no sample data for " << s.name;
+  PutChart(s);
+  const Result result = RunScript(std::string(kChooseChart) + Calibrate(s) + Measure(s.points) +
+                                  "type kurve\nkey Enter\nkey Enter\n");
+  EXPECT_EQ(result.status, 0) << result.stderr_text;
+  const std::string table = ReadFolderFile("KURVE.DAT");
+  EXPECT_EQ(table, ExpectedTable(s, s.points));
+  const std::vector<Reading> readings = ReadTable(table);
+  ASSERT_EQ(readings.size(), s.points.size());
+  const bool slanted = s.abscissa.py != s.origin.py || s.ordinate.px != s.origin.px;
+  const double pixels = slanted ? 2 : 1;
+  for (size_t i = 0; i < readings.size(); ++i) {
+    const SamplePoint& p = s.points[i];
+    const double tol_x =
+        pixels * OnePixel(s.log_x, s.origin.vx, s.abscissa.vx, s.abscissa.px - s.origin.px, p.vx);
+    const double tol_y =
+        pixels * OnePixel(s.log_y, s.origin.vy, s.ordinate.vy, s.origin.py - s.ordinate.py, p.vy);
+    EXPECT_NEAR(readings[i].x, p.vx, tol_x) << s.name << " point " << i + 1;
+    EXPECT_NEAR(readings[i].y, p.vy, tol_y) << s.name << " point " << i + 1;
+  }
+}
+
+// The pixel of diagram values (vx, vy) on the sample's scan, from its reference points.
+SamplePoint PixelOf(const Sample& s, double vx, double vy) {
+  const double u = (vx - s.origin.vx) / (s.abscissa.vx - s.origin.vx);
+  const double w = (vy - s.origin.vy) / (s.ordinate.vy - s.origin.vy);
+  const double x =
+      s.origin.px + u * (s.abscissa.px - s.origin.px) + w * (s.ordinate.px - s.origin.px);
+  const double y =
+      s.origin.py + u * (s.abscissa.py - s.origin.py) + w * (s.ordinate.py - s.origin.py);
+  return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), vx, vy};
+}
+
+// Corners along the sample's Otto cycle (compression ratio 8, exponent 1.4, 800 to 100 ccm,
+// 1 bar before compression, 45 bar at the peak).
+std::vector<SamplePoint> OttoCorners(const Sample& s, int per_stroke) {
+  const double ratio = std::pow(8.0, 1.4);
+  std::vector<SamplePoint> corners;
+  const auto stroke = [&](double from, double to, double p_at_min) {
+    for (int i = 0; i < per_stroke; ++i) {
+      const double v = from + (to - from) * i / per_stroke;
+      corners.push_back(PixelOf(s, v, p_at_min * std::pow(100.0 / v, 1.4)));
+    }
+  };
+  stroke(800, 100, ratio);
+  stroke(100, 800, 45);
+  corners.push_back(PixelOf(s, 800, 45 / ratio));
+  return corners;
+}
+
+TEST_F(DigitiseScenario, PlanimetryOfTheSampleLoopGivesItsArea) {
+  const Sample s = ReadSample("SLANTED");
+  ASSERT_GT(s.area, 0);
+  PutChart(s);
+  std::string script =
+      std::string(kChooseChart) + Calibrate(s) + "key Down\nkey Down\nkey Enter\npace 1\n";
+  // The corners of the outline as drawn (60 steps a stroke), whose area the sample gives.
+  const std::vector<SamplePoint> corners = OttoCorners(s, 60);
+  for (const SamplePoint& p : corners) script += Click(p.px, p.py);
+  const Result result = RunScript(script + "key Esc\nkey Enter\nshot result.png\nkey Enter\n");
+  EXPECT_EQ(result.status, 0) << result.stderr_text;
+  double area = -1;
+  for (const std::string& line : result.log) {
+    const size_t at = line.find("Fläche:");
+    if (line.rfind("1 1 Länge:", 0) == 0 && at != std::string::npos) {
+      area = std::stod(line.substr(at + std::string("Fläche:").size()));
+    }
+  }
+  // The count takes the outline's pixels as inside, as the planimetry rule says: on this thin
+  // loop its thousand pixels are some 4 % of the area. Half of them lie outside the true
+  // outline (Pick's rule), so the reading is the true area plus half the outline's pixels.
+  int outline_px = 0;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const SamplePoint& a = corners[i];
+    const SamplePoint& b = corners[(i + 1) % corners.size()];
+    outline_px += std::max(std::abs(b.px - a.px), std::abs(b.py - a.py));
+  }
+  const double pixel_area = (s.abscissa.vx - s.origin.vx) / (s.abscissa.px - s.origin.px) *
+                            (s.ordinate.vy - s.origin.vy) / (s.origin.py - s.ordinate.py);
+  EXPECT_NEAR(area, s.area + outline_px / 2.0 * pixel_area, 0.02 * s.area);
+  EXPECT_GT(area, s.area);
+  EXPECT_LT(area, 1.06 * s.area);
+}
+
+// Arrow keys from `from` to `to`, then Enter. Each step pauses 0.25 s and drops the keys
+// typed meanwhile, so the keys come 0.35 s apart; after Enter the command pauses before the
+// next pick, which the wait covers.
+std::string WalkTo(SamplePoint& from, const SamplePoint& to) {
+  std::string script;
+  const auto steps = [&](int count, const char* key) {
+    for (int i = 0; i < count; ++i) script += std::string("key ") + key + "\n";
+  };
+  steps(std::max(0, to.px - from.px), "Right");
+  steps(std::max(0, from.px - to.px), "Left");
+  steps(std::max(0, to.py - from.py), "Down");
+  steps(std::max(0, from.py - to.py), "Up");
+  from = to;
+  return script + "key Enter\nwait 0.7\n";
+}
+
+TEST_F(DigitiseScenario, WithoutAMouseTheWholeSessionWorksFromTheKeyboard) {
+  const Sample s = ReadSample("LINEAR");
+  PutChart(s);
+  SamplePoint at{320, 240, 0, 0};  // where the crosshair starts
+  // One walk after the other: each starts where the one before it ended.
+  std::string script =
+      std::string(kChooseChart) + "key Right\nkey Enter\nkey Enter\n" + "wait 0.5\npace 0.35\n";
+  for (const SamplePoint& p : {s.origin, s.abscissa, s.ordinate}) script += WalkTo(at, p);
+  script += CalibrationFields(s) + "key Down\nkey Enter\nwait 0.5\npace 0.35\n";
+  const std::vector<SamplePoint> two(s.points.begin(), s.points.begin() + 2);
+  for (const SamplePoint& p : two) script += WalkTo(at, p);
+  const Result result =
+      RunScript(script + "key Esc\npace 0.3\ntype tasten\nkey Enter\nkey Enter\n", {"--no-mouse"});
+  EXPECT_EQ(result.status, 0) << result.stderr_text;
+  EXPECT_EQ(ReadFolderFile("TASTEN.DAT"), ExpectedTable(s, two));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, TrueCurve, testing::Values("LINEAR", "LOGX", "SLANTED", "LINE2"));
+
+}  // namespace
+}  // namespace scenario
