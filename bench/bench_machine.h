@@ -7,19 +7,11 @@
 #include "gfx/screen.h"
 #include "gfx/ui_config.h"
 #include "hw/pc.h"
+#include "hw/quiet_host.h"
 
 namespace bench {
 
 inline constexpr const char* kPicture = "LINEAR.PCX";
-
-class BenchHost : public hw::Host {
- public:
-  void Poll(hw::Pc&) override { elapsed_s_ += 0.001; }
-  double ElapsedSeconds() override { return elapsed_s_; }
-
- private:
-  double elapsed_s_ = 0;
-};
 
 // The scratch folder, made once per run and removed at exit.
 const std::filesystem::path& ScratchFolder();
@@ -39,7 +31,7 @@ class BenchMachine {
     config.folder = ScratchFolder();
     return config;
   }
-  BenchHost host_;
+  hw::QuietHost host_;
   hw::Pc pc_;
   hw::MachineScope scope_;
 };

@@ -20,7 +20,11 @@ class Stops {
   bool At(int x, int y) {
     const uint16_t offset = PixelOffset(x, y);
     if (!valid_ || offset != offset_) {
-      const PlaneBytes bytes = ReadPlanes(pc_, offset);
+      // ReadPlanes in one step of the machine, with the same registers and latches after it.
+      const uint32_t planes = pc_.PeekFourPlanes(offset);
+      const PlaneBytes bytes{{static_cast<uint8_t>(planes), static_cast<uint8_t>(planes >> 8),
+                              static_cast<uint8_t>(planes >> 16),
+                              static_cast<uint8_t>(planes >> 24)}};
       mask_ = static_cast<uint8_t>(ColourMask(bytes, border_) | ColourMask(bytes, paint_));
       offset_ = offset;
       valid_ = true;

@@ -7,13 +7,14 @@ namespace {
 
 using namespace detail;
 
-// The one pixel cache: the four plane bytes of the video byte read last, and the last pixel
-// (its byte and bit) for GPointWrite. A mask of 0 means no pixel on the screen was read.
+// The one pixel cache: the four plane bytes of the video byte read last (plane p in bits
+// 8p..8p+7), and the last pixel (its byte and bit) for GPointWrite. A mask of 0 means no pixel
+// on the screen was read.
 struct PixelCache {
   bool valid = false;
   int y = 0;
   int byte = 0;
-  PlaneBytes bytes{};
+  uint32_t planes = 0;
   uint16_t last_offset = 0;
   uint8_t last_mask = 0;
 };
@@ -24,15 +25,19 @@ PixelCache& Cache() {
   return g_cache;
 }
 
-// The four plane bytes as ReadPlanes reads them, with the index register written once, stored
-// straight into `bytes`: the colour change reads every byte of the screen this way, so each
-// port write counts, and a copy assembled on the stack would be reloaded as a whole.
-void ReadPlanesInto(hw::Pc& pc, uint16_t offset, PlaneBytes& bytes) {
-  pc.Out(hw::kGraphicsIndexPort, hw::kReadMapSelect);
-  for (uint8_t p = 0; p < 4; ++p) {
-    pc.Out(hw::kGraphicsDataPort, p);
-    bytes.plane[p] = ReadVideo(pc, offset);
-  }
+// The four plane bytes as ReadPlanes reads them, in one step of the machine with the same
+// registers and latches afterwards: the colour change reads every byte of the screen this way.
+PlaneBytes FourPlanes(hw::Pc& pc, uint16_t offset) {
+  const uint32_t planes = pc.PeekFourPlanes(offset);
+  return {{static_cast<uint8_t>(planes), static_cast<uint8_t>(planes >> 8),
+           static_cast<uint8_t>(planes >> 16), static_cast<uint8_t>(planes >> 24)}};
+}
+
+// The colour of pixel x % 8 of the plane bytes: its bit of each plane, gathered by one
+// multiplication (plane p's bit moves from 8p to 24 + p, and no two products overlap).
+int ColourOfPixel(uint32_t planes, int x) {
+  const uint32_t bits = (planes >> (7 - x % 8)) & 0x01010101u;
+  return static_cast<int>((bits * 0x01020408u) >> 24 & 0x0F);
 }
 
 }  // namespace
@@ -43,11 +48,10 @@ int GPoint(int x, int y) {
     SetGraphics(pc, hw::kReadMapSelect, 3);
     return 0;
   }
-  return ColourOfBit(ReadPlanes(pc, PixelOffset(x, y)), PixelBit(x));
+  return ColourOfPixel(pc.PeekFourPlanes(PixelOffset(x, y)), x);
 }
 
 int GPointCached(int x, int y) {
-  hw::Pc& pc = hw::Machine();
   PixelCache& cache = Cache();
   if (!OnScreen(x, y)) {
     cache.last_mask = 0;
@@ -55,14 +59,14 @@ int GPointCached(int x, int y) {
   }
   const uint16_t offset = PixelOffset(x, y);
   if (!cache.valid || cache.y != y || cache.byte != x / 8) {
-    ReadPlanesInto(pc, offset, cache.bytes);
+    cache.planes = hw::Machine().PeekFourPlanes(offset);
     cache.y = y;
     cache.byte = x / 8;
     cache.valid = true;
   }
   cache.last_offset = offset;
   cache.last_mask = PixelBit(x);
-  return ColourOfBit(cache.bytes, cache.last_mask);
+  return ColourOfPixel(cache.planes, x);
 }
 
 void GPointCacheReset() {
@@ -73,12 +77,14 @@ void GPointWrite(int colour) {
   hw::Pc& pc = hw::Machine();
   const PixelCache& cache = Cache();
   if (cache.last_mask == 0) return;
-  // The registers of MaskedWrite and its resets, in an order that writes each index once.
+  // The registers of MaskedWrite and its resets.
   SetGraphics(pc, hw::kGraphicsMode, kWriteMode2);
   SetGraphics(pc, hw::kBitMask, cache.last_mask);
   static_cast<void>(ReadVideo(pc, cache.last_offset));
   WriteVideo(pc, cache.last_offset, static_cast<uint8_t>(colour & 0x0F));
-  pc.Out(hw::kGraphicsDataPort, 0xFF);
+  // The index is still the bit mask's: writing it again changes nothing and spares the
+  // machine a look-up of which register the data port reaches.
+  SetGraphics(pc, hw::kBitMask, 0xFF);
   SetGraphics(pc, hw::kGraphicsMode, kWriteMode0);
 }
 
@@ -98,7 +104,7 @@ void GRecolourByte(int column, int y, int from_colour, int to_colour) {
   hw::Pc& pc = hw::Machine();
   if (column < 1 || column > kBytesPerLine || y < 0 || y >= kScreenHeight) return;
   const auto offset = static_cast<uint16_t>(kBytesPerLine * y + column - 1);
-  const uint8_t mask = ColourMask(ReadPlanes(pc, offset), from_colour);
+  const uint8_t mask = ColourMask(FourPlanes(pc, offset), from_colour);
   SetGraphics(pc, hw::kGraphicsMode, kWriteMode2);
   MaskedWrite(pc, offset, mask, to_colour);
   SetGraphics(pc, hw::kBitMask, 0xFF);

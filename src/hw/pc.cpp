@@ -13,8 +13,9 @@
 
 namespace hw {
 
+Pc* detail::g_machine = nullptr;
+
 namespace {
-Pc* g_machine = nullptr;
 
 struct AdapterName {
   std::string_view name;
@@ -65,7 +66,7 @@ Pc::Pc(const PcConfig& config, Host* host)
 }
 
 Pc::~Pc() {
-  if (g_machine == this) g_machine = nullptr;
+  if (detail::g_machine == this) detail::g_machine = nullptr;
 }
 
 // ---- Ports --------------------------------------------------------------------------------
@@ -272,15 +273,11 @@ void Pc::LogText(int y, int column, std::string_view cp437) {
 
 // ---- The installed machine ----------------------------------------------------------------
 
-Pc& Machine() {
-  return *g_machine;
-}
-
-MachineScope::MachineScope(Pc& pc) : previous_(g_machine) {
-  g_machine = &pc;
+MachineScope::MachineScope(Pc& pc) : previous_(detail::g_machine) {
+  detail::g_machine = &pc;
 }
 MachineScope::~MachineScope() {
-  g_machine = previous_;
+  detail::g_machine = previous_;
 }
 
 }  // namespace hw

@@ -206,6 +206,21 @@ class Pc {
     if (address >= kRomStart) return;  // ROM is read-only
     memory_[address] = value;
   }
+  // Fast paths with the effect of the Pokes and Peeks they stand for.
+  // `count` Pokes of `value` at segment:offset, offset + 1, ... (offsets wrap in the segment).
+  void PokeRun(uint16_t segment, uint16_t offset, uint8_t value, int count) {
+    const uint32_t planes_offset = Linear(segment, offset) - 0xA0000u;
+    if (count > 0 && planes_offset < 0x10000u &&
+        static_cast<uint32_t>(count) <= 0x10000u - planes_offset &&
+        static_cast<uint32_t>(count) <= 0x10000u - offset) {
+      vga_.WriteRun(static_cast<uint16_t>(planes_offset), value, count);
+      return;
+    }
+    for (int i = 0; i < count; ++i) Poke(segment, static_cast<uint16_t>(offset + i), value);
+  }
+  // The four plane bytes of A000:offset as the drawing layer reads them: graphics index 4,
+  // then read map select 0..3, each followed by a read (plane p's byte in bits 8p..8p+7).
+  uint32_t PeekFourPlanes(uint16_t offset) { return vga_.ReadFourPlanes(offset); }
   uint16_t PeekW(uint16_t segment, uint16_t offset);
   void PokeW(uint16_t segment, uint16_t offset, uint16_t value);
   uint32_t PeekDW(uint16_t segment, uint16_t offset);
@@ -312,8 +327,14 @@ class Pc {
   uint32_t hercules_reads_ = 0;
 };
 
-// The PC the program runs on. Start-up and tests install one with MachineScope.
-Pc& Machine();
+namespace detail {
+extern Pc* g_machine;
+}
+// The PC the program runs on. Start-up and tests install one with MachineScope. Inline: the
+// pixel loops fetch it for every pixel.
+inline Pc& Machine() {
+  return *detail::g_machine;
+}
 
 class MachineScope {
  public:

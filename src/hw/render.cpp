@@ -1,5 +1,6 @@
 // What the monitor shows: the current mode's pixels through the palette registers and DAC.
 #include <array>
+#include <cstring>
 
 #include "hw/font.h"
 #include "hw/pc.h"
@@ -39,12 +40,24 @@ void Pc::Render(Frame& frame) const {
     case VideoLayout::kPlanar: {
       // Mode 11h shows plane 0 only (colour plane enable 01h).
       const uint32_t plane_enable = video_mode_ == 0x11 ? 0x000000FFu : 0xFFFFFFFFu;
+      // Two neighbouring pixels at a time: their colours (left one in the low nibble) pick
+      // both output words from one table.
+      std::array<uint64_t, 256> pair{};
+      for (int i = 0; i < 256; ++i) {
+        const uint32_t words[2] = {rgb[i & 15], rgb[i >> 4]};
+        std::memcpy(&pair[i], words, sizeof words);
+      }
       const int bytes = frame.width / 8 * frame.height;
       for (int offset = 0; offset < bytes; ++offset) {
         const uint32_t cell = vga_.Planes(static_cast<uint16_t>(offset)) & plane_enable;
         const uint64_t colours = kSpread[cell & 0xFF] | kSpread[(cell >> 8) & 0xFF] << 1 |
                                  kSpread[(cell >> 16) & 0xFF] << 2 | kSpread[cell >> 24] << 3;
-        for (int i = 0; i < 8; ++i) out[i] = rgb[(colours >> (8 * i)) & 15];
+        // Byte i holds pixel i's colour; folding odd bytes onto even ones pairs them up.
+        const uint64_t pairs = colours | colours >> 4;
+        for (int i = 0; i < 4; ++i) {
+          const uint64_t two = pair[(pairs >> (16 * i)) & 0xFF];
+          std::memcpy(out + 2 * i, &two, sizeof two);
+        }
         out += 8;
       }
       break;

@@ -41,34 +41,34 @@ class Vga {
   uint8_t ReadByte(uint16_t offset) {
     latch_ = planes_[offset];
     if (!read_colour_compare_) return static_cast<uint8_t>(latch_ >> read_shift_);
-    const uint32_t differ = (latch_ ^ compare_fill_) & dont_care_fill_;
-    return static_cast<uint8_t>(~(differ | differ >> 8 | differ >> 16 | differ >> 24));
+    return CompareByte();
   }
 
   void WriteByte(uint16_t offset, uint8_t value) {
-    uint32_t data;
-    uint32_t mask = bit_mask_fill_;
-    switch (write_mode_) {
-      case 0: {
-        const uint32_t rotated = Fill(Rotate(value));
-        data = Combine((rotated & ~enable_fill_) | set_reset_enabled_fill_);
-        break;
-      }
-      case 1:
-        data = latch_;
-        mask = 0xFFFFFFFFu;
-        break;
-      case 2:
-        data = Combine(kNibbleFill[value & 0x0F]);
-        break;
-      default:  // 3: set/reset through a mask of the rotated byte
-        data = Combine(set_reset_fill_);
-        mask &= Fill(Rotate(value));
-        break;
-    }
-    data = (data & mask) | (latch_ & ~mask);
     uint32_t& cell = planes_[offset];
-    cell = (cell & ~map_mask_fill_) | (data & map_mask_fill_);
+    cell = (cell & ~map_mask_fill_) | (WriteData(value) & map_mask_fill_);
+  }
+  // `count` writes of `value` at offset, offset + 1, ... (wrapping at 64 KB). What a write
+  // stores depends only on the value, the registers and the latches, none of which a write
+  // changes, so it is worked out once.
+  void WriteRun(uint16_t offset, uint8_t value, int count) {
+    const uint32_t keep = ~map_mask_fill_;
+    const uint32_t data = WriteData(value) & map_mask_fill_;
+    for (int i = 0; i < count; ++i) {
+      uint32_t& cell = planes_[static_cast<uint16_t>(offset + i)];
+      cell = (cell & keep) | data;
+    }
+  }
+  // What the reads of `offset` through read map select 0, 1, 2 and 3 return (plane p's read
+  // in bits 8p..8p+7), in one step: the graphics index, the read map select (3) and the
+  // latches are left as that sequence of port writes and reads leaves them.
+  uint32_t ReadFourPlanes(uint16_t offset) {
+    graphics_index_ = 4;
+    graphics_[4] = 3;
+    read_shift_ = 24;
+    latch_ = planes_[offset];
+    if (!read_colour_compare_) return latch_;
+    return Fill(CompareByte());
   }
 
   // ---- Registers (sequencer 3C4h/3C5h, graphics controller 3CEh/3CFh) ----
@@ -132,6 +132,33 @@ class Vga {
   static constexpr uint32_t Fill(uint8_t byte) { return byte * 0x01010101u; }
   static constexpr std::array<uint32_t, 16> kNibbleFill = vga_detail::NibbleFill();
 
+  // Read mode 1: the pixels of the latches that match the colour compare register.
+  uint8_t CompareByte() const {
+    const uint32_t differ = (latch_ ^ compare_fill_) & dont_care_fill_;
+    return static_cast<uint8_t>(~(differ | differ >> 8 | differ >> 16 | differ >> 24));
+  }
+  // The four plane bytes a CPU write of `value` produces, before the map mask selects planes.
+  uint32_t WriteData(uint8_t value) const {
+    uint32_t data;
+    uint32_t mask = bit_mask_fill_;
+    switch (write_mode_) {
+      case 0: {
+        const uint32_t rotated = Fill(Rotate(value));
+        data = Combine((rotated & ~enable_fill_) | set_reset_enabled_fill_);
+        break;
+      }
+      case 1:
+        return latch_;
+      case 2:
+        data = Combine(kNibbleFill[value & 0x0F]);
+        break;
+      default:  // 3: set/reset through a mask of the rotated byte
+        data = Combine(set_reset_fill_);
+        mask &= Fill(Rotate(value));
+        break;
+    }
+    return (data & mask) | (latch_ & ~mask);
+  }
   uint8_t Rotate(uint8_t value) const {
     return static_cast<uint8_t>((value >> rotate_count_) | (value << ((8 - rotate_count_) & 7)));
   }

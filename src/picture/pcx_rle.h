@@ -10,7 +10,8 @@ namespace picture::rle {
 // Both return false at the end of the data.
 // Sink: void Put(uint8_t) stores one decoded byte; bool LineFull() tells whether the current
 // plane line is complete; bool EndLine(bool test_end) starts the next one and, when asked,
-// returns true at the end of the picture.
+// returns true at the end of the picture. A sink may also offer int PutRun(uint8_t, int): up
+// to that many Puts, at least one and no further than the end of the line, returning how many.
 template <class Source, class Sink>
 void Decode(Source& source, Sink& sink) {
   for (;;) {
@@ -20,10 +21,18 @@ void Decode(Source& source, Sink& sink) {
       uint8_t data = 0;
       if (!source.Data(data)) return;
       const int count = lead - 0xC0;
-      for (int k = 0; k < count; ++k) {
-        sink.Put(data);
-        // A run carries on into the next plane or picture line.
-        if (k + 1 < count && sink.LineFull()) sink.EndLine(false);
+      if constexpr (requires { sink.PutRun(data, count); }) {
+        // The sink stores a run a line piece at a time, as the Puts below would.
+        for (int k = 0; k < count;) {
+          k += sink.PutRun(data, count - k);
+          if (k < count && sink.LineFull()) sink.EndLine(false);
+        }
+      } else {
+        for (int k = 0; k < count; ++k) {
+          sink.Put(data);
+          // A run carries on into the next plane or picture line.
+          if (k + 1 < count && sink.LineFull()) sink.EndLine(false);
+        }
       }
     } else {
       // C0h is a data byte, not an empty run.

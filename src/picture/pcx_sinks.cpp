@@ -44,15 +44,8 @@ PlanarSink::PlanarSink(hw::Pc& pc, const PlaneLayout& layout)
   SetMapMask(pc_, PlaneMask(0));
 }
 
-void PlanarSink::Put(uint8_t value) {
-  if (c_.pixels_left >= 8) {
-    pc_.Poke(layout_.segment, d_, value);
-  } else if (c_.pixels_left > 0) {
-    PutPartial(pc_, layout_.segment, d_, value, c_.pixels_left);
-  }
-  ++d_;
-  if (c_.pixels_left > 0) c_.pixels_left -= 8;
-  ++c_.byte_index;
+void PlanarSink::PutPartial(uint8_t value) {
+  picture::PutPartial(pc_, layout_.segment, d_, value, c_.pixels_left);
 }
 
 bool PlanarSink::EndLine(bool test_end) {

@@ -57,11 +57,35 @@ inline bool NextPlane(LineCounters& c, int32_t planes) {
 class PlanarSink {
  public:
   PlanarSink(hw::Pc& pc, const PlaneLayout& layout);
-  void Put(uint8_t value);
+  void Put(uint8_t value) {
+    if (c_.pixels_left >= 8) {
+      pc_.Poke(layout_.segment, d_, value);
+    } else if (c_.pixels_left > 0) {
+      PutPartial(value);
+    }
+    ++d_;
+    if (c_.pixels_left > 0) c_.pixels_left -= 8;
+    ++c_.byte_index;
+  }
+  // Up to `count` Puts of `value`, at least one and no more than complete the plane line;
+  // returns how many. The whole bytes of a run are stored in one step.
+  int PutRun(uint8_t value, int count) {
+    const int room = std::max(1, layout_.bytes_per_line - int{c_.byte_index});
+    const int n = std::min(count, room);
+    const int whole = c_.pixels_left >= 8 ? std::min(n, c_.pixels_left / 8) : 0;
+    pc_.PokeRun(layout_.segment, d_, value, whole);
+    d_ = static_cast<uint16_t>(d_ + whole);
+    c_.pixels_left -= 8 * whole;
+    c_.byte_index = static_cast<uint16_t>(c_.byte_index + whole);
+    for (int k = whole; k < n; ++k) Put(value);
+    return n;
+  }
   bool LineFull() const { return c_.byte_index >= layout_.bytes_per_line; }
   bool EndLine(bool test_end);
 
  private:
+  void PutPartial(uint8_t value);
+
   hw::Pc& pc_;
   PlaneLayout layout_;
   uint16_t d_;

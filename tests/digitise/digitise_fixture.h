@@ -2,14 +2,11 @@
 // current picture, with input scheduled on the virtual clock as a script would deliver it.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,63 +14,25 @@
 #include "digitise/pick_point.h"
 #include "hw/keyboard.h"
 #include "picture/grafmess.h"
+#include "support/pcx_bytes.h"
+#include "support/temp_folder.h"
 #include "ui/ui_fixture.h"
 
 namespace digitise_test {
 
-inline std::filesystem::path TestFolder() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  return std::filesystem::temp_directory_path() /
-         ("grafmess_digitise_" + name + "_" + std::to_string(getpid()));
-}
-
 inline hw::PcConfig FolderConfig(bool mouse, double start_seconds) {
-  const std::filesystem::path folder = TestFolder();
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
   hw::PcConfig config;
-  config.folder = folder;
+  config.folder = test::FreshTestFolder("grafmess_digitise_");
   config.mouse_driver = mouse;
   config.start_seconds = start_seconds;
   return config;
 }
 
-// A 640x480 PCX of four planes in one colour, run-length encoded.
+// A 640x480 PCX of four planes in one colour with the standard palette, run-length encoded.
 inline std::string PlainPcx(int colour) {
-  std::string pcx(128, '\0');
-  pcx[0] = 10;
-  pcx[1] = 5;
-  pcx[2] = 1;
-  pcx[3] = 1;
-  const auto word = [&](size_t at, int value) {
-    pcx[at] = static_cast<char>(value & 0xFF);
-    pcx[at + 1] = static_cast<char>(value >> 8);
-  };
-  word(8, 639);
-  word(10, 479);
-  word(12, 640);
-  word(14, 480);
-  // The standard colours of the 16-colour modes, as 8-bit intensities.
-  static const int kEga[16][3] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
-                                  {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
-                                  {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-                                  {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
-  for (size_t i = 0; i < 16; ++i) {
-    for (size_t c = 0; c < 3; ++c) pcx[16 + 3 * i + c] = static_cast<char>(kEga[i][c]);
-  }
-  pcx[65] = 4;
-  word(66, 80);
-  for (int line = 0; line < 480; ++line) {
-    for (int plane = 0; plane < 4; ++plane) {
-      const char byte = ((colour >> plane) & 1) != 0 ? '\xFF' : '\0';
-      pcx += {'\xFF', byte, '\xD1', byte};  // 63 + 17 = 80 bytes
-    }
-  }
-  return pcx;
+  test::PcxFields header;
+  header.palette = test::EgaPalette();
+  return test::AsString(test::PlainPcx(colour, header));
 }
 
 class DigitiseTest : public ui_test::UiTest {
@@ -96,14 +55,9 @@ class DigitiseTest : public ui_test::UiTest {
   }
 
   void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    test::WriteText(folder_ / name, bytes);
   }
-  std::string ReadFile(const std::string& name) {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string ReadFile(const std::string& name) { return test::ReadText(folder_ / name); }
   bool Exists(const std::string& name) { return std::filesystem::exists(folder_ / name); }
   std::vector<std::string> FolderFiles() {
     std::vector<std::string> names;

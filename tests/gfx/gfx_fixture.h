@@ -8,6 +8,7 @@
 
 #include "gfx/screen.h"
 #include "hw/pc.h"
+#include "support/planes.h"
 #include "support/test_host.h"
 
 namespace gfx_test {
@@ -24,22 +25,8 @@ class MachineTest : public ::testing::Test {
   void SetUp() override { gfx::SetVideoMode(0x12); }
 
   // The colour of pixel (x, y) straight from the four planes.
-  int Pixel(int x, int y) {
-    const auto offset = static_cast<uint16_t>(80 * y + x / 8);
-    const int bit = 7 - x % 8;
-    int colour = 0;
-    for (int p = 0; p < 4; ++p) colour |= ((pc_.vga().PlaneByte(p, offset) >> bit) & 1) << p;
-    return colour;
-  }
-  void SetPixel(int x, int y, int colour) {
-    const auto offset = static_cast<uint16_t>(80 * y + x / 8);
-    const int bit = 7 - x % 8;
-    for (int p = 0; p < 4; ++p) {
-      auto byte = pc_.vga().PlaneByte(p, offset);
-      byte = static_cast<uint8_t>((byte & ~(1 << bit)) | (((colour >> p) & 1) << bit));
-      pc_.vga().SetPlaneByte(p, offset, byte);
-    }
-  }
+  int Pixel(int x, int y) { return test::PixelColour(pc_.vga(), x, y); }
+  void SetPixel(int x, int y, int colour) { test::SetPixelColour(pc_.vga(), x, y, colour); }
   // Every pixel a different-looking colour, so that any stray write shows.
   void FillPattern(int first_line = 0, int lines = 480) {
     for (int y = first_line; y < first_line + lines; ++y) {

@@ -225,15 +225,8 @@ TEST_F(DosDriveTest, FindFirstAndNextWithPatternsAndAttributes) {
   folder.Write("A.PCX", "1");
   folder.Write("GRAFMESS.PIC", "");
   chmod((folder.path() / "A.PCX").c_str(), 0444);
-  std::tm local{};
-  local.tm_year = 2026 - 1900;
-  local.tm_mon = 4;
-  local.tm_mday = 14;
-  local.tm_hour = 10;
-  local.tm_min = 30;
-  local.tm_sec = 20;
-  local.tm_isdst = -1;
-  const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+  const std::time_t stamp = hw_test::LocalTime(2026, 5, 14, 10, 30, 20);
+  const timespec times[2] = {{stamp, 0}, {stamp, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, (folder.path() / "b.pcx").c_str(), times, 0), 0);
 
   hw::DosDirEntry entry;

@@ -38,14 +38,8 @@ class DosExecTest : public ::testing::Test {
         command, [this](std::string_view text) { printed += text; }, machine.host, machine.pc);
   }
   void Stamp(const std::string& name) {
-    std::tm local{};
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 4;
-    local.tm_mday = 14;
-    local.tm_hour = 14;
-    local.tm_min = 5;
-    local.tm_isdst = -1;
-    const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+    const std::time_t stamp = hw_test::LocalTime(2026, 5, 14, 14, 5, 0);
+    const timespec times[2] = {{stamp, 0}, {stamp, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, (folder.path() / name).c_str(), times, 0), 0);
   }
   void Executable(const std::string& name, const std::string& script) {

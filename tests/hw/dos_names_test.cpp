@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dos_test_folder.h"
 #include "hw/dos_drive.h"
 
 namespace {
@@ -138,15 +139,7 @@ TEST(DosNamesTest, AliasesAndTwins) {
 }
 
 TEST(DosNamesTest, PackedTimeOfALocalTime) {
-  std::tm local{};
-  local.tm_year = 2026 - 1900;
-  local.tm_mon = 4;
-  local.tm_mday = 14;
-  local.tm_hour = 10;
-  local.tm_min = 30;
-  local.tm_sec = 59;
-  local.tm_isdst = -1;
-  const hw::dos::PackedTime packed = hw::dos::PackTime(std::mktime(&local));
+  const hw::dos::PackedTime packed = hw::dos::PackTime(hw_test::LocalTime(2026, 5, 14, 10, 30, 59));
   EXPECT_EQ(packed.date, (46 << 9) | (5 << 5) | 14);
   EXPECT_EQ(packed.time, (10 << 11) | (30 << 5) | 29);
   EXPECT_EQ(hw::dos::PackTime(0).date, (0 << 9) | (1 << 5) | 1);  // before 1980: its first day

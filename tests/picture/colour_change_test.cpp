@@ -25,7 +25,10 @@
 #include "picture/pcx_decoders.h"
 #include "picture/pcx_writer.h"
 #include "picture/pcxheadr.h"
+#include "support/planes.h"
+#include "support/temp_folder.h"
 #include "support/test_host.h"
+#include "support/ui_screen.h"
 #include "ui/geditor.h"
 
 namespace {
@@ -96,10 +99,7 @@ int PatternColour(int x, int y) {
 class ColourChange : public ::testing::Test {
  protected:
   ColourChange() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "grafmess-colour-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    root_ = pattern;
+    root_ = test::MakeTempFolder("grafmess-colour-");
     folder_ = root_ / "c";
     std::filesystem::create_directory(folder_);
     hw::PcConfig config;
@@ -109,19 +109,7 @@ class ColourChange : public ::testing::Test {
     log_ = std::make_unique<hw::TextLog>(root_ / "log.txt");
     pc_->SetTextLog(log_.get());
     host_.OnPoll([this](hw::Pc& pc) { input_.Poll(pc); });
-    gfx::SetVideoMode(0x12);
-    int status = 0;
-    gfx::MouseReset(status);
-    gfx::UiConfigTable& c = gfx::UiConfig();
-    c = {};
-    c[gfx::kDisplayCode] = 8;
-    c[gfx::kShadowColour] = 1;
-    c[gfx::kCellHeight] = 16;
-    c[gfx::kSaveParagraph] = static_cast<int16_t>(0xAA00);
-    c[gfx::kMouseStatus] = static_cast<int16_t>(status);
-    c[gfx::kTitleColours] = 0x0F01;
-    c[gfx::kPanelColours] = 0x0F01;
-    c[gfx::kTextColours] = 0x0F00;
+    test::StartUpScreen();
     ui::ResetEditorState();
   }
   ~ColourChange() override {
@@ -133,13 +121,7 @@ class ColourChange : public ::testing::Test {
     std::filesystem::remove_all(root_, ignored);
   }
 
-  int Colour(int x, int y) const {
-    const auto offset = static_cast<uint16_t>(80 * y + x / 8);
-    const int bit = 7 - x % 8;
-    int colour = 0;
-    for (int p = 0; p < 4; ++p) colour |= ((pc_->vga().PlaneByte(p, offset) >> bit) & 1) << p;
-    return colour;
-  }
+  int Colour(int x, int y) const { return test::PixelColour(pc_->vga(), x, y); }
   std::vector<int> Screen() const {
     std::vector<int> pixels;
     pixels.reserve(640 * 480);
@@ -177,14 +159,9 @@ class ColourChange : public ::testing::Test {
   }
 
   void WriteFile(const std::string& name, const Bytes& bytes) {
-    std::ofstream out(folder_ / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    test::WriteBytes(folder_ / name, bytes);
   }
-  Bytes ReadFile(const std::string& name) const {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  Bytes ReadFile(const std::string& name) const { return test::ReadBytes(folder_ / name); }
 
   // Runs the command with the queued input; every event must have been used.
   void Run() {

@@ -91,12 +91,12 @@ TEST_F(Display, PicturesTheScreenCannotShowEndTheProgram) {
   EXPECT_EQ(pc_->ending_status(), 2);
   EXPECT_EQ(gfx::UiConfig(gfx::kDisplayCode), 8);
 
-  host_.QueueKey(' ', hw::scan::kSpace);
+  host_.ThenKeyCode(' ', hw::scan::kSpace);
   EXPECT_EQ(EndStatus("NONE.PCX"), 2);
   EXPECT_EQ(pc_->video_mode(), 0x10);
   f.encoding = 2;
   WriteFile("RAW.PCX", MakePcx(f));
-  host_.QueueKey(' ', hw::scan::kSpace);
+  host_.ThenKeyCode(' ', hw::scan::kSpace);
   EXPECT_EQ(EndStatus("RAW.PCX"), 2);
 }
 
@@ -125,9 +125,9 @@ TEST_F(Display, WideSamplePicturesScrollInTheWindowView) {
     }
   }
   WriteFile("WIDE.PCX", MakePcx(f, data));
-  host_.QueueKey(0, hw::scan::kRight);
-  host_.QueueKey('x', 0x2D);
-  host_.QueueKey(27, hw::scan::kEscape);
+  host_.ThenKeyCode(0, hw::scan::kRight);
+  host_.ThenKeyCode('x', 0x2D);
+  host_.ThenKeyCode(27, hw::scan::kEscape);
   picture::ShowPcxWithPalette("WIDE.PCX");
   EXPECT_EQ(Plane(0, 0), 3);  // byte column 3 = bytes per line - 79
   EXPECT_EQ(Plane(3, 479 * 80 + 77), 80);
@@ -137,7 +137,7 @@ TEST_F(Display, WideSamplePicturesScrollInTheWindowView) {
 TEST_F(Display, MissingStartPictureEndsAfterItsMessageAndAKey) {
   hw::TextLog log(folder_ / "text.log");
   pc_->SetTextLog(&log);
-  host_.QueueKey('a', 0x1E);
+  host_.ThenKeyCode('a', 0x1E);
   int status = -1;
   try {
     picture::ShowPcxBuffered("grafmess.pic");

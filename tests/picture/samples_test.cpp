@@ -2,6 +2,7 @@
 // colours as the program's own display paths decode them, and their true-data files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -18,19 +19,12 @@
 #include "picture/grafmess.h"
 #include "picture/pcxheadr.h"
 #include "picture/scrtools.h"
+#include "support/planes.h"
+#include "support/test_host.h"
 
 namespace {
 
 const std::filesystem::path kSamples = GRAFMESS_SAMPLES;
-
-class QuietHost : public hw::Host {
- public:
-  void Poll(hw::Pc&) override { elapsed_s_ += 0.001; }
-  double ElapsedSeconds() override { return elapsed_s_; }
-
- private:
-  double elapsed_s_ = 0;
-};
 
 struct Pixel {
   int x = 0;
@@ -43,12 +37,15 @@ struct Known {
   double vy = 0;
 };
 
-// NAME.txt beside each chart: reference points, curve points, axis divisions, curve colour.
+// NAME.txt beside each chart: reference points, curve points, axis divisions, curve colour,
+// and for a loop its area and the outline corners to click.
 struct TrueData {
   std::map<std::string, Known> refs;
   std::vector<Known> points;
   std::map<std::string, std::string> axes;
   int curve_colour = -1;
+  double area = 0;
+  std::vector<Pixel> corners;
 };
 
 TrueData ReadTrueData(const std::filesystem::path& path) {
@@ -73,6 +70,12 @@ TrueData ReadTrueData(const std::filesystem::path& path) {
       data.axes[axis] = division;
     } else if (keyword == "curve-colour") {
       fields >> data.curve_colour;
+    } else if (keyword == "area") {
+      fields >> data.area;
+    } else if (keyword == "corner") {
+      Pixel corner;
+      fields >> corner.x >> corner.y;
+      data.corners.push_back(corner);
     }
   }
   return data;
@@ -114,16 +117,10 @@ class SampleMachine : public ::testing::Test {
     }
   }
 
-  int Colour(int x, int y) {
-    const auto offset = static_cast<uint16_t>(80 * y + x / 8);
-    const int bit = 7 - x % 8;
-    int colour = 0;
-    for (int p = 0; p < 4; ++p) colour |= ((pc_.vga().PlaneByte(p, offset) >> bit) & 1) << p;
-    return colour;
-  }
+  int Colour(int x, int y) { return test::PixelColour(pc_.vga(), x, y); }
 
   hw::PcConfig config_;
-  QuietHost host_;
+  test::TestHost host_;
   hw::Pc pc_;
   hw::MachineScope scope_;
 };
@@ -188,6 +185,15 @@ TEST_P(SampleChart, CurvePointsLieOnCurvePixels) {
   }
 }
 
+TEST_P(SampleChart, LoopCornersLieOnCurvePixels) {
+  const TrueData truth = Truth();
+  Show(PictureName(), GetParam().colours);
+  for (const Pixel& corner : truth.corners) {
+    EXPECT_EQ(Colour(corner.x, corner.y), truth.curve_colour)
+        << "corner at " << corner.x << "," << corner.y;
+  }
+}
+
 // Pixels and values of every point agree with the three reference points (an affine map, which
 // holds for slanted charts as well), so a point's values belong to where it is drawn.
 TEST_P(SampleChart, CurvePointValuesMatchTheirPixels) {
@@ -211,7 +217,8 @@ std::string ChartName(const ::testing::TestParamInfo<ChartCase>& chart) {
 
 INSTANTIATE_TEST_SUITE_P(Charts, SampleChart,
                          ::testing::Values(ChartCase{"LINEAR", 16}, ChartCase{"LOGX", 16},
-                                           ChartCase{"SLANTED", 16}, ChartCase{"LINE2", 2}),
+                                           ChartCase{"SLANTED", 16}, ChartCase{"LINE2", 2},
+                                           ChartCase{"INDIKAT", 16}),
                          ChartName);
 
 using SampleCharts = SampleMachine;
@@ -244,6 +251,35 @@ TEST_F(SampleCharts, SlantedIsTurnedAboutTwoDegrees) {
   const double degrees =
       std::atan2(o.pixel.y - a.pixel.y, a.pixel.x - o.pixel.x) * 180 / 3.14159265358979;
   EXPECT_NEAR(degrees, 2.0, 0.3);
+}
+
+// The loop for planimetry: unslanted, several hundred pixels across, and its corners, taken
+// as a polygon, enclose the stated area (an inscribed polygon falls a little short of it).
+TEST_F(SampleCharts, IndicatorLoopCornersEncloseItsArea) {
+  const TrueData truth = ReadTrueData(kSamples / "INDIKAT.txt");
+  const Known& o = truth.refs.at("origin");
+  const Known& a = truth.refs.at("abscissa");
+  const Known& b = truth.refs.at("ordinate");
+  EXPECT_EQ(a.pixel.y, o.pixel.y);
+  EXPECT_EQ(b.pixel.x, o.pixel.x);
+  ASSERT_GE(truth.corners.size(), 40u);
+  EXPECT_LE(truth.corners.size(), 80u);
+  int left = 640, right = -1;
+  double twice_px = 0;
+  for (size_t i = 0; i < truth.corners.size(); ++i) {
+    const Pixel& p = truth.corners[i];
+    const Pixel& q = truth.corners[(i + 1) % truth.corners.size()];
+    twice_px += double(p.x) * q.y - double(q.x) * p.y;
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+  }
+  EXPECT_GE(right - left, 300);
+  const double pixel_area =
+      (a.vx - o.vx) / (a.pixel.x - o.pixel.x) * (b.vy - o.vy) / (o.pixel.y - b.pixel.y);
+  const double corners_area = std::fabs(twice_px) / 2 * pixel_area;
+  ASSERT_GT(truth.area, 0);
+  EXPECT_LT(corners_area, truth.area);
+  EXPECT_NEAR(corners_area, truth.area, 0.01 * truth.area);
 }
 
 TEST_F(SampleCharts, StartPictureLeavesMenuAndStatusRowsFree) {

@@ -12,55 +12,21 @@
 #include <thread>
 
 #include "front/png.h"
+#include "support/pcx_bytes.h"
+#include "support/temp_folder.h"
 
 namespace scenario {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A 640x480 PCX of four planes, all pixels colour 1, run-length encoded.
 std::string PlainPicture() {
-  std::string pcx(128, '\0');
-  pcx[0] = 10;
-  pcx[1] = 5;
-  pcx[2] = 1;
-  pcx[3] = 1;
-  const auto word = [&](size_t at, int value) {
-    pcx[at] = static_cast<char>(value & 0xFF);
-    pcx[at + 1] = static_cast<char>(value >> 8);
-  };
-  word(8, 639);
-  word(10, 479);
-  word(12, 640);
-  word(14, 480);
-  pcx[65] = 4;
-  word(66, 80);
-  for (int line = 0; line < 480; ++line) {
-    for (int plane = 0; plane < 4; ++plane) {
-      const char byte = plane == 0 ? '\xFF' : '\0';
-      pcx += {'\xFF', byte, '\xD1', byte};  // 63 + 17 = 80 bytes
-    }
-  }
-  return pcx;
+  return test::AsString(test::PlainPcx(1));
 }
 
 }  // namespace
 
 void ScenarioTest::SetUp() {
-  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  folder_ = std::filesystem::temp_directory_path() /
-            ("grafmess_scenario_" + name + "_" + std::to_string(getpid()));
-  std::filesystem::remove_all(folder_);
-  std::filesystem::create_directories(folder_);
+  folder_ = test::FreshTestFolder("grafmess_scenario_");
 }
 
 void ScenarioTest::TearDown() {
@@ -116,8 +82,8 @@ Result ScenarioTest::Run(const std::vector<std::string>& args) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.stderr_text = ReadAll(err_file);
-  std::istringstream log(ReadAll(folder_ / "log.txt"));
+  result.stderr_text = test::ReadText(err_file);
+  std::istringstream log(test::ReadText(folder_ / "log.txt"));
   for (std::string line; std::getline(log, line);) result.log.push_back(line);
   return result;
 }

@@ -70,18 +70,18 @@ class MainLoop : public testing::Test {
   }
   std::filesystem::path log_file() const { return folder_ / "text.log"; }
 
-  shell_test::KeyHost host_;
+  test::TestHost host_{shell_test::kScriptKeys};
   std::filesystem::path folder_;
   int final_mode_ = -1;
 };
 
 TEST_F(MainLoop, ExitEntryEndsWithStatus0AndStatusTextsFollowTheHighlight) {
-  host_.Extended(hw::scan::kRight);
-  host_.Extended(hw::scan::kLeft);
-  host_.Extended(hw::scan::kLeft);
-  host_.Enter();
+  host_.ThenScan(hw::scan::kRight);
+  host_.ThenScan(hw::scan::kLeft);
+  host_.ThenScan(hw::scan::kLeft);
+  host_.ThenKey('\r');
   EXPECT_EQ(Run(), 0);
-  EXPECT_FALSE(host_.keys_left());
+  EXPECT_FALSE(host_.events_pending());
   const std::vector<std::string> expected = {
       "Zeigen eines Einführungsbildschirmes",
       "Einlesen eines gescanten Diagrammes als PCX-Grafik 640x480x16 oder 640x480x2",
@@ -92,10 +92,10 @@ TEST_F(MainLoop, ExitEntryEndsWithStatus0AndStatusTextsFollowTheHighlight) {
 }
 
 TEST_F(MainLoop, EnterOnTheDisabledFormatEntryDoesNothing) {
-  for (int i = 0; i < 3; ++i) host_.Extended(hw::scan::kRight);
-  host_.Enter();
-  host_.Extended(hw::scan::kRight);
-  host_.Enter();
+  for (int i = 0; i < 3; ++i) host_.ThenScan(hw::scan::kRight);
+  host_.ThenKey('\r');
+  host_.ThenScan(hw::scan::kRight);
+  host_.ThenKey('\r');
   EXPECT_EQ(Run(), 0);
   const std::vector<std::string> expected = {
       "Zeigen eines Einführungsbildschirmes",
@@ -111,10 +111,10 @@ TEST_F(MainLoop, EnterOnTheDisabledFormatEntryDoesNothing) {
 TEST_F(MainLoop, AfterACommandTheSameEntryKeepsItsStatusTextAway) {
   // Escape twice on "≡": the picture is redrawn and the menu started anew each time, but the
   // highlighted entry stays the same, so its status text is drawn only once.
-  host_.Key(27, hw::scan::kEscape);
-  host_.Key(27, hw::scan::kEscape);
-  host_.Extended(hw::scan::kLeft);
-  host_.Enter();
+  host_.ThenKeyCode(27, hw::scan::kEscape);
+  host_.ThenKeyCode(27, hw::scan::kEscape);
+  host_.ThenScan(hw::scan::kLeft);
+  host_.ThenKey('\r');
   EXPECT_EQ(Run(), 0);
   const std::vector<std::string> expected = {
       "Zeigen eines Einführungsbildschirmes",
@@ -125,9 +125,9 @@ TEST_F(MainLoop, AfterACommandTheSameEntryKeepsItsStatusTextAway) {
 }
 
 TEST_F(MainLoop, IntroductionWithoutItsProgramDoesNothing) {
-  host_.Enter();  // "≡": INFOBILD.EXE is missing
-  host_.Extended(hw::scan::kLeft);
-  host_.Enter();
+  host_.ThenKey('\r');  // "≡": INFOBILD.EXE is missing
+  host_.ThenScan(hw::scan::kLeft);
+  host_.ThenKey('\r');
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(LinesStartingWith(log_file(), "0 1 "), 2);
   EXPECT_TRUE(host_.program_modes().empty());
@@ -135,9 +135,9 @@ TEST_F(MainLoop, IntroductionWithoutItsProgramDoesNothing) {
 
 TEST_F(MainLoop, IntroductionRunsInTextModeAndReturnsTo640x480) {
   WriteCompanion("INFOBILD.EXE");
-  host_.Enter();
-  host_.Extended(hw::scan::kLeft);
-  host_.Enter();
+  host_.ThenKey('\r');
+  host_.ThenScan(hw::scan::kLeft);
+  host_.ThenKey('\r');
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(Ran("INFOBILD.EXE"));
   EXPECT_EQ(host_.program_modes(), std::vector<int>{0x03});
@@ -146,12 +146,12 @@ TEST_F(MainLoop, IntroductionRunsInTextModeAndReturnsTo640x480) {
 
 TEST_F(MainLoop, ManualRunsWhenPresent) {
   WriteCompanion("HANDBUCH.EXE");
-  host_.Extended(hw::scan::kRight);
-  host_.Extended(hw::scan::kDown);
-  host_.Enter();
-  host_.Extended(hw::scan::kLeft);
-  host_.Extended(hw::scan::kLeft);
-  host_.Enter();
+  host_.ThenScan(hw::scan::kRight);
+  host_.ThenScan(hw::scan::kDown);
+  host_.ThenKey('\r');
+  host_.ThenScan(hw::scan::kLeft);
+  host_.ThenScan(hw::scan::kLeft);
+  host_.ThenKey('\r');
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(Ran("HANDBUCH.EXE"));
   EXPECT_EQ(host_.program_modes(), std::vector<int>{0x03});
@@ -159,12 +159,12 @@ TEST_F(MainLoop, ManualRunsWhenPresent) {
 }
 
 TEST_F(MainLoop, ManualIsDisabledWithoutItsProgram) {
-  host_.Extended(hw::scan::kRight);
-  host_.Extended(hw::scan::kDown);
-  host_.Enter();
-  host_.Extended(hw::scan::kLeft);
-  host_.Extended(hw::scan::kLeft);
-  host_.Enter();
+  host_.ThenScan(hw::scan::kRight);
+  host_.ThenScan(hw::scan::kDown);
+  host_.ThenKey('\r');
+  host_.ThenScan(hw::scan::kLeft);
+  host_.ThenScan(hw::scan::kLeft);
+  host_.ThenKey('\r');
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(host_.program_modes().empty());
   EXPECT_EQ(LinesStartingWith(log_file(), "0 1 "), 1);

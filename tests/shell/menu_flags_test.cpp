@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FileFound, FindsExactlyTheNameInTheCurrentDirectory) {
   const auto folder = shell_test::FreshFolder("file_found");
-  shell_test::KeyHost host;
+  test::TestHost host(shell_test::kScriptKeys);
   hw::PcConfig config;
   config.folder = folder;
   hw::Pc pc(config, &host);

@@ -42,7 +42,7 @@ class OpenPicture : public testing::Test {
     return text.str();
   }
 
-  shell_test::KeyHost host_;
+  test::TestHost host_{shell_test::kScriptKeys};
   std::filesystem::path folder_;
 };
 
@@ -60,11 +60,11 @@ TEST_F(OpenPicture, AnAcceptedPictureBecomesCurrent) {
 
 TEST_F(OpenPicture, ARefusedFileIsExplainedUntilEnter) {
   std::ofstream(folder_ / "TEXT.PCX") << "not a picture, but long enough for a header";
-  host_.Key(27, hw::scan::kEscape);  // ignored by the wait
-  host_.Enter();
+  host_.ThenKeyCode(27, hw::scan::kEscape);  // ignored by the wait
+  host_.ThenKey('\r');
   const std::string log = Open("TEXT.PCX");
   EXPECT_NE(log.find("Laut File-Identifizierungsnummer"), std::string::npos) << log;
-  EXPECT_FALSE(host_.keys_left()) << "the box went before Enter";
+  EXPECT_FALSE(host_.events_pending()) << "the box went before Enter";
   EXPECT_EQ(picture::CurrentPicture(), "BEFORE.PCX");
   EXPECT_EQ(picture::ColourPicture(), 0);
 }

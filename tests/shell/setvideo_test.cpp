@@ -90,9 +90,8 @@ TEST_P(AdapterDecision, ProbesGiveFlagsCodeAndMode) {
 // SETVIDEO on a VGA, which can show every mode of the table.
 TEST_P(AdapterDecision, SetVideoWritesTheEntriesOfItsMode) {
   const AdapterCase& c = GetParam();
-  shell_test::KeyHost host;
-  hw::Pc pc(hw::PcConfig{}, &host);
-  hw::MachineScope scope(pc);
+  test::TestMachine machine(hw::PcConfig{}, shell_test::kScriptKeys);
+  hw::Pc& pc = machine.pc;
   gfx::UiConfig(gfx::kDisplayCode) = static_cast<int16_t>(c.display_code);
   gfx::UiConfig(gfx::kCellHeight) = kKept;
   gfx::UiConfig(gfx::kSaveParagraph) = kKept;
@@ -126,11 +125,7 @@ struct MachineCase {
 class MachineProbes : public testing::TestWithParam<MachineCase> {};
 
 TEST_P(MachineProbes, DetectAdapterReadsTheMachine) {
-  shell_test::KeyHost host;
-  hw::PcConfig config;
-  config.adapter = GetParam().adapter;
-  hw::Pc pc(config, &host);
-  hw::MachineScope scope(pc);
+  test::TestMachine machine(shell_test::OnAdapter(GetParam().adapter), shell_test::kScriptKeys);
   EXPECT_EQ(shell::DetectAdapter(), GetParam().flags);
   EXPECT_EQ(shell::HerculesDriverPresent(), GetParam().driver);
 }
@@ -157,9 +152,8 @@ int LeftPressesCounted(hw::Pc& pc) {
 
 TEST(SetVideo, ResetsTheMouseAgainOnlyWhenADriverAnsweredBefore) {
   for (const int status : {0, -1}) {
-    shell_test::KeyHost host;
-    hw::Pc pc(hw::PcConfig{}, &host);
-    hw::MachineScope scope(pc);
+    test::TestMachine machine(hw::PcConfig{}, shell_test::kScriptKeys);
+    hw::Pc& pc = machine.pc;
     int reset_status = 0;
     gfx::MouseReset(reset_status);
     ASSERT_EQ(reset_status, -1);
@@ -174,11 +168,7 @@ TEST(SetVideo, ResetsTheMouseAgainOnlyWhenADriverAnsweredBefore) {
 }
 
 TEST(SetVideo, AModeTheAdapterLacksIsAnIllegalFunctionCall) {
-  shell_test::KeyHost host;
-  hw::PcConfig config;
-  config.adapter = hw::Adapter::kCga;
-  hw::Pc pc(config, &host);
-  hw::MachineScope scope(pc);
+  test::TestMachine machine(shell_test::OnAdapter(hw::Adapter::kCga), shell_test::kScriptKeys);
   gfx::UiConfig(gfx::kDisplayCode) = 8;
   try {
     shell::SETVIDEO();

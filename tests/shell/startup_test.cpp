@@ -35,7 +35,7 @@ struct ColourCase {
 class StartUpColours : public testing::TestWithParam<ColourCase> {};
 
 TEST_P(StartUpColours, ChoosesTheSetByDisplayCodeAndSwitch) {
-  shell_test::KeyHost host;
+  test::TestHost host(shell_test::kScriptKeys);
   hw::PcConfig config;
   config.adapter = GetParam().adapter;
   config.command_line = GetParam().command_line;
@@ -58,9 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ColourCase{hw::Adapter::kVgaMono, "", kMonochromeSet}));
 
 TEST(StartUp, FillsTheConfigurationAndTheMenuTables) {
-  shell_test::KeyHost host;
-  hw::Pc pc(hw::PcConfig{}, &host);
-  hw::MachineScope scope(pc);
+  test::TestMachine machine(hw::PcConfig{}, shell_test::kScriptKeys);
+  hw::Pc& pc = machine.pc;
   picture::CurrentPicture() = "OTHER.PCX";
   picture::ColourPicture() = 1;
   gfx::UiConfig(40) = 99;
@@ -102,7 +101,7 @@ TEST(StartUp, FillsTheConfigurationAndTheMenuTables) {
 }
 
 TEST(StartUp, WithoutAMouseDriverEntry73IsZero) {
-  shell_test::KeyHost host;
+  test::TestHost host(shell_test::kScriptKeys);
   hw::PcConfig config;
   config.mouse_driver = false;
   hw::Pc pc(config, &host);
@@ -121,11 +120,7 @@ struct FailingCase {
 class StartUpWithout640x480 : public testing::TestWithParam<FailingCase> {};
 
 TEST_P(StartUpWithout640x480, EndsWithAnIllegalFunctionCall) {
-  shell_test::KeyHost host;
-  hw::PcConfig config;
-  config.adapter = GetParam().adapter;
-  hw::Pc pc(config, &host);
-  hw::MachineScope scope(pc);
+  test::TestMachine machine(shell_test::OnAdapter(GetParam().adapter), shell_test::kScriptKeys);
   try {
     shell::StartUp();
     FAIL() << "start-up went on without 640x480 in 16 colours";
@@ -152,8 +147,8 @@ std::string ReadFile(const std::filesystem::path& file) {
 
 TEST(StartUp, HerculesWithoutDriverAsksForItAndEndsWithStatus2) {
   const auto folder = shell_test::FreshFolder("hercules");
-  shell_test::KeyHost host;
-  host.Key('x', 0x2D);
+  test::TestHost host(shell_test::kScriptKeys);
+  host.ThenKeyCode('x', 0x2D);
   hw::PcConfig config;
   config.adapter = hw::Adapter::kHercules;
   config.folder = folder;
@@ -168,7 +163,7 @@ TEST(StartUp, HerculesWithoutDriverAsksForItAndEndsWithStatus2) {
     } catch (const hw::ProgramExit& exit) {
       EXPECT_EQ(exit.status, 2);
     }
-    EXPECT_FALSE(host.keys_left()) << "ended before a key was pressed";
+    EXPECT_FALSE(host.events_pending()) << "ended before a key was pressed";
     EXPECT_EQ(pc.ending_status(), 2);
     pc.SetTextLog(nullptr);
   }

@@ -1,13 +1,16 @@
 // A host for unit tests: a virtual clock that every poll advances by 1 ms, a queue of input
-// events delivered one per poll, and counters of what the machine asked of its front end.
+// events delivered one per poll (or paced, see Options), and counters of what the machine
+// asked of its front end.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "hw/keyboard.h"
 #include "hw/mouse_driver.h"
@@ -15,23 +18,47 @@
 
 namespace test {
 
+// Thrown from a poll past the host's poll limit: a wait that never ends becomes a failure.
+struct TooManyPolls : std::runtime_error {
+  TooManyPolls() : std::runtime_error("the program never stopped waiting") {}
+};
+
 class TestHost : public hw::Host {
  public:
   using Event = std::function<void(hw::Pc&)>;
 
+  struct Options {
+    // Queued events come this far apart, the first one gap after the start, as a script
+    // delivers keystrokes; 0: one at every poll.
+    int64_t event_gap_ms = 0;
+    // Holds the next queued event back while the keyboard buffer still holds keys.
+    bool wait_for_empty_keyboard = false;
+    // Polls after which the host throws TooManyPolls; 0: no limit.
+    int poll_limit = 0;
+  };
+
+  TestHost() = default;
+  explicit TestHost(Options options) : options_(options), next_event_ms_(options.event_gap_ms) {}
+
   void Poll(hw::Pc& pc) override {
     elapsed_ms_ += step_ms_;
     ++polls_;
-    if (!events_.empty()) {
+    if (options_.poll_limit > 0 && polls_ > options_.poll_limit) throw TooManyPolls{};
+    if (EventDue(pc)) {
       Event event = std::move(events_.front());
       events_.pop_front();
+      next_event_ms_ = elapsed_ms_ + options_.event_gap_ms;
       event(pc);
     }
     if (on_poll_) on_poll_(pc);
   }
   double ElapsedSeconds() override { return static_cast<double>(elapsed_ms_) / 1000.0; }
   void Bell() override { ++bells_; }
-  void ProgramStarting(hw::Pc&) override { ++programs_started_; }
+  // A companion program runs in text mode; the mode it found is noted.
+  void ProgramStarting(hw::Pc& pc) override {
+    ++programs_started_;
+    program_modes_.push_back(pc.video_mode());
+  }
   void ProgramEnded(hw::Pc&) override { ++programs_ended_; }
 
   // ---- The clock ----
@@ -46,6 +73,10 @@ class TestHost : public hw::Host {
   }
   void ThenText(std::string_view text) {
     for (char c : text) ThenKey(c);
+  }
+  // A key with the ASCII and scan code given.
+  void ThenKeyCode(uint8_t ascii, uint8_t scan) {
+    Then([ascii, scan](hw::Pc& pc) { pc.keyboard().Push(ascii, scan); });
   }
   void ThenScan(uint8_t scan) {
     Then([scan](hw::Pc& pc) { PushScan(pc, scan); });
@@ -99,8 +130,17 @@ class TestHost : public hw::Host {
   int bells() const { return bells_; }
   int programs_started() const { return programs_started_; }
   int programs_ended() const { return programs_ended_; }
+  // The video mode at each start of a companion program.
+  const std::vector<int>& program_modes() const { return program_modes_; }
 
  private:
+  bool EventDue(hw::Pc& pc) const {
+    if (events_.empty() || elapsed_ms_ < next_event_ms_) return false;
+    return !options_.wait_for_empty_keyboard || pc.keyboard().empty();
+  }
+
+  Options options_;
+  int64_t next_event_ms_ = 0;
   int64_t elapsed_ms_ = 0;
   int64_t step_ms_ = 1;
   std::deque<Event> events_;
@@ -109,11 +149,13 @@ class TestHost : public hw::Host {
   int bells_ = 0;
   int programs_started_ = 0;
   int programs_ended_ = 0;
+  std::vector<int> program_modes_;
 };
 
 // A fresh machine installed as the one the program sees, for the length of a test.
 struct TestMachine {
-  explicit TestMachine(hw::PcConfig config = DefaultConfig()) : pc(config, &host), scope(pc) {}
+  explicit TestMachine(hw::PcConfig config = DefaultConfig(), TestHost::Options options = {})
+      : host(options), pc(config, &host), scope(pc) {}
   static hw::PcConfig DefaultConfig() {
     hw::PcConfig config;
     config.folder = std::filesystem::temp_directory_path();

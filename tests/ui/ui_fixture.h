@@ -16,44 +16,29 @@
 #include "gfx/ui_config.h"
 #include "hw/pc.h"
 #include "hw/text_log.h"
+#include "support/planes.h"
+#include "support/temp_folder.h"
 #include "support/test_host.h"
+#include "support/ui_screen.h"
 
 namespace ui_test {
 
-// Thrown by the host when a wait polls far longer than any test needs: a hang becomes a failure.
-struct TooManyPolls {};
-
 inline std::filesystem::path LogPath() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "_" + info->name() + ".log";
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  return std::filesystem::path(::testing::TempDir()) / name;
+  return std::filesystem::path(::testing::TempDir()) / (test::CurrentTestName() + ".log");
 }
 
 class UiTest : public ::testing::Test {
  protected:
+  // A wait that polls far longer than any test needs throws test::TooManyPolls.
   static constexpr int kPollLimit = 200000;
   static constexpr int kVisibleBytes = 38400;
 
   explicit UiTest(hw::PcConfig config = test::TestMachine::DefaultConfig())
-      : log_path_(LogPath()), log_(log_path_), machine_(config) {
+      : log_path_(LogPath()), log_(log_path_), machine_(config, {.poll_limit = kPollLimit}) {
     pc().SetTextLog(&log_);
     host().OnPoll([this](hw::Pc& machine) { RunTimedEvents(machine); });
-    gfx::SetVideoMode(0x12);
-    int status = 0;
-    gfx::MouseReset(status);
+    test::StartUpScreen();
     gfx::UiConfigTable& c = gfx::UiConfig();
-    c = {};
-    c[gfx::kDisplayCode] = 8;
-    c[gfx::kShadowColour] = 1;
-    c[gfx::kCellHeight] = 16;
-    c[gfx::kSaveParagraph] = static_cast<int16_t>(0xAA00);
-    c[gfx::kMouseStatus] = static_cast<int16_t>(status);
-    c[gfx::kTitleColours] = 0x0F01;
-    c[gfx::kPanelColours] = 0x0F01;
-    c[gfx::kTextColours] = 0x0F00;
     c[gfx::kDisabledColours] = 0x0F0C;
     c[gfx::kHighlightColours] = 0x010F;
     gfx::MouseShow();
@@ -86,22 +71,8 @@ class UiTest : public ::testing::Test {
   }
   void MarkLog() { mark_ += Log().size(); }
 
-  int Pixel(int x, int y) {
-    const auto offset = static_cast<uint16_t>(80 * y + x / 8);
-    const int bit = 7 - x % 8;
-    int colour = 0;
-    for (int p = 0; p < 4; ++p) colour |= ((pc().vga().PlaneByte(p, offset) >> bit) & 1) << p;
-    return colour;
-  }
-  void SetPixel(int x, int y, int colour) {
-    const auto offset = static_cast<uint16_t>(80 * y + x / 8);
-    const int bit = 7 - x % 8;
-    for (int p = 0; p < 4; ++p) {
-      auto byte = pc().vga().PlaneByte(p, offset);
-      byte = static_cast<uint8_t>((byte & ~(1 << bit)) | (((colour >> p) & 1) << bit));
-      pc().vga().SetPlaneByte(p, offset, byte);
-    }
-  }
+  int Pixel(int x, int y) { return test::PixelColour(pc().vga(), x, y); }
+  void SetPixel(int x, int y, int colour) { test::SetPixelColour(pc().vga(), x, y, colour); }
   // Colour (x + y) % 16 everywhere: every colour in every byte, so stray writes show.
   void FillPattern() {
     for (int y = 0; y < 480; ++y) {
@@ -127,7 +98,6 @@ class UiTest : public ::testing::Test {
 
  private:
   void RunTimedEvents(hw::Pc& machine) {
-    if (host().polls() > kPollLimit) throw TooManyPolls{};
     while (!timed_.empty() && timed_.begin()->first <= host().elapsed_ms()) {
       auto event = std::move(timed_.begin()->second);
       timed_.erase(timed_.begin());

@@ -7,8 +7,8 @@
 
 #include "gfx/screen.h"
 #include "hw/pc.h"
+#include "hw/quiet_host.h"
 #include "pcx_output.h"
-#include "sample_host.h"
 #include "samples.h"
 
 namespace {
@@ -26,6 +26,7 @@ constexpr ChartSample kCharts[] = {
     {"LOGX", 4, samples::DrawLogXChart},
     {"SLANTED", 4, samples::DrawSlantedChart},
     {"LINE2", 1, samples::DrawLine2Chart},
+    {"INDIKAT", 4, samples::DrawIndicatorChart},
 };
 
 bool Report(bool ok, const std::filesystem::path& path) {
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
 
-  samples::SampleHost host;
+  hw::QuietHost host;
   hw::PcConfig config;
   config.folder = folder;
   hw::Pc pc(config, &host);

@@ -12,6 +12,7 @@ TrueData DrawLinearChart();
 TrueData DrawLogXChart();
 TrueData DrawSlantedChart();
 TrueData DrawLine2Chart();
+TrueData DrawIndicatorChart();
 
 // Paper and ink of the charts. No chart uses colour 2 or 3: the program's marks and the
 // planimetry draw with them, and picture pixels of those colours would disturb the fills.

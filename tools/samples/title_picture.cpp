@@ -90,7 +90,7 @@ void DrawTitlePicture() {
   Step(19, "", "   (Ursprung, Abszisse rechts unten, Ordinate links oben)");
   Step(21, "3.", "Diagramm / Messen: Punkte anklicken, Esc beendet");
   Text(23, 12, "Menü: Maus oder Alt und Pfeiltasten", Word(kGrey, kBlue));
-  Text(25, 12, "Beispiele: LINEAR.PCX  LOGX.PCX  SLANTED.PCX  LINE2.PCX", Word(kGrey, kBlack));
+  Text(25, 12, "Beispiele (PCX): LINEAR  LOGX  SLANTED  LINE2  INDIKAT", Word(kGrey, kBlack));
 }
 
 }  // namespace samples

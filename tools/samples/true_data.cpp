@@ -41,6 +41,14 @@ void TrueData::Area(double area) {
   text_ += "area " + Number(area) + "\n";
 }
 
+void TrueData::Corner(PointD pixel) {
+  text_ += "corner " + std::to_string(Round(pixel.x)) + " " + std::to_string(Round(pixel.y)) + "\n";
+}
+
+void TrueData::Note(const std::string& text) {
+  text_ += "# " + text + "\n";
+}
+
 void TrueData::Calibration(const Chart& chart) {
   AxisDivision('x', chart.x.log);
   AxisDivision('y', chart.y.log);

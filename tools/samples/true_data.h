@@ -10,6 +10,8 @@
 //   point PX PY VX VY             a point on the curve, as above
 //   curve-colour N                the colour number the curve is drawn with
 //   area A                        the area the closed curve encloses, in diagram units
+//   corner PX PY                  a pixel on a closed curve's outline, as a user would click
+//                                 it for planimetry; the corners follow the loop in order
 #pragma once
 #include <filesystem>
 #include <string>
@@ -27,6 +29,9 @@ class TrueData {
   void Point(PointD pixel, double vx, double vy);
   void CurveColour(int colour);
   void Area(double area);
+  void Corner(PointD pixel);
+  // A comment line, for what a chart's records need explaining.
+  void Note(const std::string& text);
 
   // The reference points and the axis divisions of a chart drawn without slant.
   void Calibration(const Chart& chart);

@@ -1,0 +1,83 @@
+// PCX files made to measure for tests: a header with the fields a test may vary, and the plain
+// one-colour picture of the program's own screen format.
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace test {
+
+// The header fields a test may vary; the defaults are the standard 640x480x16 picture.
+struct PcxFields {
+  uint8_t identification = 10;
+  uint8_t version = 5;
+  uint8_t encoding = 1;
+  uint8_t bits_per_pixel = 1;
+  int xmin = 0, ymin = 0, xmax = 639, ymax = 479;
+  int hres = 640, vres = 480;
+  uint8_t planes = 4;
+  int bytes_per_line = 80;
+  std::array<uint8_t, 48> palette{};
+};
+
+inline void PutWord(std::vector<uint8_t>& bytes, size_t offset, int value) {
+  bytes[offset] = static_cast<uint8_t>(value & 0xFF);
+  bytes[offset + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+// The 128-byte header of `f` followed by `data`.
+inline std::vector<uint8_t> MakePcx(const PcxFields& f, const std::vector<uint8_t>& data = {}) {
+  std::vector<uint8_t> file(128, 0);
+  file[0] = f.identification;
+  file[1] = f.version;
+  file[2] = f.encoding;
+  file[3] = f.bits_per_pixel;
+  PutWord(file, 4, f.xmin);
+  PutWord(file, 6, f.ymin);
+  PutWord(file, 8, f.xmax);
+  PutWord(file, 10, f.ymax);
+  PutWord(file, 12, f.hres);
+  PutWord(file, 14, f.vres);
+  std::copy(f.palette.begin(), f.palette.end(), file.begin() + 16);
+  file[65] = f.planes;
+  PutWord(file, 66, f.bytes_per_line);
+  file.resize(128 + data.size());
+  std::copy(data.begin(), data.end(), file.begin() + 128);
+  return file;
+}
+
+// The standard colours of the 16-colour modes, as 8-bit intensities.
+inline std::array<uint8_t, 48> EgaPalette() {
+  static const uint8_t kEga[16][3] = {
+      {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},  {170, 0, 0},   {170, 0, 170},
+      {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},  {85, 255, 85}, {85, 255, 255},
+      {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255}};
+  std::array<uint8_t, 48> palette{};
+  for (size_t i = 0; i < 16; ++i) {
+    for (size_t c = 0; c < 3; ++c) palette[3 * i + c] = kEga[i][c];
+  }
+  return palette;
+}
+
+// A picture of four planes of 80 bytes a line in one colour, run-length encoded: each line and
+// plane as 63 + 17 bytes. The header is `header` (by default the 640x480x16 picture).
+inline std::vector<uint8_t> PlainPcx(int colour, const PcxFields& header = {}) {
+  std::vector<uint8_t> data;
+  data.reserve(static_cast<size_t>(header.ymax - header.ymin + 1) * 16);
+  for (int line = header.ymin; line <= header.ymax; ++line) {
+    for (int plane = 0; plane < 4; ++plane) {
+      const uint8_t byte = ((colour >> plane) & 1) != 0 ? 0xFF : 0x00;
+      for (const uint8_t b : {uint8_t{0xFF}, byte, uint8_t{0xD1}, byte}) data.push_back(b);
+    }
+  }
+  return MakePcx(header, data);
+}
+
+inline std::string AsString(const std::vector<uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace test
