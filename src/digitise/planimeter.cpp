@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "digitise/announce_point.h"
 #include "digitise/commands.h"
 #include "digitise/info_strip.h"
 #include "digitise/pause.h"
 #include "digitise/pick_point.h"
 #include "digitise/planimetry.h"
 #include "digitise/points_table.h"
-#include "digitise/transform.h"
 #include "gfx/gfx.h"
 #include "gfx/screen.h"
 #include "hw/cp437.h"
@@ -20,8 +20,6 @@
 namespace digitise {
 namespace {
 
-constexpr double kBetweenPicksSeconds = 0.3;
-constexpr double kAnnounceSeconds = 0.25;
 constexpr int kOutline = 0x0002;
 constexpr int kSurroundings = 0x0003;
 constexpr int kOutlineColour = 2;
@@ -50,17 +48,7 @@ bool PickCorners(Outline& outline, PointsTable& table) {
     }
     outline.Add(corner);
     previous = corner;
-    float x = 0;
-    float y = 0;
-    DiagramX(corner.x, corner.y, x);
-    DiagramY(corner.y, corner.x, y);
-    SaveInfoStrip();
-    ShowInfoText(PointInfoText(x, y, n));
-    const double shown = gfx::Timer();
-    const bool written = table.Append(n, x, y);
-    WaitAtLeast(shown, kAnnounceSeconds);
-    RestoreInfoStrip();
-    if (!written) return false;
+    if (!AnnounceAndRecord(table, n, corner.x, corner.y)) return false;
   }
 }
 

@@ -7,7 +7,9 @@
 namespace digitise {
 namespace {
 
-double Log10(double value) { return std::log(value) / std::log(10.0); }
+double Log10(double value) {
+  return std::log(value) / std::log(10.0);
+}
 
 // A scale or value without a defined rounding step (equal reference values, no calibration
 // yet, a logarithm of zero or less) gives the reference value in whole numbers, so the

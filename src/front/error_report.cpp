@@ -24,8 +24,10 @@ std::string RuntimeErrorName(int code) {
       return "Zugriff verweigert";
     case hw::kPathNotFound:
       return "Pfad nicht gefunden";
-    default:
-      return "Fehler " + std::to_string(code);
+    default: {
+      std::string text = "Fehler ";  // appended, not concatenated: GCC 12 warns falsely
+      return text += std::to_string(code);
+    }
   }
 }
 

@@ -32,8 +32,38 @@ constexpr auto kPresentInterval = std::chrono::microseconds(1000000 / 60);
 // times a second keeps the idle cost small.
 constexpr auto kIdlePresentInterval = std::chrono::milliseconds(100);
 
-std::optional<BiosKey> NamedKeyOf(SDL_Keycode code) {
+// With NumLock off the keypad is a second set of cursor keys, as on a PC keyboard.
+SDL_Keycode KeypadAsCursorKey(SDL_Keycode code) {
+  if ((SDL_GetModState() & KMOD_NUM) != 0) return code;
+  switch (code) {
+    case SDLK_KP_8:
+      return SDLK_UP;
+    case SDLK_KP_2:
+      return SDLK_DOWN;
+    case SDLK_KP_4:
+      return SDLK_LEFT;
+    case SDLK_KP_6:
+      return SDLK_RIGHT;
+    case SDLK_KP_7:
+      return SDLK_HOME;
+    case SDLK_KP_1:
+      return SDLK_END;
+    case SDLK_KP_9:
+      return SDLK_PAGEUP;
+    case SDLK_KP_3:
+      return SDLK_PAGEDOWN;
+    case SDLK_KP_0:
+      return SDLK_INSERT;
+    case SDLK_KP_PERIOD:
+      return SDLK_DELETE;
+    default:
+      return code;
+  }
+}
+
+std::optional<BiosKey> NamedKeyOf(SDL_Keycode keycode) {
   const char* name = nullptr;
+  const SDL_Keycode code = KeypadAsCursorKey(keycode);
   switch (code) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -219,6 +249,7 @@ void WindowHost::Handle(hw::Pc& pc, const SDL_Event& event) {
 
 void WindowHost::HandleKeyDown(hw::Pc& pc, const SDL_Event& event) {
   const SDL_Keycode code = event.key.keysym.sym;
+  // Only the left Alt is Alt: the right one is AltGr on German keyboards and types @ or {.
   if (code == SDLK_LALT) {
     if (!alt_down_) Alt(pc, true);
     return;

@@ -43,17 +43,17 @@ inline constexpr uint8_t kColourDontCare = 0x07;
 inline constexpr uint8_t kBitMask = 0x08;
 
 // ---- Memory the program addresses ---------------------------------------------------------
-inline constexpr uint16_t kVideoSegment = 0xA000;      // planar EGA/VGA window
-inline constexpr uint16_t kCgaSegment = 0xB800;        // CGA graphics and colour text
-inline constexpr uint16_t kHerculesSegment = 0xB000;   // Hercules graphics
+inline constexpr uint16_t kVideoSegment = 0xA000;     // planar EGA/VGA window
+inline constexpr uint16_t kCgaSegment = 0xB800;       // CGA graphics and colour text
+inline constexpr uint16_t kHerculesSegment = 0xB000;  // Hercules graphics
 inline constexpr uint16_t kBiosDataSegment = 0x0040;
-inline constexpr uint16_t kBiosKeyboardFlags = 0x0017;  // byte; bit 3 = Alt held
-inline constexpr uint16_t kBiosCursorPosition = 0x0050; // word per page: high row, low column
-inline constexpr uint16_t kBiosCrtPort = 0x0063;        // word; 3B4h or 3D4h
-inline constexpr uint16_t kBiosTimerTicks = 0x006C;     // dword, ticks since midnight
-inline constexpr uint16_t kBiosCharHeight = 0x0085;     // word, scan lines per character
-inline constexpr uint16_t kMouseVectorOffset = 0x00CC;  // 0000:00CC, interrupt 33h
-inline constexpr uint16_t kGraphicsFontVector = 0x010C; // 0000:010C, interrupt 43h
+inline constexpr uint16_t kBiosKeyboardFlags = 0x0017;   // byte; bit 3 = Alt held
+inline constexpr uint16_t kBiosCursorPosition = 0x0050;  // word per page: high row, low column
+inline constexpr uint16_t kBiosCrtPort = 0x0063;         // word; 3B4h or 3D4h
+inline constexpr uint16_t kBiosTimerTicks = 0x006C;      // dword, ticks since midnight
+inline constexpr uint16_t kBiosCharHeight = 0x0085;      // word, scan lines per character
+inline constexpr uint16_t kMouseVectorOffset = 0x00CC;   // 0000:00CC, interrupt 33h
+inline constexpr uint16_t kGraphicsFontVector = 0x010C;  // 0000:010C, interrupt 43h
 
 inline constexpr double kTicksPerSecond = 18.2065;
 inline constexpr uint32_t kTicksPerDay = 0x1800B0;
@@ -72,17 +72,27 @@ struct RuntimeFault {
 };
 inline constexpr int kIllegalFunctionCall = 5;  // "Funktionsaufruf unzulässig"
 inline constexpr int kBadFileName = 52;
-inline constexpr int kFileNotFound = 53;         // "Datei nicht gefunden"
+inline constexpr int kFileNotFound = 53;  // "Datei nicht gefunden"
 inline constexpr int kDeviceIoError = 57;
-inline constexpr int kDiskFull = 61;             // "Datenträger voll"
-inline constexpr int kPermissionDenied = 70;     // "Zugriff verweigert"
+inline constexpr int kDiskFull = 61;          // "Datenträger voll"
+inline constexpr int kPermissionDenied = 70;  // "Zugriff verweigert"
 inline constexpr int kPathNotFound = 76;
 
 // ---- Configuration of the machine ---------------------------------------------------------
 // What the display probes report (the flag words are those the program's adapter decision
 // turns them into: vga 20h, vga-mono 10h, ega 08h, ega-mono 04h, cga 02h, hercules 01h,
 // mcga 80h, none 0).
-enum class Adapter { kVga, kVgaMono, kEga, kEgaMono, kCga, kHercules, kHerculesDriver, kMcga, kNone };
+enum class Adapter {
+  kVga,
+  kVgaMono,
+  kEga,
+  kEgaMono,
+  kCga,
+  kHercules,
+  kHerculesDriver,
+  kMcga,
+  kNone
+};
 std::optional<Adapter> AdapterFromName(std::string_view name);
 
 struct PcConfig {
@@ -309,8 +319,7 @@ class Pc {
   void DisplayCombination(Regs& regs);
   void Teletype(uint8_t character, uint8_t colour);
   void TeletypeString(std::string_view cp437);
-  void DrawCharacter(const VideoMode& info, int row, int column, uint8_t character,
-                     uint8_t colour);
+  void DrawCharacter(const VideoMode& info, int row, int column, uint8_t character, uint8_t colour);
   void ScrollUpOneRow(const VideoMode& info);
   void ScrollText(uint8_t lines, uint8_t attribute, uint16_t upper_left, uint16_t lower_right);
 

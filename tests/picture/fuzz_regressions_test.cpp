@@ -11,8 +11,7 @@
 
 namespace {
 
-const std::filesystem::path kFuzzFolder =
-    std::filesystem::path(GRAFMESS_FUZZ_DIR);
+const std::filesystem::path kFuzzFolder = std::filesystem::path(GRAFMESS_FUZZ_DIR);
 
 std::vector<std::filesystem::path> Inputs(const char* folder) {
   std::vector<std::filesystem::path> files;

@@ -2,72 +2,21 @@
 // redraw the picture, a drop-down that leaves the picture as it was, a picture's own palette.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "scenario.h"
+#include "support/pcx_bytes.h"
 
 namespace scenario {
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF, kBlue = 0x0000AA, kRed = 0xAA0000;
 
-uint32_t Pixel(const hw::Frame& frame, int x, int y) {
-  return frame.rgb.at(static_cast<size_t>(y * frame.width + x));
-}
-
 // Pixel rows y1 to y2 of a screenshot.
 std::vector<uint32_t> Rows(const hw::Frame& frame, int y1, int y2) {
   if (frame.rgb.size() < 640u * 480u) return {};
   return std::vector<uint32_t>(frame.rgb.begin() + 640 * y1, frame.rgb.begin() + 640 * (y2 + 1));
-}
-
-// A 640x480 PCX of four planes with the standard palette, where palette entry 4 may be
-// replaced, run-length encoded.
-std::string Picture(const std::function<int(int, int)>& colour, int red4 = 170, int green4 = 0,
-                    int blue4 = 0) {
-  std::string pcx(128, '\0');
-  const auto word = [&](size_t at, int value) {
-    pcx[at] = static_cast<char>(value & 0xFF);
-    pcx[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-  };
-  pcx[0] = 10;
-  pcx[1] = 5;
-  pcx[2] = 1;
-  pcx[3] = 1;
-  word(8, 639);
-  word(10, 479);
-  word(12, 640);
-  word(14, 480);
-  for (int i = 0; i < 16; ++i) {
-    const int bright = (i >> 3) * 85;
-    int rgb[3] = {(i >> 2 & 1) * 170 + bright, (i >> 1 & 1) * 170 + bright, (i & 1) * 170 + bright};
-    if (i == 6) rgb[1] = 85;
-    if (i == 4) rgb[0] = red4, rgb[1] = green4, rgb[2] = blue4;
-    for (int c = 0; c < 3; ++c) pcx[size_t(16 + 3 * i + c)] = static_cast<char>(rgb[c]);
-  }
-  pcx[65] = 4;
-  word(66, 80);
-  for (int y = 0; y < 480; ++y) {
-    for (int plane = 0; plane < 4; ++plane) {
-      std::vector<int> line;
-      for (int byte = 0; byte < 80; ++byte) {
-        int bits = 0;
-        for (int bit = 0; bit < 8; ++bit) {
-          bits = bits << 1 | ((colour(8 * byte + bit, y) >> plane) & 1);
-        }
-        line.push_back(bits);
-      }
-      for (size_t at = 0; at < line.size();) {
-        size_t run = 1;
-        while (at + run < line.size() && run < 63 && line[at + run] == line[at]) ++run;
-        pcx += {static_cast<char>(0xC0 | run), static_cast<char>(line[at])};
-        at += run;
-      }
-    }
-  }
-  return pcx;
 }
 
 std::vector<std::string> StatusTexts(const Result& result) {
@@ -140,7 +89,7 @@ TEST_F(Acceptance2, ADisabledEntryIsShadedWhenHighlightedAndEnterDoesNothing) {
 // status bar, whose text is not drawn again for the same entry.
 TEST_F(Acceptance2, EscapeRightButtonAndAClickAwayRedrawThePicture) {
   for (const char* cancel : {"key Esc\n", "click right 300 300\n", "click 300 300\n"}) {
-    WriteFile("grafmess.pic", Picture([](int, int) { return 4; }));
+    WriteFile("grafmess.pic", test::PatternPcx([](int, int) { return 4; }));
     const Result result =
         RunScript(std::string("key Right\nshot open.png\n") + cancel + "shot after.png\n");
     EXPECT_EQ(result.status, 0) << cancel;
@@ -157,7 +106,8 @@ TEST_F(Acceptance2, EscapeRightButtonAndAClickAwayRedrawThePicture) {
 // Stripes of colour 1 (the colour the shadows darken) and 14: opening and leaving every
 // drop-down brings back each pixel.
 TEST_F(Acceptance2, DropDownsAndTheirShadowsLeaveThePictureAsItWas) {
-  WriteFile("grafmess.pic", Picture([](int x, int y) { return (x / 3 + y / 2) % 3 ? 1 : 14; }));
+  WriteFile("grafmess.pic",
+            test::PatternPcx([](int x, int y) { return (x / 3 + y / 2) % 3 ? 1 : 14; }));
   const Result result = RunScript(
       "shot start.png\nkey Right\nshot open.png\nkey Right\nkey Right\nkey Down\nkey Right\n"
       "key Left\nkey Left\nkey Left\nkey Left\nshot back.png\n");
@@ -170,7 +120,8 @@ TEST_F(Acceptance2, DropDownsAndTheirShadowsLeaveThePictureAsItWas) {
 // A chosen 16-colour picture brings its own colour 4: (0, 200, 100) becomes DAC (0, 50, 25).
 TEST_F(Acceptance2, ASixteenColourPictureIsShownWithItsOwnPalette) {
   PutStartPicture();
-  WriteFile("A.PCX", Picture([](int x, int) { return x < 320 ? 4 : 1; }, 0, 200, 100));
+  WriteFile("A.PCX", test::PatternPcx([](int x, int) { return x < 320 ? 4 : 1; }, 4,
+                                      test::WithColour(test::EgaPalette(), 4, 0, 200, 100)));
   const Result result = RunScript("key Right\nkey Enter\nkey Enter\n");
   EXPECT_EQ(result.status, 0) << result.stderr_text;
   const hw::Frame end = Screenshot();

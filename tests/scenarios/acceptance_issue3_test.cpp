@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "scenario.h"
+#include "support/pcx_bytes.h"
+#include "support/temp_folder.h"
 
 namespace scenario {
 namespace {
@@ -16,54 +16,9 @@ namespace {
 constexpr uint32_t kRed = 0xAA0000, kBlue = 0x0000AA, kLightRed = 0xFF5555, kYellow = 0xFFFF55;
 constexpr const char* kOpenChooser = "key Right\nkey Enter\n";
 
-uint32_t Pixel(const hw::Frame& frame, int x, int y) {
-  return frame.rgb.at(static_cast<size_t>(y * frame.width + x));
-}
-
-bool HasColour(const hw::Frame& frame, int x1, int y1, int x2, int y2, uint32_t colour) {
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) {
-      if (Pixel(frame, x, y) == colour) return true;
-    }
-  }
-  return false;
-}
-
 // A 640x480 picture of four planes in one colour, with the standard palette.
-std::string PlainPicture(int colour) {
-  std::string pcx(128, '\0');
-  const auto word = [&](size_t at, int value) {
-    pcx[at] = static_cast<char>(value & 0xFF);
-    pcx[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-  };
-  pcx[0] = 10;
-  pcx[1] = 5;
-  pcx[2] = 1;
-  pcx[3] = 1;
-  word(8, 639);
-  word(10, 479);
-  word(12, 640);
-  word(14, 480);
-  for (int i = 0; i < 16; ++i) {
-    const int bright = (i >> 3) * 85;
-    int rgb[3] = {(i >> 2 & 1) * 170 + bright, (i >> 1 & 1) * 170 + bright, (i & 1) * 170 + bright};
-    if (i == 6) rgb[1] = 85;
-    for (int c = 0; c < 3; ++c) pcx[size_t(16 + 3 * i + c)] = static_cast<char>(rgb[c]);
-  }
-  pcx[65] = 4;
-  word(66, 80);
-  for (int line = 0; line < 480; ++line) {
-    for (int plane = 0; plane < 4; ++plane) {
-      const char byte = (colour >> plane) & 1 ? '\xFF' : '\0';
-      pcx += {'\xFF', byte, '\xD1', byte};  // 63 + 17 bytes
-    }
-  }
-  return pcx;
-}
-
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+std::vector<uint8_t> PlainPicture(int colour) {
+  return test::PlainPcx(colour, test::EgaFields());
 }
 
 using Acceptance3 = ScenarioTest;
@@ -84,8 +39,8 @@ TEST_F(Acceptance3, TheSampleChartsAreListedAndTheChosenOneEnablesItsCommands) {
     EXPECT_TRUE(HasLine(result, std::to_string(row) + " 17 " + entry)) << entry;
     row += 16;
   }
-  const std::string linear = ReadAll(samples / "LINEAR.PCX");
-  EXPECT_EQ(ReadAll(folder_ / "LINEAR.PCX"), linear);
+  const std::string linear = test::ReadText(samples / "LINEAR.PCX");
+  EXPECT_EQ(test::ReadText(folder_ / "LINEAR.PCX"), linear);
   EXPECT_NE(Screenshot("chart.png").rgb, Screenshot("diagramm.png").rgb);
   EXPECT_FALSE(HasColour(Screenshot("diagramm.png"), 96, 17, 320, 32, kLightRed));
   EXPECT_FALSE(HasColour(Screenshot("tools.png"), 176, 33, 440, 48, kLightRed));
@@ -101,7 +56,7 @@ class ListLength : public ScenarioTest, public testing::WithParamInterface<ListC
 // Entries stand on rows 6 to 28 either way; only the longer list has the bar in column 30.
 TEST_P(ListLength, EntryRowsAndTheScrollBar) {
   PutStartPicture();
-  const std::string picture = PlainPicture(4);
+  const std::vector<uint8_t> picture = PlainPicture(4);
   for (int i = 1; i <= GetParam().pictures; ++i) {
     std::string name = "P00.PCX";
     name[1] = static_cast<char>('0' + i / 10);
@@ -163,7 +118,7 @@ TEST_F(Acceptance3, SlowClicksOnlySelect) {
 TEST_F(Acceptance3, ALongHostNameOpensByItsAliasAndIsWrittenBack) {
   PutStartPicture();
   const std::string name = "Messung vom Mai 2026.pcx";
-  const std::string original = PlainPicture(4);
+  const std::string original = test::AsString(PlainPicture(4));
   WriteFile(name, original);
   const Result result = RunScript(std::string(kOpenChooser) +
                                   "key Enter\nkey Right\nkey Down\nkey Right\nkey Down\nkey Enter\n"
@@ -173,7 +128,7 @@ TEST_F(Acceptance3, ALongHostNameOpensByItsAliasAndIsWrittenBack) {
   std::string told;
   for (const std::string& line : result.log) told += line + "\n";
   EXPECT_NE(told.find("MESSUN~1.PCX gespeichert"), std::string::npos) << told;
-  const std::string written = ReadAll(folder_ / name);
+  const std::string written = test::ReadText(folder_ / name);
   EXPECT_NE(written, original);
   int pictures = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder_)) {

@@ -7,43 +7,12 @@
 #include <string>
 
 #include "scenario.h"
+#include "support/pcx_bytes.h"
 
 namespace scenario {
 namespace {
 
 constexpr uint32_t kGrey = 0xAAAAAA, kWhite = 0xFFFFFF, kLightBlue = 0x5555FF, kBlack = 0;
-
-// A 640x480 picture of four planes in colour 7 (grey) with the standard 16-colour palette.
-std::string GreyPicture() {
-  std::string pcx(128, '\0');
-  const auto word = [&](size_t at, int value) {
-    pcx[at] = static_cast<char>(value & 0xFF);
-    pcx[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-  };
-  pcx[0] = 10;
-  pcx[1] = 5;
-  pcx[2] = 1;
-  pcx[3] = 1;
-  word(8, 639);
-  word(10, 479);
-  word(12, 640);
-  word(14, 480);
-  static const uint32_t kEga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                    0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                    0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-  for (size_t i = 0; i < 16; ++i) {
-    for (size_t c = 0; c < 3; ++c) pcx[16 + 3 * i + c] = static_cast<char>(kEga[i] >> (16 - 8 * c));
-  }
-  pcx[65] = 4;
-  word(66, 80);
-  for (int line = 0; line < 480; ++line) {
-    for (int plane = 0; plane < 4; ++plane) {
-      const char byte = plane < 3 ? '\xFF' : '\0';
-      pcx += {'\xFF', byte, '\xD1', byte};  // 63 + 17 bytes
-    }
-  }
-  return pcx;
-}
 
 // The message box text at `column` from pixel row `y` down (the last box drawn there), its
 // lines joined by single blanks.
@@ -70,7 +39,7 @@ using ColourChangeLayout = ScenarioTest;
 
 TEST_F(ColourChangeLayout, TextsAndPanelStandWhereTheyBelong) {
   PutStartPicture();
-  WriteFile("BILD.PCX", GreyPicture());
+  WriteFile("BILD.PCX", test::PlainPcx(7, test::EgaFields()));  // grey
   const Result result = RunScript(std::string(kOpenColourChange) +
                                   "shot panel.png\nkey 2\nkey Enter\nkey 1\nkey 4\nkey Enter\n"
                                   "shot question.png\nkey j\nkey Enter\n");

@@ -1,37 +1,21 @@
 // Choosing a picture through the whole program: the list, its cancel, the refusals, and a folder
 // where the list cannot be written.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "scenario.h"
+#include "support/pcx_bytes.h"
+#include "support/temp_folder.h"
 
 namespace scenario {
 namespace {
 
 constexpr uint32_t kRed = 0xAA0000, kLightRed = 0xFF5555, kWhite = 0xFFFFFF, kBlue = 0x0000AA;
-
-uint32_t Pixel(const hw::Frame& frame, int x, int y) {
-  return frame.rgb.at(static_cast<size_t>(y * frame.width + x));
-}
-
-// Whether any pixel of the rectangle has this colour.
-bool HasColour(const hw::Frame& frame, int x1, int y1, int x2, int y2, uint32_t colour) {
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) {
-      if (Pixel(frame, x, y) == colour) return true;
-    }
-  }
-  return false;
-}
 
 // The picture below the menu's drop-downs and above the status bar.
 std::vector<uint32_t> PictureArea(const hw::Frame& frame) {
@@ -39,52 +23,21 @@ std::vector<uint32_t> PictureArea(const hw::Frame& frame) {
   return std::vector<uint32_t>(frame.rgb.begin() + 640 * 64, frame.rgb.begin() + 640 * 448);
 }
 
-void Word(std::string& pcx, size_t at, int value) {
-  pcx[at] = static_cast<char>(value & 0xFF);
-  pcx[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
 // A 640x480 picture of four planes in colour 4 (red), with the standard 16-colour palette.
-std::string RedPicture() {
-  std::string pcx(128, '\0');
-  pcx[0] = 10;
-  pcx[1] = 5;
-  pcx[2] = 1;
-  pcx[3] = 1;
-  Word(pcx, 8, 639);
-  Word(pcx, 10, 479);
-  Word(pcx, 12, 640);
-  Word(pcx, 14, 480);
-  for (int i = 0; i < 16; ++i) {
-    const int bright = (i >> 3) * 85;
-    const int rgb[3] = {(i >> 2 & 1) * 170 + bright, (i >> 1 & 1) * 170 + bright,
-                        (i & 1) * 170 + bright};
-    for (int c = 0; c < 3; ++c) pcx[size_t(16 + 3 * i + c)] = static_cast<char>(rgb[c]);
-  }
-  pcx[16 + 3 * 6 + 1] = 85;  // brown
-  pcx[65] = 4;
-  Word(pcx, 66, 80);
-  for (int line = 0; line < 480; ++line) {
-    for (int plane = 0; plane < 4; ++plane) {
-      const char byte = plane == 2 ? '\xFF' : '\0';
-      pcx += {'\xFF', byte, '\xD1', byte};  // 63 + 17 bytes
-    }
-  }
-  return pcx;
+std::vector<uint8_t> RedPicture() {
+  return test::PlainPcx(4, test::EgaFields());
 }
 
 // The header of an 800x600 picture with one plane of 8 bits, and a little data.
-std::string WidePicture() {
-  std::string pcx(128 + 64, '\0');
-  pcx[0] = 10;
-  pcx[1] = 5;
-  pcx[2] = 1;
-  pcx[3] = 8;
-  Word(pcx, 8, 799);
-  Word(pcx, 10, 599);
-  pcx[65] = 1;
-  Word(pcx, 66, 800);
-  return pcx;
+std::vector<uint8_t> WidePicture() {
+  test::PcxFields fields;
+  fields.bits_per_pixel = 8;
+  fields.xmax = 799;
+  fields.ymax = 599;
+  fields.hres = fields.vres = 0;
+  fields.planes = 1;
+  fields.bytes_per_line = 800;
+  return test::MakePcx(fields, std::vector<uint8_t>(64, 0));
 }
 
 using Chooser = ScenarioTest;
@@ -203,44 +156,19 @@ class ReadOnlyChooser : public ScenarioTest {
     const std::filesystem::path pictures = folder_ / "pictures";
     std::filesystem::create_directories(pictures);
     PutStartPicture();
-    const std::string start = ReadAll(folder_ / "grafmess.pic");
-    const std::string picture = RedPicture();
-    WriteFile("s.txt", script);
-    const pid_t child = fork();
-    if (child == 0) {
+    const std::string start = test::ReadText(folder_ / "grafmess.pic");
+    const std::vector<uint8_t> picture = RedPicture();
+    RunOptions options;
+    options.prepare = [&] {
       if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
           mount("tmpfs", pictures.c_str(), "tmpfs", 0, "size=1m") != 0) {
-        _exit(77);
+        return false;
       }
-      std::ofstream(pictures / "grafmess.pic", std::ios::binary) << start;
-      std::ofstream(pictures / "A.PCX", std::ios::binary) << picture;
-      if (mount(nullptr, pictures.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-        _exit(77);
-      if (chdir(folder_.c_str()) != 0) _exit(127);
-      const int out = open("/dev/null", O_WRONLY);
-      dup2(out, 1);
-      dup2(out, 2);
-      std::string binary = GRAFMESS_BINARY;
-      std::vector<std::string> args{binary,    "--headless",   "--script", "s.txt", "--text-log",
-                                    "log.txt", "--screenshot", "end.png",  "--dir", "pictures"};
-      std::vector<char*> argv;
-      for (std::string& arg : args) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      execv(binary.c_str(), argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    Result result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream log(ReadAll(folder_ / "log.txt"));
-    for (std::string line; std::getline(log, line);) result.log.push_back(line);
-    return result;
-  }
-
-  static std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+      test::WriteText(pictures / "grafmess.pic", start);
+      test::WriteBytes(pictures / "A.PCX", picture);
+      return mount(nullptr, pictures.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    };
+    return RunScript(script, {"--dir", "pictures"}, options);
   }
 };
 

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +13,8 @@
 #include <vector>
 
 #include "scenario.h"
+#include "support/pcx_bytes.h"
+#include "support/temp_folder.h"
 
 namespace scenario {
 namespace {
@@ -32,40 +32,10 @@ int PatternColour(int x, int y) {
   return (x / 3 + y / 5) % 16;
 }
 
-// The pattern as a 640x480 PCX with the EGA palette: 4 planes, or 1 plane of the colours' bit 0.
+// The pattern as a 640x480 PCX with the EGA palette: 4 planes, or 1 plane of the colours' bit 0;
+// every byte as a run of one.
 std::string PatternPicture(int planes) {
-  std::string pcx(128, '\0');
-  const auto word = [&](size_t at, int value) {
-    pcx[at] = static_cast<char>(value & 0xFF);
-    pcx[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-  };
-  pcx[0] = 10;
-  pcx[1] = 5;
-  pcx[2] = 1;
-  pcx[3] = 1;
-  word(8, 639);
-  word(10, 479);
-  word(12, 640);
-  word(14, 480);
-  for (size_t i = 0; i < 16; ++i) {
-    for (size_t c = 0; c < 3; ++c)
-      pcx[16 + 3 * i + c] = static_cast<char>(kEgaRgb[i] >> (16 - 8 * c));
-  }
-  pcx[65] = static_cast<char>(planes);
-  word(66, 80);
-  for (int y = 0; y < 480; ++y) {
-    for (int p = 0; p < planes; ++p) {
-      for (int byte = 0; byte < 80; ++byte) {
-        uint8_t value = 0;
-        for (int bit = 0; bit < 8; ++bit) {
-          if ((PatternColour(byte * 8 + bit, y) >> p) & 1)
-            value |= static_cast<uint8_t>(0x80 >> bit);
-        }
-        pcx += {'\xC1', static_cast<char>(value)};  // every byte as a run of one
-      }
-    }
-  }
-  return pcx;
+  return test::AsString(test::PatternPcx(PatternColour, planes, test::EgaPalette(), 1));
 }
 
 // The colours of a written 4-plane picture, row by row; empty when it is not one.
@@ -127,11 +97,6 @@ bool Has(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;
 }
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Each field: its text, the blank that clears a kept second character, Enter.
 std::string Fields(const std::string& source, const std::string& target) {
   const auto field = [](const std::string& text) {
@@ -155,7 +120,7 @@ TEST_F(ColourChangeRun, SourceTwoTargetFourteenIsWrittenBackOnJ) {
                                   "shot question.png\nkey j\nkey Enter\n");
   EXPECT_EQ(result.status, 0) << result.stderr_text;
   const std::vector<int> expected = Expected(2, 14);
-  EXPECT_EQ(Decode(ReadAll(folder_ / kPicture)), expected);
+  EXPECT_EQ(Decode(test::ReadText(folder_ / kPicture)), expected);
   EXPECT_TRUE(Has(BoxTexts(result), kSuccess)) << BoxTexts(result);
   // On the screen before the question: every pixel outside the box as recoloured.
   const hw::Frame shot = Screenshot("question.png");
@@ -182,7 +147,7 @@ TEST_F(ColourChangeRun, RefusedNumbersAreAskedAgain) {
     const Result result = RunScript(std::string(kOpenColourChange) + Fields(source, target) +
                                     Fields("3 ", "14") + "key j\nkey Enter\n");
     EXPECT_EQ(result.status, 0) << result.stderr_text;
-    EXPECT_EQ(Decode(ReadAll(folder_ / kPicture)), Expected(3, 14));
+    EXPECT_EQ(Decode(test::ReadText(folder_ / kPicture)), Expected(3, 14));
     EXPECT_EQ(BoxTexts(result).find("Die Änderung"), BoxTexts(result).rfind("Die Änderung"));
   }
 }
@@ -196,7 +161,7 @@ TEST_F(ColourChangeRun, NoEscapeAndAClickWriteNothing) {
     WriteFile(kPicture, picture);
     const Result result = RunScript(std::string(kOpenColourChange) + Fields("2", "14") + answer);
     EXPECT_EQ(result.status, 0) << result.stderr_text;
-    EXPECT_EQ(ReadAll(folder_ / kPicture), picture);
+    EXPECT_EQ(test::ReadText(folder_ / kPicture), picture);
     EXPECT_FALSE(Has(BoxTexts(result), "Die Änderung")) << BoxTexts(result);
   }
 }
@@ -209,7 +174,7 @@ TEST_F(ColourChangeRun, ATwoColourPictureComesBackWithFourPlanes) {
                                   "shot changed.png\nkey j\nkey Enter\n"
                                   "key Left\nkey Left\nkey Enter\nkey Enter\n");
   EXPECT_EQ(result.status, 0) << result.stderr_text;
-  const std::string written = ReadAll(folder_ / kPicture);
+  const std::string written = test::ReadText(folder_ / kPicture);
   ASSERT_GT(written.size(), 128u);
   EXPECT_EQ(written[65], 4);
   EXPECT_TRUE(Has(BoxTexts(result), kSuccess)) << BoxTexts(result);
@@ -234,53 +199,37 @@ TEST_F(ColourChangeRun, ATwoColourPictureComesBackWithFourPlanes) {
 // the new picture does not.
 TEST_F(ColourChangeRun, AFullDiskSaysSoAndLeavesThePictureByteForByte) {
   PutStartPicture();
-  const std::string start = ReadAll(folder_ / "grafmess.pic");
+  const std::string start = test::ReadText(folder_ / "grafmess.pic");
   const std::string picture = PatternPicture(4);
   WriteFile("s.txt", std::string(kOpenColourChange) + Fields("2", "14") + "key j\nkey Enter\n");
   const std::filesystem::path disk = folder_ / "disk";
   std::filesystem::create_directories(disk);
   const size_t size_kb = (start.size() + picture.size()) / 1024 + 64;
-  const pid_t child = fork();
-  if (child == 0) {
-    const std::string options = "size=" + std::to_string(size_kb) + "k";
+  RunOptions options;
+  options.prepare = [&] {
+    const std::string mount_options = "size=" + std::to_string(size_kb) + "k";
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
-        mount("tmpfs", disk.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-      _exit(77);
+        mount("tmpfs", disk.c_str(), "tmpfs", 0, mount_options.c_str()) != 0) {
+      return false;
     }
     std::ofstream(disk / "grafmess.pic", std::ios::binary) << start;
     std::ofstream(disk / kPicture, std::ios::binary) << picture;
-    const pid_t run = fork();
-    if (run == 0) {
-      if (chdir(folder_.c_str()) != 0) _exit(127);
-      std::string binary = GRAFMESS_BINARY;
-      std::vector<std::string> args{binary,       "--headless", "--script", "s.txt",
-                                    "--text-log", "log.txt",    "--dir",    "disk"};
-      std::vector<char*> argv;
-      for (std::string& arg : args) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      execv(binary.c_str(), argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(run, &status, 0);
-    // The disk goes with the namespace: keep what it holds.
-    std::ofstream(folder_ / "after.pcx", std::ios::binary) << ReadAll(disk / kPicture);
+    return true;
+  };
+  // The disk goes with the namespace: keep what it holds.
+  options.finish = [&] {
+    std::ofstream(folder_ / "after.pcx", std::ios::binary) << test::ReadText(disk / kPicture);
     std::ofstream(folder_ / "files.txt")
         << std::distance(std::filesystem::directory_iterator(disk), {});
-    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (code == 77) GTEST_SKIP() << "no private mounts here";
-  EXPECT_EQ(code, 0);
-  Result result;
-  std::istringstream log(ReadAll(folder_ / "log.txt"));
-  for (std::string line; std::getline(log, line);) result.log.push_back(line);
+  };
+  const Result result =
+      Run({"--headless", "--script", "s.txt", "--text-log", "log.txt", "--dir", "disk"}, options);
+  if (result.status == 77) GTEST_SKIP() << "no private mounts here";
+  EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(Has(BoxTexts(result), kFailure)) << BoxTexts(result);
-  EXPECT_EQ(ReadAll(folder_ / "after.pcx"), picture);
+  EXPECT_EQ(test::ReadText(folder_ / "after.pcx"), picture);
   // The start picture, the picture and the chooser's list; no half-written file.
-  EXPECT_EQ(ReadAll(folder_ / "files.txt"), "3");
+  EXPECT_EQ(test::ReadText(folder_ / "files.txt"), "3");
 }
 
 }  // namespace

@@ -50,10 +50,15 @@ void ScenarioTest::WriteFile(const std::string& name, const std::string& text) {
   std::ofstream(folder_ / name, std::ios::binary) << text;
 }
 
-Result ScenarioTest::Run(const std::vector<std::string>& args) {
+void ScenarioTest::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  test::WriteBytes(folder_ / name, bytes);
+}
+
+Result ScenarioTest::Run(const std::vector<std::string>& args, const RunOptions& options) {
   const std::string err_file = (folder_ / "stderr.txt").string();
   const pid_t child = fork();
   if (child == 0) {
+    if (options.prepare && !options.prepare()) _exit(77);
     if (chdir(folder_.c_str()) != 0) _exit(127);
     const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int out = open("/dev/null", O_WRONLY);
@@ -65,8 +70,15 @@ Result ScenarioTest::Run(const std::vector<std::string>& args) {
     std::vector<std::string> copies = args;
     for (std::string& arg : copies) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
+    const pid_t run = options.finish ? fork() : 0;
+    if (run == 0) {
+      execv(binary.c_str(), argv.data());
+      _exit(127);
+    }
+    int run_status = 0;
+    waitpid(run, &run_status, 0);
+    options.finish();
+    _exit(WIFEXITED(run_status) ? WEXITSTATUS(run_status) : 126);
   }
   Result result;
   int status = 0;
@@ -88,12 +100,13 @@ Result ScenarioTest::Run(const std::vector<std::string>& args) {
   return result;
 }
 
-Result ScenarioTest::RunScript(const std::string& script, const std::vector<std::string>& extra) {
+Result ScenarioTest::RunScript(const std::string& script, const std::vector<std::string>& extra,
+                               const RunOptions& options) {
   WriteFile("s.txt", script);
   std::vector<std::string> args{"--headless", "--script",     "s.txt",  "--text-log",
                                 "log.txt",    "--screenshot", "end.png"};
   args.insert(args.end(), extra.begin(), extra.end());
-  return Run(args);
+  return Run(args, options);
 }
 
 hw::Frame ScenarioTest::Screenshot(const std::string& name) {
@@ -101,6 +114,19 @@ hw::Frame ScenarioTest::Screenshot(const std::string& name) {
   std::string error;
   EXPECT_TRUE(front::ReadPng(folder_ / name, frame, error)) << error;
   return frame;
+}
+
+uint32_t Pixel(const hw::Frame& frame, int x, int y) {
+  return frame.rgb.at(static_cast<size_t>(y * frame.width + x));
+}
+
+bool HasColour(const hw::Frame& frame, int x1, int y1, int x2, int y2, uint32_t colour) {
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) {
+      if (Pixel(frame, x, y) == colour) return true;
+    }
+  }
+  return false;
 }
 
 bool HasLine(const Result& result, const std::string& line) {

@@ -4,7 +4,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,15 @@ struct Result {
   std::vector<std::string> log;  // the text log's lines
 };
 
+// What a run does around the program, for runs that need a world of their own (a private mount).
+struct RunOptions {
+  // Called in the child before the program starts; false ends the child with status 77.
+  std::function<bool()> prepare;
+  // When set, the program runs in a grandchild and this is called in the child after it ended,
+  // while what `prepare` set up still stands; the child then ends with the program's status.
+  std::function<void()> finish;
+};
+
 class ScenarioTest : public testing::Test {
  protected:
   void SetUp() override;
@@ -26,16 +37,22 @@ class ScenarioTest : public testing::Test {
   // The start picture: the sample one when it has been made, else a plain blue 640x480 picture.
   void PutStartPicture();
   void WriteFile(const std::string& name, const std::string& text);
+  void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes);
   // Runs grafmess with the working directory `folder_` and these arguments.
-  Result Run(const std::vector<std::string>& args);
+  Result Run(const std::vector<std::string>& args, const RunOptions& options = {});
   // Runs headless with `script` (written to s.txt), the text log log.txt and the screenshot
   // end.png, plus `extra` arguments.
-  Result RunScript(const std::string& script, const std::vector<std::string>& extra = {});
+  Result RunScript(const std::string& script, const std::vector<std::string>& extra = {},
+                   const RunOptions& options = {});
   // The screenshot of the last RunScript.
   hw::Frame Screenshot(const std::string& name = "end.png");
 
   std::filesystem::path folder_;
 };
+
+uint32_t Pixel(const hw::Frame& frame, int x, int y);
+// Whether any pixel of the rectangle has this colour.
+bool HasColour(const hw::Frame& frame, int x1, int y1, int x2, int y2, uint32_t colour);
 
 // Whether the log holds this exact line.
 bool HasLine(const Result& result, const std::string& line);

@@ -8,10 +8,6 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF, kLightGrey = 0xAAAAAA;
 
-uint32_t Pixel(const hw::Frame& frame, int x, int y) {
-  return frame.rgb.at(static_cast<size_t>(y * frame.width + x));
-}
-
 using Startup = ScenarioTest;
 
 TEST_F(Startup, MenuBarTitlesAndFirstStatusTextThenExitThroughBeenden) {

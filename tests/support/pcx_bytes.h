@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,54 @@ inline std::vector<uint8_t> PlainPcx(int colour, const PcxFields& header = {}) {
     }
   }
   return MakePcx(header, data);
+}
+
+// The standard 640x480x16 header with the standard colours.
+inline PcxFields EgaFields() {
+  PcxFields fields;
+  fields.palette = EgaPalette();
+  return fields;
+}
+
+// `palette` with entry `index` replaced by (red, green, blue).
+inline std::array<uint8_t, 48> WithColour(std::array<uint8_t, 48> palette, size_t index, int red,
+                                          int green, int blue) {
+  palette[3 * index] = static_cast<uint8_t>(red);
+  palette[3 * index + 1] = static_cast<uint8_t>(green);
+  palette[3 * index + 2] = static_cast<uint8_t>(blue);
+  return palette;
+}
+
+// A 640x480 picture of `planes` planes (plane p holds bit p of `colour(x, y)`) with `palette`,
+// run-length encoded: equal bytes in runs of at most `max_run`, each run as count and byte,
+// so a `max_run` of 1 writes every byte as a run of one.
+inline std::vector<uint8_t> PatternPcx(const std::function<int(int x, int y)>& colour,
+                                       int planes = 4,
+                                       const std::array<uint8_t, 48>& palette = EgaPalette(),
+                                       size_t max_run = 63) {
+  PcxFields fields;
+  fields.planes = static_cast<uint8_t>(planes);
+  fields.palette = palette;
+  std::vector<uint8_t> data;
+  for (int y = 0; y < 480; ++y) {
+    for (int plane = 0; plane < planes; ++plane) {
+      std::vector<uint8_t> line;
+      for (int byte = 0; byte < 80; ++byte) {
+        int bits = 0;
+        for (int bit = 0; bit < 8; ++bit)
+          bits = bits << 1 | ((colour(8 * byte + bit, y) >> plane) & 1);
+        line.push_back(static_cast<uint8_t>(bits));
+      }
+      for (size_t at = 0; at < line.size();) {
+        size_t run = 1;
+        while (at + run < line.size() && run < max_run && line[at + run] == line[at]) ++run;
+        data.push_back(static_cast<uint8_t>(0xC0 | run));
+        data.push_back(line[at]);
+        at += run;
+      }
+    }
+  }
+  return MakePcx(fields, data);
 }
 
 inline std::string AsString(const std::vector<uint8_t>& bytes) {

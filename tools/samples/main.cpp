@@ -22,10 +22,8 @@ struct ChartSample {
 };
 
 constexpr ChartSample kCharts[] = {
-    {"LINEAR", 4, samples::DrawLinearChart},
-    {"LOGX", 4, samples::DrawLogXChart},
-    {"SLANTED", 4, samples::DrawSlantedChart},
-    {"LINE2", 1, samples::DrawLine2Chart},
+    {"LINEAR", 4, samples::DrawLinearChart},     {"LOGX", 4, samples::DrawLogXChart},
+    {"SLANTED", 4, samples::DrawSlantedChart},   {"LINE2", 1, samples::DrawLine2Chart},
     {"INDIKAT", 4, samples::DrawIndicatorChart},
 };
 
