@@ -180,7 +180,10 @@ TEST_F(ChooserTest, NamesHoldingPcxAndHostNamesOutsideDosAreListedAndOpen) {
 }
 
 TEST_F(ChooserTest, AThousandPicturesListAndScrollToTheLast) {
-  for (int i = 1; i <= 1000; ++i) Put("P" + std::to_string(i) + ".PCX", "x");
+  for (int i = 1; i <= 1000; ++i) {
+    std::string name = "P";  // appended, not concatenated: GCC 12 warns falsely at -O3
+    Put(name.append(std::to_string(i)).append(".PCX"), "x");
+  }
   After(400, [](hw::Pc& m) { test::TestHost::PushScan(m, hw::scan::kEnd); });
   KeyAfter(410, '\r');
   // DOS order of the name fields: P999 is last.

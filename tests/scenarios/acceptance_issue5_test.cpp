@@ -19,12 +19,13 @@ constexpr uint32_t kGrey = 0xAAAAAA, kWhite = 0xFFFFFF, kLightBlue = 0x5555FF, k
 std::string BoxText(const Result& result, int y, int column) {
   std::string words;
   for (int row = y;; row += 16) {
-    const std::string prefix = std::to_string(row) + " " + std::to_string(column) + " ";
+    std::string prefix = std::to_string(row);  // appended: GCC 12 warns falsely at -O3
+    prefix.append(" ").append(std::to_string(column)).append(" ");
     const auto line = std::find_if(result.log.rbegin(), result.log.rend(), [&](const auto& l) {
       return l.rfind(prefix, 0) == 0 && l.size() > prefix.size();
     });
     if (line == result.log.rend()) break;
-    words += " " + line->substr(prefix.size());
+    words.append(" ").append(line->substr(prefix.size()));
   }
   std::istringstream in(words);
   std::string folded;
