@@ -177,6 +177,7 @@ double WindowHost::ElapsedSeconds() {
 
 void WindowHost::Poll(hw::Pc& pc) {
   ++polls_;
+  DeliverHeld(pc);
   bool input = false;
   SDL_Event event;
   const auto real_ms =
@@ -208,7 +209,49 @@ void WindowHost::Poll(hw::Pc& pc) {
   Present(pc, false);
 }
 
+namespace {
+
+// A button is down for this many polls (milliseconds of program time) at least, as a script's
+// click is, so that every loop of the program that watches the mouse sees it.
+constexpr int64_t kShortestClickPolls = 50;
+
+bool IsInput(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_TEXTINPUT:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void WindowHost::Handle(hw::Pc& pc, const SDL_Event& event) {
+  const bool early_release =
+      event.type == SDL_MOUSEBUTTONUP && polls_ - button_down_poll_ < kShortestClickPolls;
+  if (IsInput(event) && (!held_.empty() || early_release)) {
+    held_.push_back(event);  // kept in order behind what already waits
+    return;
+  }
+  Deliver(pc, event);
+}
+
+void WindowHost::DeliverHeld(hw::Pc& pc) {
+  while (!held_.empty()) {
+    const SDL_Event& event = held_.front();
+    if (event.type == SDL_MOUSEBUTTONUP && polls_ - button_down_poll_ < kShortestClickPolls) return;
+    const SDL_Event next = event;
+    held_.pop_front();
+    Deliver(pc, next);
+  }
+}
+
+void WindowHost::Deliver(hw::Pc& pc, const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       throw hw::ProgramExit{0};
@@ -232,6 +275,7 @@ void WindowHost::Handle(hw::Pc& pc, const SDL_Event& event) {
       MouseAt(event.button.x, event.button.y);
       FlushMove(pc);
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      if (down) button_down_poll_ = polls_;
       pc.mouse().HostButton(button, down);
       if (recorder_) recorder_->Button(button, down, ElapsedSeconds());
       break;

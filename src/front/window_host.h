@@ -3,6 +3,7 @@
 #pragma once
 #ifdef GRAFMESS_WINDOW
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,8 @@ class WindowHost : public hw::Host {
   explicit WindowHost(const WindowSettings& settings);
   bool Create(std::string& error);
   void Handle(hw::Pc& pc, const SDL_Event& event);
+  void Deliver(hw::Pc& pc, const SDL_Event& event);
+  void DeliverHeld(hw::Pc& pc);
   void HandleKeyDown(hw::Pc& pc, const SDL_Event& event);
   void HandleText(hw::Pc& pc, const char* utf8);
   void Key(hw::Pc& pc, const BiosKey& key);
@@ -80,6 +83,10 @@ class WindowHost : public hw::Host {
   int presented_x_ = -1, presented_y_ = -1;
   int frame_w_ = 640, frame_h_ = 480;  // the picture's size, for the mouse mapping
   std::optional<std::pair<int, int>> pending_move_;
+  // Input that waits until the program has seen the button press before it: a click whose
+  // press and release arrive in one pump would otherwise never show the button down.
+  std::deque<SDL_Event> held_;
+  int64_t button_down_poll_ = -1000000;
   int mouse_x_ = -1, mouse_y_ = -1;
   bool alt_down_ = false;
 };

@@ -59,11 +59,17 @@ TEST_P(ColourSet, SlashBSelectsTheMonochromeSet) {
   EXPECT_EQ(Pixel(frame, 636, 8), GetParam().bar);
 }
 
+std::string ColourSetName(const testing::TestParamInfo<ColourSetCase>& param) {
+  static const char* const kNames[] = {"NoArguments", "SlashB", "InsideALongerArgument", "SlashC"};
+  return kNames[param.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ColourSet,
                          testing::Values(ColourSetCase{{}, kWhite},
                                          ColourSetCase{{"/B"}, kLightGrey},
                                          ColourSetCase{{"x.dat", "a/bc"}, kLightGrey},
-                                         ColourSetCase{{"/C"}, kWhite}));
+                                         ColourSetCase{{"/C"}, kWhite}),
+                         ColourSetName);
 
 // The menu waits for the right button to come up again, reading the mouse: each read is a
 // poll, so the click's release arrives.
