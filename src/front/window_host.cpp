@@ -231,10 +231,16 @@ bool IsInput(const SDL_Event& event) {
 
 }  // namespace
 
+// A button stays down, and up again, for the shortest click at least, so that two quick clicks
+// that arrive in one pump are still seen as two.
+bool WindowHost::TooEarly(const SDL_Event& event) const {
+  if (event.type == SDL_MOUSEBUTTONUP) return polls_ - button_down_poll_ < kShortestClickPolls;
+  if (event.type == SDL_MOUSEBUTTONDOWN) return polls_ - button_up_poll_ < kShortestClickPolls;
+  return false;
+}
+
 void WindowHost::Handle(hw::Pc& pc, const SDL_Event& event) {
-  const bool early_release =
-      event.type == SDL_MOUSEBUTTONUP && polls_ - button_down_poll_ < kShortestClickPolls;
-  if (IsInput(event) && (!held_.empty() || early_release)) {
+  if (IsInput(event) && (!held_.empty() || TooEarly(event))) {
     held_.push_back(event);  // kept in order behind what already waits
     return;
   }
@@ -244,7 +250,7 @@ void WindowHost::Handle(hw::Pc& pc, const SDL_Event& event) {
 void WindowHost::DeliverHeld(hw::Pc& pc) {
   while (!held_.empty()) {
     const SDL_Event& event = held_.front();
-    if (event.type == SDL_MOUSEBUTTONUP && polls_ - button_down_poll_ < kShortestClickPolls) return;
+    if (TooEarly(event)) return;
     const SDL_Event next = event;
     held_.pop_front();
     Deliver(pc, next);
@@ -275,7 +281,7 @@ void WindowHost::Deliver(hw::Pc& pc, const SDL_Event& event) {
       MouseAt(event.button.x, event.button.y);
       FlushMove(pc);
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      if (down) button_down_poll_ = polls_;
+      (down ? button_down_poll_ : button_up_poll_) = polls_;
       pc.mouse().HostButton(button, down);
       if (recorder_) recorder_->Button(button, down, ElapsedSeconds());
       break;

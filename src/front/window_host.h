@@ -51,6 +51,7 @@ class WindowHost : public hw::Host {
   void Handle(hw::Pc& pc, const SDL_Event& event);
   void Deliver(hw::Pc& pc, const SDL_Event& event);
   void DeliverHeld(hw::Pc& pc);
+  bool TooEarly(const SDL_Event& event) const;
   void HandleKeyDown(hw::Pc& pc, const SDL_Event& event);
   void HandleText(hw::Pc& pc, const char* utf8);
   void Key(hw::Pc& pc, const BiosKey& key);
@@ -87,6 +88,7 @@ class WindowHost : public hw::Host {
   // press and release arrive in one pump would otherwise never show the button down.
   std::deque<SDL_Event> held_;
   int64_t button_down_poll_ = -1000000;
+  int64_t button_up_poll_ = -1000000;
   int mouse_x_ = -1, mouse_y_ = -1;
   bool alt_down_ = false;
 };
