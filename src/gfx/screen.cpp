@@ -47,6 +47,19 @@ int VideoMode() {
   return hw::Lo(Video(0x0F00).ax);
 }
 
+int ScreenLines(int mode) {
+  switch (mode & 0x7F) {
+    case 0x11:
+    case 0x12:
+      return 480;
+    case 0x0F:
+    case 0x10:
+      return 350;
+    default:
+      return 200;
+  }
+}
+
 void Print(std::string_view text) {
   for (const char c : text) Video(hw::Word(0x0E, static_cast<uint8_t>(c)), kTeletypeColour);
 }

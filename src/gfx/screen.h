@@ -15,6 +15,9 @@ int CursorColumn();
 // unzulässig".
 void SetVideoMode(int mode);
 int VideoMode();
+// Pixel rows of the screen in BIOS mode `mode`: 480 in 11h and 12h, 350 in 0Fh and 10h, else
+// 200 (the CGA modes and the text screen, which the graphics layout of 30 rows never fits).
+int ScreenLines(int mode);
 
 // Prints code page 437 text at the text cursor through the BIOS teletype.
 void Print(std::string_view text);

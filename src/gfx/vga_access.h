@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "gfx/screen.h"
 #include "hw/pc.h"
 
 namespace gfx::detail {
@@ -16,8 +17,8 @@ inline constexpr uint16_t kVisiblePageBytes = kBytesPerLine * kScreenHeight;
 // (28,000 in the 350-line modes 0Fh and 10h, else 38,400).
 inline constexpr uint16_t kBiosVideoModeByte = 0x0049;
 inline uint16_t VisiblePageBytes(hw::Pc& pc) {
-  const int mode = pc.Peek(hw::kBiosDataSegment, kBiosVideoModeByte) & 0x7F;
-  return mode == 0x0F || mode == 0x10 ? uint16_t{kBytesPerLine * 350} : kVisiblePageBytes;
+  const int mode = pc.Peek(hw::kBiosDataSegment, kBiosVideoModeByte);
+  return ScreenLines(mode) == 350 ? uint16_t{kBytesPerLine * 350} : kVisiblePageBytes;
 }
 
 // Graphics controller mode register values.

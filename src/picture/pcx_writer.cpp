@@ -16,10 +16,6 @@ constexpr size_t kBlockBytes = 512;
 constexpr size_t kNameChars = 65;
 constexpr int kWrittenPlanes = 4;
 
-bool IsFullScreenMode(int mode) {
-  return mode == 0x12 || mode == 0x11;
-}
-
 bool Exists(hw::Pc& pc, const std::string& name) {
   hw::DosDirEntry entry;
   return pc.DosFindFirst(name, hw::kAttrAllFiles, entry) == hw::DosError::kNone;
@@ -77,7 +73,9 @@ bool WriteScreen(hw::Pc& pc, int handle) {
 }  // namespace
 
 int WritePcxFromScreen(const std::string& name) {
-  if (!IsFullScreenMode(gfx::VideoMode()) || name.empty() || name.size() > kNameChars) {
+  // Only the 640x480 screen is written back: a shorter one would make a file the header check
+  // refuses.
+  if (gfx::ScreenLines(gfx::VideoMode()) != 480 || name.empty() || name.size() > kNameChars) {
     return -1;
   }
   hw::Pc& pc = hw::Machine();

@@ -21,11 +21,7 @@ constexpr double kListPauseSeconds = 0.25;
 // The bar is laid out for 30 rows; a 350-line screen has fewer, and drawing there would land in
 // the off-screen save memory.
 bool StatusRowVisible(int cell_height) {
-  const int mode = gfx::VideoMode();
-  const int lines = (mode == 0x11 || mode == 0x12)   ? 480
-                    : (mode == 0x0F || mode == 0x10) ? 350
-                                                     : 200;
-  return kStatusRow * cell_height <= lines;
+  return kStatusRow * cell_height <= gfx::ScreenLines(gfx::VideoMode());
 }
 
 int MouseButtons() {
