@@ -2,9 +2,15 @@
 # Installs the Debian packages the build needs (as root), or names the missing ones.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev
-          libbenchmark-dev console-setup-linux unifont)
+          libbenchmark-dev console-setup-linux unifont
+          # the readers and the quantiser of the import
+          libjpeg62-turbo-dev libtiff-dev libwebp-dev libgif-dev libpoppler-cpp-dev
+          libimagequant-dev)
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(clang libclang-rt-dev)
+  packages+=(clang libclang-rt-dev
+             # window under a virtual display, install checks, the browser build and its test
+             xvfb xauth desktop-file-utils man-db groff-base dpkg-dev file
+             emscripten nodejs chromium)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,10 @@
 #include "front/command_line.h"
 
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <map>
+#include <sstream>
 
 namespace front {
 namespace {
@@ -20,6 +22,34 @@ std::optional<int> TwoDigits(const std::string& text, size_t pos, int limit) {
   if (part.size() != 2 || !AllDigits(part)) return std::nullopt;
   const int value = std::stoi(part);
   if (value >= limit) return std::nullopt;
+  return value;
+}
+
+// "X1,Y1,...,X4,Y4": exactly eight finite decimal numbers.
+std::optional<std::array<double, 8>> ParseCorners(const std::string& text) {
+  std::array<double, 8> corners{};
+  std::istringstream in(text);
+  std::string part;
+  size_t count = 0;
+  while (std::getline(in, part, ',')) {
+    if (count == corners.size() || part.empty()) return std::nullopt;
+    size_t used = 0;
+    try {
+      corners[count] = std::stod(part, &used);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+    if (used != part.size() || !std::isfinite(corners[count])) return std::nullopt;
+    ++count;
+  }
+  if (count != corners.size() || text.back() == ',') return std::nullopt;
+  return corners;
+}
+
+std::optional<int> WholeNumber(const std::string& text, int low, int high) {
+  if (!AllDigits(text) || text.size() > 6) return std::nullopt;
+  const int value = std::stoi(text);
+  if (value < low || value > high) return std::nullopt;
   return value;
 }
 
@@ -81,6 +111,51 @@ const std::map<std::string, Setter>& ValueOptions() {
          o.scale = std::stoi(v);
          return true;
        }},
+      {"--panel",
+       [](Options& o, const std::string& v, std::string& e) {
+         if (v != "on" && v != "off") {
+           e = "--panel wants on or off, not \"" + v + "\"";
+           return false;
+         }
+         o.panel = v == "on";
+         return true;
+       }},
+      {"--import",
+       [](Options& o, const std::string& v, std::string& e) {
+         o.action = Options::Action::kImport;
+         return SetText(o.import.image, v, "--import", e);
+       }},
+      {"--corners",
+       [](Options& o, const std::string& v, std::string& e) {
+         o.import.corners = ParseCorners(v);
+         if (!o.import.corners) e = "--corners wants 8 numbers X1,Y1,X2,Y2,X3,Y3,X4,Y4";
+         return o.import.corners.has_value();
+       }},
+      {"--page",
+       [](Options& o, const std::string& v, std::string& e) {
+         const auto page = WholeNumber(v, 1, 999999);
+         if (!page) e = "--page wants a page number from 1, not \"" + v + "\"";
+         o.import.page = page.value_or(1);
+         return page.has_value();
+       }},
+      {"--page-dpi",
+       [](Options& o, const std::string& v, std::string& e) {
+         const auto dpi = WholeNumber(v, 10, 1200);
+         if (!dpi) e = "--page-dpi wants a whole number from 10 to 1200, not \"" + v + "\"";
+         o.import.page_dpi = dpi.value_or(150);
+         return dpi.has_value();
+       }},
+      {"--colours",
+       [](Options& o, const std::string& v, std::string& e) {
+         if (v != "16" && v != "2") {
+           e = "--colours wants 16 or 2, not \"" + v + "\"";
+           return false;
+         }
+         o.import.colours = std::stoi(v);
+         return true;
+       }},
+      {"--output", [](Options& o, const std::string& v,
+                      std::string& e) { return SetText(o.import.output, v, "--output", e); }},
   };
   return options;
 }
@@ -92,6 +167,12 @@ bool SetFlag(Options& options, const std::string& arg) {
     options.no_mouse = true;
   } else if (arg == "--fullscreen") {
     options.fullscreen = true;
+  } else if (arg == "--no-companions") {
+    options.companions = false;
+  } else if (arg == "--dither") {
+    options.import.dither = true;
+  } else if (arg == "--force") {
+    options.import.force = true;
   } else if (arg == "--help") {
     options.action = Options::Action::kHelp;
   } else if (arg == "--version") {
@@ -102,9 +183,31 @@ bool SetFlag(Options& options, const std::string& arg) {
   return true;
 }
 
+bool HasImportDetails(const Options& options) {
+  const ImportOptions defaults;
+  const ImportOptions& given = options.import;
+  return given.corners || given.page != defaults.page || given.page_dpi != defaults.page_dpi ||
+         given.colours != defaults.colours || given.dither || !given.output.empty() ||
+         given.force;
+}
+
+// An import writes one picture and ends: the options of a program run make no sense with it.
+bool CheckImportCombination(const Options& options, std::string& error) {
+  if (options.action != Options::Action::kImport) {
+    if (HasImportDetails(options)) error = "--corners, --page, --page-dpi, --colours, "
+                                           "--dither, --output and --force need --import";
+  } else if (options.headless || !options.script.empty() || !options.screenshot.empty() ||
+             !options.text_log.empty() || !options.record.empty()) {
+    error = "--import runs no program: leave out --headless, --script, --screenshot, "
+            "--text-log and --record";
+  }
+  return error.empty();
+}
+
 // The combinations that cannot work together.
 bool CheckCombination(const Options& options, std::string& error) {
-  if (!options.script.empty() && !options.headless) {
+  if (!CheckImportCombination(options, error)) {
+  } else if (!options.script.empty() && !options.headless) {
     error = "--script needs --headless";
   } else if (!options.record.empty() && options.headless) {
     error = "--record needs the window (leave out --headless)";
@@ -154,7 +257,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       return std::nullopt;
     }
   }
-  if (options.action != Options::Action::kRun) return options;
+  if (options.action == Options::Action::kHelp || options.action == Options::Action::kVersion)
+    return options;
   if (!CheckCombination(options, error)) return std::nullopt;
   for (size_t i = 0; i < dos_words.size(); ++i) {
     if (i > 0) options.dos_command_line += ' ';
@@ -177,6 +281,12 @@ std::string UsageText() {
          "  --record FILE       write the session's input as a script\n"
          "  --scale N           window scale (default: the largest that fits the desktop)\n"
          "  --fullscreen\n"
+         "  --panel on|off      the window's panel right of the picture (magnifier, values,\n"
+         "                      points); accepted headless, where it changes nothing\n"
+         "  --no-companions     run as if HANDBUCH.EXE and INFOBILD.EXE were missing\n"
+         "  --import IMAGE      write IMAGE as a 640x480 picture the program measures, then end:\n"
+         "    [--corners X1,Y1,X2,Y2,X3,Y3,X4,Y4] [--page N] [--page-dpi D] [--colours 16|2]\n"
+         "    [--dither] [--output NAME] [--force] [--dir DIR]\n"
          "  --help, --version\n"
          "Options may stand anywhere before \"--\"; the other arguments form the DOS command\n"
          "line (\"/B\" selects the monochrome colour set).\n";

@@ -1,6 +1,7 @@
 // The command line of grafmess: options anywhere before "--", everything else the DOS command
 // line.
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,8 +10,20 @@
 
 namespace front {
 
+// What --import and the options that belong to it ask for.
+struct ImportOptions {
+  std::string image;                         // --import IMAGE
+  std::optional<std::array<double, 8>> corners;  // --corners X1,Y1,...,X4,Y4
+  int page = 1;                              // --page N (PDF pages count from 1)
+  double page_dpi = 150;                     // --page-dpi D
+  int colours = 16;                          // --colours 16|2
+  bool dither = false;                       // --dither
+  std::string output;                        // --output NAME ("" = derived from IMAGE)
+  bool force = false;                        // --force
+};
+
 struct Options {
-  enum class Action { kRun, kHelp, kVersion };
+  enum class Action { kRun, kHelp, kVersion, kImport };
   Action action = Action::kRun;
   bool headless = false;
   std::string script;                   // --script FILE
@@ -23,6 +36,9 @@ struct Options {
   std::string record;  // --record FILE
   int scale = 0;       // --scale N (0 = the largest that fits)
   bool fullscreen = false;
+  std::optional<bool> panel;  // --panel on|off (nothing = the window decides by the desktop)
+  bool companions = true;     // --no-companions turns HANDBUCH.EXE and INFOBILD.EXE off
+  ImportOptions import;
   std::string dos_command_line;  // the other arguments, joined by single blanks
 };
 

@@ -153,6 +153,9 @@ int Main(int argc, char** argv) {
     case Options::Action::kVersion:
       std::cout << VersionText();
       return 0;
+    case Options::Action::kImport:
+      std::cerr << "grafmess: --import is not available in this build\n";
+      return kUsageStatus;
     case Options::Action::kRun:
       break;
   }

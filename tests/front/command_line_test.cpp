@@ -45,6 +45,34 @@ TEST(CommandLine, WindowOptions) {
   EXPECT_FALSE(options->headless);
 }
 
+TEST(CommandLine, PanelAndCompanions) {
+  const auto options = Parse({"--headless", "--panel", "off", "--no-companions"});
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->panel, false);
+  EXPECT_FALSE(options->companions);
+  EXPECT_EQ(Parse({})->panel, std::nullopt);
+  EXPECT_TRUE(Parse({})->companions);
+}
+
+TEST(CommandLine, ImportAndItsOptions) {
+  const auto options =
+      Parse({"--import", "scan.png", "--corners", "1,2.5,3,4,5,6,7,-8e1", "--page", "3",
+             "--page-dpi", "300", "--colours", "2", "--dither", "--output", "CHART", "--force",
+             "--dir", "out"});
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->action, Options::Action::kImport);
+  EXPECT_EQ(options->import.image, "scan.png");
+  const std::array<double, 8> corners{1, 2.5, 3, 4, 5, 6, 7, -80};
+  EXPECT_EQ(options->import.corners, corners);
+  EXPECT_EQ(options->import.page, 3);
+  EXPECT_EQ(options->import.page_dpi, 300);
+  EXPECT_EQ(options->import.colours, 2);
+  EXPECT_TRUE(options->import.dither);
+  EXPECT_EQ(options->import.output, "CHART");
+  EXPECT_TRUE(options->import.force);
+  EXPECT_EQ(options->dir, "out");
+}
+
 TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(Parse({"a", "--help"})->action, Options::Action::kHelp);
   EXPECT_EQ(Parse({"--version"})->action, Options::Action::kVersion);
@@ -80,7 +108,21 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--scale", "x"}, "--scale wants"},
                     BadCase{{"--headless", "--scale", "2"}, "--scale needs the window"},
                     BadCase{{"--headless", "--fullscreen"}, "--fullscreen needs the window"},
-                    BadCase{{"--text-log", ""}, "--text-log needs a file name"}));
+                    BadCase{{"--text-log", ""}, "--text-log needs a file name"},
+                    BadCase{{"--panel", "yes"}, "--panel wants on or off"},
+                    BadCase{{"--import", "a.png", "--corners", "1,2,3,4,5,6,7"}, "8 numbers"},
+                    BadCase{{"--import", "a.png", "--corners", "1,2,3,4,5,6,7,8,9"},
+                            "8 numbers"},
+                    BadCase{{"--import", "a.png", "--corners", "1,2,3,4,5,6,7,"}, "8 numbers"},
+                    BadCase{{"--import", "a.png", "--corners", "1,2,3,4,5,6,7,x"}, "8 numbers"},
+                    BadCase{{"--import", "a.png", "--corners", "1,2,3,4,5,6,7,nan"},
+                            "8 numbers"},
+                    BadCase{{"--import", "a.png", "--page", "0"}, "--page wants"},
+                    BadCase{{"--import", "a.png", "--colours", "256"}, "--colours wants"},
+                    BadCase{{"--import", "a.png", "--page-dpi", "5"}, "--page-dpi wants"},
+                    BadCase{{"--corners", "1,2,3,4,5,6,7,8"}, "need --import"},
+                    BadCase{{"--force"}, "need --import"},
+                    BadCase{{"--import", "a.png", "--headless"}, "--import runs no program"}));
 
 TEST(TimeOfDay, WithAndWithoutMilliseconds) {
   EXPECT_DOUBLE_EQ(*ParseTimeOfDay("00:00:00", false), 0);
