@@ -4,6 +4,7 @@
 
 #include "digitise/crosshair.h"
 #include "digitise/info_strip.h"
+#include "digitise/module_state.h"
 #include "digitise/pause.h"
 #include "digitise/transform.h"
 #include "gfx/mouse.h"
@@ -58,6 +59,8 @@ bool ArrowStep(int scan, int16_t& x, int16_t& y) {
   }
 }
 
+PickPosition g_last_pick;
+
 }  // namespace
 
 void PickPoint(int16_t& x, int16_t& y, int16_t& key) {
@@ -92,8 +95,11 @@ void PickPoint(int16_t& x, int16_t& y, int16_t& key) {
 }
 
 PickPosition& LastPick() {
-  static PickPosition position;
-  return position;
+  return g_last_pick;
+}
+
+void ResetLastPickState() {
+  g_last_pick = {};
 }
 
 }  // namespace digitise

@@ -6,6 +6,7 @@
 #include "gfx/ui_config.h"
 #include "hw/cp437.h"
 #include "hw/pc.h"
+#include "picture/module_state.h"
 #include "picture/pcx_decoders.h"
 #include "picture/pcx_window_view.h"
 #include "picture/pcxheadr.h"
@@ -83,16 +84,24 @@ int16_t BytesPerLine(const std::string& header) {
                                                                      << 8);
 }
 
+constexpr const char* kStartPicture = "grafmess.pic";
+
+std::string g_current_picture = kStartPicture;
+int g_colour_picture = 0;
+
 }  // namespace
 
 std::string& CurrentPicture() {
-  static std::string name = "grafmess.pic";
-  return name;
+  return g_current_picture;
 }
 
 int& ColourPicture() {
-  static int colour_picture = 0;
-  return colour_picture;
+  return g_colour_picture;
+}
+
+void ResetCurrentPictureState() {
+  g_current_picture = kStartPicture;
+  g_colour_picture = 0;
 }
 
 void ShowCurrentPicture() {

@@ -9,6 +9,7 @@
 #include "picture/colour_change.h"
 #include "picture/grafmess.h"
 #include "shell/menu_flags.h"
+#include "shell/module_state.h"
 #include "shell/open_picture.h"
 #include "shell/startup.h"
 #include "ui/pulldnms.h"
@@ -28,7 +29,7 @@ constexpr const char* kManual = "HANDBUCH.EXE";
 
 // Survives every redraw, so the status bar stays away after a command until the user
 // highlights another entry.
-int last_status_code = 0;
+int g_last_status_code = 0;
 
 void RunCompanion(const char* program) {
   gfx::SetVideoMode(kTextMode);
@@ -41,9 +42,9 @@ int ChooseCommand() {
   do {
     ui::PULLDNMS(MenuText(), MenuFlags(), m.menu, m.item, m.key, m.state);
     const int code = m.menu * 10 + m.item;
-    if (code != last_status_code) {
+    if (code != g_last_status_code) {
       ui::StatusLine(StatusText(code));
-      last_status_code = code;
+      g_last_status_code = code;
     }
   } while (m.state != kChosen);
   return m.key == std::string(1, kEscape) ? kEscapeCode : m.menu * 10 + m.item;
@@ -80,6 +81,10 @@ void CarryOut(int code) {
 }
 
 }  // namespace
+
+void ResetStatusLineState() {
+  g_last_status_code = 0;
+}
 
 std::string StatusText(int code) {
   switch (code) {
@@ -120,7 +125,7 @@ void MainLoopPass() {
 }
 
 int RunGrafmess() {
-  last_status_code = 0;
+  g_last_status_code = 0;
   StartUp();
   for (;;) MainLoopPass();
 }

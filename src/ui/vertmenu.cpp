@@ -6,14 +6,20 @@
 #include "gfx/mouse.h"
 #include "gfx/screen.h"
 #include "gfx/ui_config.h"
+#include "ui/module_state.h"
 #include "ui/vertmenu_list.h"
 
 namespace ui {
 namespace vlist {
 
+namespace {
+
+List g_list;
+
+}  // namespace
+
 List& TheList() {
-  static List list;
-  return list;
+  return g_list;
 }
 
 const std::string& Entry(const Call& c, int e) {
@@ -33,6 +39,10 @@ int CurrentRow(const Call& c) {
 }
 
 }  // namespace vlist
+
+void ResetListState() {
+  vlist::TheList() = {};
+}
 
 namespace {
 

@@ -44,13 +44,8 @@ class DigitiseTest : public ui_test::UiTest {
     WriteFile("PLAIN.PCX", PlainPcx(kPictureColour));
     picture::CurrentPicture() = "PLAIN.PCX";
     picture::ColourPicture() = 1;
-    digitise::Calibration() = {};
-    digitise::LastPick() = {};
   }
   ~DigitiseTest() override {
-    picture::CurrentPicture() = "grafmess.pic";
-    picture::ColourPicture() = 0;
-    digitise::Calibration() = {};
     if (!HasFailure()) std::filesystem::remove_all(folder_);
   }
 

@@ -40,10 +40,7 @@ struct Case {
   float want_x, want_y;
 };
 
-class TransformTest : public testing::TestWithParam<Case> {
- protected:
-  void TearDown() override { Calibration() = {}; }
-};
+class TransformTest : public testing::TestWithParam<Case> {};
 
 TEST_P(TransformTest, GivesTheDiagramValues) {
   const Case& c = GetParam();

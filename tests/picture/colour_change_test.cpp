@@ -109,8 +109,8 @@ class ColourChange : public ::testing::Test {
     log_ = std::make_unique<hw::TextLog>(root_ / "log.txt");
     pc_->SetTextLog(log_.get());
     host_.OnPoll([this](hw::Pc& pc) { input_.Poll(pc); });
+    shell::ResetProgramState();
     test::StartUpScreen();
-    ui::ResetEditorState();
   }
   ~ColourChange() override {
     pc_->SetTextLog(nullptr);
