@@ -11,6 +11,7 @@
 #include "gfx/screen.h"
 #include "hw/cp437.h"
 #include "ui/geditor.h"
+#include "ui/input_codes.h"
 #include "ui/msgbox.h"
 #include "ui/scrtools.h"
 
@@ -25,7 +26,6 @@ constexpr int kNameWidth = 8;
 constexpr int kMessageRow = 20;
 constexpr int kQuestionWidth = 44;
 constexpr int kConfirmationWidth = 34;
-constexpr int kEscape = 27;
 
 void DrawPanel() {
   gfx::GBox(165, 160, 397, 251, 0);
@@ -67,7 +67,8 @@ std::optional<std::string> AskName(bool may_leave) {
   int key = 0;
   do {
     ui::InputField(name, kNameRow, kNameColumn, kNameWidth, key);
-    if (may_leave && key == kEscape && WithoutLeadingBlanks(name).empty()) return std::nullopt;
+    if (may_leave && key == ui::kKeyEscape && WithoutLeadingBlanks(name).empty())
+      return std::nullopt;
   } while (WithoutLeadingBlanks(name).empty());
   return WithoutTrailingBlanks(name);
 }

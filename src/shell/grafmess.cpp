@@ -12,6 +12,7 @@
 #include "shell/module_state.h"
 #include "shell/open_picture.h"
 #include "shell/startup.h"
+#include "ui/input_codes.h"
 #include "ui/pulldnms.h"
 #include "ui/scrtools.h"
 
@@ -19,9 +20,7 @@ namespace shell {
 
 namespace {
 
-constexpr int kChosen = 4;
 constexpr int kTypeAheadReads = 20;
-constexpr char kEscape = 27;
 constexpr int kVgaMode = 0x12;
 constexpr int kTextMode = 3;
 constexpr const char* kIntroduction = "INFOBILD.EXE";
@@ -46,8 +45,8 @@ int ChooseCommand() {
       ui::StatusLine(StatusText(code));
       g_last_status_code = code;
     }
-  } while (m.state != kChosen);
-  return m.key == std::string(1, kEscape) ? kEscapeCode : m.menu * 10 + m.item;
+  } while (m.state != ui::kMenuChosen);
+  return m.key == ui::CharacterKey(ui::kEscapeChar) ? kEscapeCode : m.menu * 10 + m.item;
 }
 
 void CarryOut(int code) {

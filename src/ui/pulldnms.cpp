@@ -8,6 +8,7 @@
 #include "gfx/mouse.h"
 #include "gfx/screen.h"
 #include "gfx/ui_config.h"
+#include "ui/input_codes.h"
 #include "ui/module_state.h"
 #include "ui/pulldnms_draw.h"
 #include "ui/pulldnms_layout.h"
@@ -18,18 +19,12 @@ namespace {
 using namespace menu;
 using gfx::UiConfig;
 
-enum State { kModal = 0, kStart = 1, kReopen = 2, kPoll = 3, kAccepted = 4, kClose = 5 };
 enum class PassEnd { kGoOn, kReturn };
 
 constexpr int kBarSegmentVga = 0xAA00;
 constexpr int kBarSegmentEga = 0xA800;
 constexpr int kDropDownOffset = 0x100;
 constexpr int kVgaDisplayCode = 8;
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
-constexpr char kEnter = '\r';
-constexpr char kEscape = '\x1b';
-constexpr int kUp = -72, kDown = -80, kHome = -71, kEnd = -79, kLeft = -75, kRight = -77;
 
 // One menu bar per program; everything it keeps between calls.
 struct Bar {
@@ -116,7 +111,7 @@ void OpenMenu(const Call& c) {
   const int m = c.menu;
   gfx::MouseHide();
   const bool same_menu_polling =
-      m == g_bar.previous_menu && (c.state == kReopen || c.state == kPoll);
+      m == g_bar.previous_menu && (c.state == kMenuRedraw || c.state == kMenuPoll);
   if (!same_menu_polling) {
     if (g_bar.drop.width != 0) {
       SaveOrRestoreDropDown(-1);
@@ -192,22 +187,22 @@ void FollowMouse(const Call& c) {
       }
     }
   } else if ((status & kRightButton) != 0) {
-    c.key = std::string(1, kEscape);
+    c.key = CharacterKey(kEscapeChar);
     WaitRightButtonUp();
   }
 
   if (status == 0 && g_bar.press_pending) {
     g_bar.press_pending = false;
     if (InItemArea(row, column)) {
-      c.key = std::string(1, kEnter);
+      c.key = CharacterKey(kEnterChar);
     } else if (row == 1) {
       if (g_bar.drop.width == 0) {
-        c.key = std::string(1, kEnter);
+        c.key = CharacterKey(kEnterChar);
       } else {
         ShowItem(c);
       }
     } else {
-      c.key = std::string(1, kEscape);
+      c.key = CharacterKey(kEscapeChar);
     }
   }
   g_bar.last_row = status == 0 ? -1 : row;
@@ -240,29 +235,29 @@ int FindHotLetter(const Call& c, int letter) {
 
 // Enter or Esc accepted: the modal call closes and ends, a polling call reports state 4.
 PassEnd Accept(const Call& c) {
-  if (c.state == kModal) {
+  if (c.state == kMenuModal) {
     Close();
     return PassEnd::kReturn;
   }
-  c.state = kAccepted;
+  c.state = kMenuChosen;
   return PassEnd::kGoOn;
 }
 
 void MoveItem(const Call& c, int code) {
   const int n = g_bar.drop.items;
   switch (code) {
-    case kUp:
+    case kKeyUp:
       c.item = IsSeparator(c.text, c.item - 1, c.menu) ? c.item - 2 : c.item - 1;
       if (c.item < 1) c.item = n;
       break;
-    case kDown:
+    case kKeyDown:
       if (c.item >= n) c.item = 0;
       c.item = IsSeparator(c.text, c.item + 1, c.menu) ? c.item + 2 : c.item + 1;
       break;
-    case kHome:
+    case kKeyHome:
       c.item = 1;
       break;
-    case kEnd:
+    case kKeyEnd:
       c.item = n;
       break;
     default:
@@ -273,8 +268,8 @@ void MoveItem(const Call& c, int code) {
 PassEnd HandleKey(const Call& c) {
   const int code = KeyCode(c.key);
   const bool drop_shown = g_bar.drop.width != 0;
-  if (code == kEnter || code == kEscape) {
-    if (code == kEscape || !IsDisabled(c.flags, c.item, c.menu)) {
+  if (code == kKeyEnter || code == kKeyEscape) {
+    if (code == kKeyEscape || !IsDisabled(c.flags, c.item, c.menu)) {
       if (Accept(c) == PassEnd::kReturn) return PassEnd::kReturn;
     } else {
       c.key.clear();
@@ -284,14 +279,14 @@ PassEnd HandleKey(const Call& c) {
       const int found = FindHotLetter(c, UpperAscii(code));
       if (found != 0) {
         c.item = found;
-        c.key = std::string(1, kEnter);
+        c.key = CharacterKey(kEnterChar);
         if (Accept(c) == PassEnd::kReturn) return PassEnd::kReturn;
       }
     }
-  } else if (code == kUp || code == kDown || code == kHome || code == kEnd) {
+  } else if (code == kKeyUp || code == kKeyDown || code == kKeyHome || code == kKeyEnd) {
     if (drop_shown) MoveItem(c, code);
-  } else if (code == kLeft || code == kRight) {
-    if (code == kLeft) {
+  } else if (code == kKeyLeft || code == kKeyRight) {
+    if (code == kKeyLeft) {
       c.menu = c.menu <= 0 ? kLastMenu : c.menu - 1;
     } else {
       c.menu = c.menu >= kLastMenu ? 0 : c.menu + 1;
@@ -340,16 +335,16 @@ void PULLDNMS(const MenuTextTable& text, const MenuFlagsTable& flags, int& menu,
   if (item < 0 || item > kMaxItem) item = 0;
   const Call c{text, flags, menu, item, key, state};
   g_bar.alt_armed = gfx::AltKeyDown() == 0;
-  if (state == kAccepted) state = kStart;
+  if (state == kMenuChosen) state = kMenuOpen;
 
-  if (state == kModal || state == kStart || state == kReopen) {
-    if (state != kReopen) StartBar(c);
+  if (state == kMenuModal || state == kMenuOpen || state == kMenuRedraw) {
+    if (state != kMenuRedraw) StartBar(c);
     OpenMenu(c);
-    if (state != kModal) state = kPoll;
+    if (state != kMenuModal) state = kMenuPoll;
     g_bar.previous_menu = menu;
     g_bar.previous_item = item;
     DiscardLeftPresses();
-  } else if (state == kClose) {
+  } else if (state == kMenuClose) {
     Close();
     g_bar.previous_menu = menu;
     g_bar.previous_item = item;
@@ -360,7 +355,7 @@ void PULLDNMS(const MenuTextTable& text, const MenuFlagsTable& flags, int& menu,
 
   do {
     if (Pass(c) == PassEnd::kReturn) return;
-  } while (state == kModal);
+  } while (state == kMenuModal);
 }
 
 }  // namespace ui
