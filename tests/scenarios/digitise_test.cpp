@@ -16,6 +16,7 @@
 #include "digitise/points_table.h"
 #include "digitise/transform.h"
 #include "scenario.h"
+#include "support/case_name.h"
 
 namespace scenario {
 namespace {
@@ -346,7 +347,8 @@ TEST_F(DigitiseScenario, WithoutAMouseTheWholeSessionWorksFromTheKeyboard) {
   EXPECT_EQ(ReadFolderFile("TASTEN.DAT"), ExpectedTable(s, two));
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, TrueCurve, testing::Values("LINEAR", "LOGX", "SLANTED", "LINE2"));
+INSTANTIATE_TEST_SUITE_P(Samples, TrueCurve, testing::Values("LINEAR", "LOGX", "SLANTED", "LINE2"),
+                         [](const auto& param_info) { return test::CaseName(param_info.param); });
 
 }  // namespace
 }  // namespace scenario
