@@ -1,5 +1,5 @@
-// grafmess (picture part): the current picture and the display path with the picture's own
-// palette and display mode.
+// The picture part of the program (the main loop is shell/grafmess.cpp): the current picture
+// and the display path with the picture's own palette and display mode.
 #include "picture/grafmess.h"
 
 #include "gfx/screen.h"

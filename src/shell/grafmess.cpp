@@ -1,3 +1,4 @@
+// The main program, start-up and the menu loop (the current picture is picture/grafmess.cpp's).
 #include "shell/grafmess.h"
 
 #include "digitise/calibration.h"

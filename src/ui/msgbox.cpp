@@ -23,12 +23,12 @@ constexpr int kPlaneBytes = 0x10000;
 
 struct Box {
   bool shown = false;
-  int row = 0;     // R
-  int column = 0;  // X
-  int width = 0;   // W
-  int lines = 0;   // N
+  int row = 0;     // text row of the top edge
+  int column = 0;  // text column of the left edge
+  int width = 0;   // columns, the frame included
+  int lines = 0;   // message lines shown
   int cell_height = 0;
-  int segment = 0;  // S
+  int segment = 0;  // where the screen under the box is saved
 };
 Box g_box;
 

@@ -1,4 +1,5 @@
-// The status bar, the waits for the user and text fitting.
+// The dialog tools: the status bar, the waits for the user and text fitting (the picture tools of
+// the same name, picture/scrtools.cpp, show pictures).
 #include "ui/scrtools.h"
 
 #include "gfx/gfx.h"

@@ -16,8 +16,8 @@ inline constexpr char kSeparatorChar = '\xC4';
 struct List {
   // Geometry in text rows and columns.
   int top = 0, bottom = 0, left = 0, right = 0;
-  int n = 0;        // entries shown: 1..n
-  int visible = 0;  // V
+  int n = 0;        // entries of the list, 1..n
+  int visible = 0;  // rows the frame has room for
   bool scrolls = false;
   int scroll_top = 0;
   int previous_row = 0;    // 0 = none
