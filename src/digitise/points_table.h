@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "digitise/dos_file.h"
+#include "gfx/dos_file.h"
 
 namespace digitise {
 

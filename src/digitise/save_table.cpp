@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "digitise/dos_file.h"
 #include "digitise/points_table.h"
 #include "digitise/save_name.h"
 #include "digitise/table_copy.h"
+#include "gfx/dos_file.h"
 #include "gfx/gfx.h"
 #include "gfx/screen.h"
 #include "hw/cp437.h"

@@ -1,6 +1,6 @@
 #include "digitise/table_copy.h"
 
-#include "digitise/dos_file.h"
+#include "gfx/dos_file.h"
 #include "hw/pc.h"
 
 namespace digitise {

@@ -1,4 +1,4 @@
-#include "digitise/dos_file.h"
+#include "gfx/dos_file.h"
 
 #include <array>
 #include <cstdint>
