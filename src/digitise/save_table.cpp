@@ -74,7 +74,7 @@ std::optional<std::string> AskName(bool may_leave) {
 }
 
 bool MayOverwrite(const std::string& file) {
-  if (!DosFileExists(file)) return true;
+  if (!gfx::DosFileExists(file)) return true;
   const std::string answer =
       Tell(hw::Cp437("Datenfile im aktuellen Verzeichnis existiert bereits. Überschreiben J/N ?"),
            kQuestionWidth);
@@ -82,7 +82,7 @@ bool MayOverwrite(const std::string& file) {
 }
 
 bool CopyTable(const std::string& file) {
-  const std::optional<std::string> table = ReadDosFile(kTableFile);
+  const std::optional<std::string> table = gfx::ReadDosFile(kTableFile);
   return table && WriteFileSafely(file, TableLines(*table));
 }
 
@@ -119,7 +119,7 @@ void RunDialog() {
 }  // namespace
 
 void SaveTable() {
-  const std::optional<std::string> table = ReadDosFile(kTableFile);
+  const std::optional<std::string> table = gfx::ReadDosFile(kTableFile);
   if (!table || table->size() < kShortestTable) return;
   ui::PreserveUiConfig(0);
   RunDialog();

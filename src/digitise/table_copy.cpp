@@ -26,7 +26,7 @@ std::string TableLines(std::string_view table) {
 
 bool WriteFileSafely(std::string_view name, std::string_view bytes) {
   hw::Pc& pc = hw::Machine();
-  DosOutputFile scratch;
+  gfx::DosOutputFile scratch;
   if (!scratch.Create(kScratchFile)) return false;
   bool ok = scratch.Write(bytes);
   ok = scratch.Close() && ok;

@@ -6,7 +6,7 @@
 
 #include "hw/pc.h"
 
-namespace digitise {
+namespace gfx {
 namespace {
 
 constexpr size_t kReadChunk = 4096;
@@ -63,4 +63,4 @@ bool DosFileExists(std::string_view name) {
          entry.name == name;
 }
 
-}  // namespace digitise
+}  // namespace gfx

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "gfx/dos_file.h"
 #include "gfx/screen.h"
 #include "hw/pc.h"
 #include "picture/pcx_encoding.h"
@@ -16,17 +17,12 @@ constexpr size_t kBlockBytes = 512;
 constexpr size_t kNameChars = 65;
 constexpr int kWrittenPlanes = 4;
 
-bool Exists(hw::Pc& pc, const std::string& name) {
-  hw::DosDirEntry entry;
-  return pc.DosFindFirst(name, hw::kAttrAllFiles, entry) == hw::DosError::kNone;
-}
-
 // A name in the picture's folder that no file holds yet; empty when all are taken.
-std::string FreeTemporaryName(hw::Pc& pc) {
+std::string FreeTemporaryName() {
   for (int n = 0; n < 1000; ++n) {
     char name[16];
     std::snprintf(name, sizeof name, "GMTMP%03d.$$$", n);
-    if (!Exists(pc, name)) return name;
+    if (!gfx::DosFileExists(name)) return name;
   }
   return {};
 }
@@ -79,12 +75,12 @@ int WritePcxFromScreen(const std::string& name) {
     return -1;
   }
   hw::Pc& pc = hw::Machine();
-  const std::string temporary = FreeTemporaryName(pc);
+  const std::string temporary = FreeTemporaryName();
   if (temporary.empty()) return -1;
   int handle = -1;
   if (pc.DosCreate(temporary, handle) != hw::DosError::kNone) {
     // A create that failed half-way may still have left the name behind.
-    if (Exists(pc, temporary)) pc.DosDelete(temporary);
+    if (gfx::DosFileExists(temporary)) pc.DosDelete(temporary);
     return -1;
   }
   const bool written = WriteScreen(pc, handle);

@@ -3,6 +3,7 @@
 
 #include "digitise/calibration.h"
 #include "digitise/commands.h"
+#include "gfx/dos_file.h"
 #include "gfx/mouse.h"
 #include "gfx/screen.h"
 #include "hw/pc.h"
@@ -53,7 +54,7 @@ int ChooseCommand() {
 void CarryOut(int code) {
   switch (code) {
     case 1:
-      if (FileFound(kIntroduction)) RunCompanion(kIntroduction);
+      if (gfx::DosFileExists(kIntroduction)) RunCompanion(kIntroduction);
       break;
     case 11:
       OpenPicture(picture::ChoosePicture());
@@ -116,7 +117,7 @@ std::string StatusText(int code) {
 void MainLoopPass() {
   picture::ShowCurrentPicture();
   ui::DiscardKeys(kTypeAheadReads);
-  DecideMenuFlags({picture::CurrentPicture(), digitise::Calibration(), FileFound(kManual)},
+  DecideMenuFlags({picture::CurrentPicture(), digitise::Calibration(), gfx::DosFileExists(kManual)},
                   MenuFlags());
   gfx::MouseShow();
   const int code = ChooseCommand();
