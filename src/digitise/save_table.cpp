@@ -13,6 +13,7 @@
 #include "ui/geditor.h"
 #include "ui/input_codes.h"
 #include "ui/msgbox.h"
+#include "ui/panel.h"
 #include "ui/scrtools.h"
 
 namespace digitise {
@@ -26,12 +27,6 @@ constexpr int kNameWidth = 8;
 constexpr int kMessageRow = 20;
 constexpr int kQuestionWidth = 44;
 constexpr int kConfirmationWidth = 34;
-
-void DrawPanel() {
-  gfx::GBox(165, 160, 397, 251, 0);
-  gfx::GBox(159, 154, 391, 244, 15);
-  gfx::GBox(160, 155, 390, 243, 9);
-}
 
 void DrawNameEntry() {
   gfx::GText(12, 25, "Diagrammdaten sichern", kLabelColours);
@@ -87,7 +82,7 @@ bool CopyTable(const std::string& file) {
 }
 
 void RunDialog() {
-  DrawPanel();
+  ui::DrawPanel(160, 155, 390, 243);
   bool failed = false;
   for (;;) {
     const std::optional<std::string> name = AskName(failed);
