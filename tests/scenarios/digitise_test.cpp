@@ -17,6 +17,7 @@
 #include "digitise/transform.h"
 #include "scenario.h"
 #include "support/case_name.h"
+#include "support/log_lines.h"
 
 namespace scenario {
 namespace {
@@ -173,9 +174,7 @@ class DigitiseScenario : public ScenarioTest {
                                folder_ / (s.name + ".PCX"));
   }
   int Count(const Result& result, const std::string& part) {
-    int n = 0;
-    for (const std::string& line : result.log) n += line.find(part) != std::string::npos;
-    return n;
+    return test::CountLinesWith(result.log, part);
   }
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scenario.h"
+#include "support/log_lines.h"
 #include "support/pcx_bytes.h"
 
 namespace scenario {
@@ -20,11 +21,7 @@ std::vector<uint32_t> Rows(const hw::Frame& frame, int y1, int y2) {
 }
 
 std::vector<std::string> StatusTexts(const Result& result) {
-  std::vector<std::string> texts;
-  for (const std::string& line : result.log) {
-    if (line.starts_with("464 ")) texts.push_back(line.substr(line.find(' ', 4) + 1));
-  }
-  return texts;
+  return test::TextsAtRow(result.log, 464);
 }
 
 int BarStarts(const Result& result) {
