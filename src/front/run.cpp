@@ -68,6 +68,7 @@ int Run(const Options& options) {
   config.adapter = options.adapter;
   config.mouse_driver = !options.no_mouse;
   config.command_line = options.dos_command_line;
+  config.companions = options.companions;
   std::error_code error;
   config.folder = std::filesystem::absolute(options.dir.empty() ? "." : options.dir, error);
   if (error || !std::filesystem::is_directory(config.folder, error)) {
