@@ -99,6 +99,7 @@ vorn. Wählen Sie Punkte, deren Werte Sie an der Achsenbeschriftung ablesen
 können, und möglichst weit auseinander: das macht die Messung genauer.
 
 Danach tragen Sie im Eingabefenster die Werte ein.
+
 == Die Werte der Bezugspunkte
 
   linker  Diagrammreferenzwert   x-Wert am Ursprung

@@ -386,4 +386,45 @@ TEST(Teletype, GoesToTheTextLog) {
   std::filesystem::remove(file);
 }
 
+TEST(CharacterOutput, WritesCopiesAtTheCursorWhichStays) {
+  test::TestMachine m;
+  hw::Pc& pc = m.pc;
+  Call(pc, 0x0003);
+  Call(pc, 0x0200, 0, 0, 0x184E);             // row 24, column 78
+  Call(pc, 0x0941, 0x001E, 5);                // "A" in yellow on blue, five times
+  EXPECT_EQ(TextCell(pc, 24, 78), 'A');
+  EXPECT_EQ(TextCell(pc, 24, 79), 'A');
+  EXPECT_EQ(pc.Peek(hw::kCgaSegment, 2 * (24 * 80 + 79) + 1), 0x1E);
+  EXPECT_EQ(TextCell(pc, 0, 0), ' ') << "the screen's end stops it; nothing scrolls";
+  EXPECT_EQ(Call(pc, 0x0300).dx, 0x184E);
+  Call(pc, 0x0A0D, 0x0070, 1);  // 0Ah: a control code is a glyph, the attribute stays
+  EXPECT_EQ(TextCell(pc, 24, 78), 0x0D);
+  EXPECT_EQ(pc.Peek(hw::kCgaSegment, 2 * (24 * 80 + 78) + 1), 0x1E);
+  Call(pc, 0x0012);
+  Call(pc, 0x0200, 0, 0, 0x0001);
+  Call(pc, 0x09DB, 0x0004, 1);  // the full block in colour 4 (plane 2) in 640x480
+  EXPECT_EQ(pc.vga().Planes(1), 0xFFu << 16);
+}
+
+TEST(CharacterOutput, EachCursorMoveEndsATextLogLine) {
+  const auto file = std::filesystem::temp_directory_path() / "hw_bios_test_characters.log";
+  {
+    test::TestMachine m;
+    hw::TextLog log(file);
+    m.pc.SetTextLog(&log);
+    Call(m.pc, 0x0003);
+    Call(m.pc, 0x0200, 0, 0, 0x0000);
+    Print(m.pc, "Zeile");
+    Call(m.pc, 0x0A2D, 0, 3);  // "---"
+    Call(m.pc, 0x0200, 0, 0, 0x0100);
+    Call(m.pc, 0x0918, 0x0007, 1);  // the up arrow
+    m.pc.SetTextLog(nullptr);
+  }
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "tty Zeile---\ntty ↑\n");
+  std::filesystem::remove(file);
+}
+
 }  // namespace
