@@ -23,8 +23,8 @@ void PadToPage(std::vector<ManualLine>& lines) {
 
 void Show(CompanionScreen& screen, const std::vector<ManualLine>& lines, int top) {
   const int pages = static_cast<int>(lines.size()) / kManualPageLines;
-  const std::string page = "Seite " + std::to_string(top / kManualPageLines + 1) + " von " +
-                           std::to_string(pages) + " ";
+  const std::string page =
+      "Seite " + std::to_string(top / kManualPageLines + 1) + " von " + std::to_string(pages) + " ";
   screen.Fill(0, 0, 0, CompanionScreen::kColumns - 1, kBarAttribute);
   screen.Fill(1, 0, kManualPageLines, CompanionScreen::kColumns - 1, kTextAttribute);
   screen.Fill(CompanionScreen::kRows - 1, 0, CompanionScreen::kRows - 1,

@@ -72,7 +72,8 @@ void RunIntroduction(Pc& pc) {
   for (int i = 0; i < rows; ++i) {
     const std::string_view row = kRows[i];
     const bool title = row.starts_with('*');
-    if (title) screen.Fill(kTop + 1 + i, kLeft + 2, kTop + 1 + i, kLeft + 1 + kInner, kTitleAttribute);
+    if (title)
+      screen.Fill(kTop + 1 + i, kLeft + 2, kTop + 1 + i, kLeft + 1 + kInner, kTitleAttribute);
     screen.Write(kTop + 1 + i, kLeft, FrameRow(title ? Centred(row.substr(1)) : std::string(row)));
   }
   screen.Write(kTop + 1 + rows, kLeft, Border("╚", "╝"));

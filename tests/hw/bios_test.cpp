@@ -390,8 +390,8 @@ TEST(CharacterOutput, WritesCopiesAtTheCursorWhichStays) {
   test::TestMachine m;
   hw::Pc& pc = m.pc;
   Call(pc, 0x0003);
-  Call(pc, 0x0200, 0, 0, 0x184E);             // row 24, column 78
-  Call(pc, 0x0941, 0x001E, 5);                // "A" in yellow on blue, five times
+  Call(pc, 0x0200, 0, 0, 0x184E);  // row 24, column 78
+  Call(pc, 0x0941, 0x001E, 5);     // "A" in yellow on blue, five times
   EXPECT_EQ(TextCell(pc, 24, 78), 'A');
   EXPECT_EQ(TextCell(pc, 24, 79), 'A');
   EXPECT_EQ(pc.Peek(hw::kCgaSegment, 2 * (24 * 80 + 79) + 1), 0x1E);

@@ -1,10 +1,11 @@
 // The companion programs: their files on drive C:\ and the manual's pages and keys.
+#include "hw/companion.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "dos_test_folder.h"
-#include "hw/companion.h"
 #include "hw/cp437.h"
 #include "hw/dos_drive.h"
 #include "hw/handbuch.h"
@@ -89,10 +90,24 @@ TEST(ManualKeys, TurnPagesMoveLinesAndLeave) {
     std::optional<int> next;
   };
   const Case cases[] = {
-      {0, pg_dn, 23},  {23, pg_dn, 46}, {46, pg_dn, 46}, {24, pg_dn, 46}, {46, pg_up, 23},
-      {24, pg_up, 23}, {23, pg_up, 0},  {0, pg_up, 0},   {0, down, 1},    {46, down, 46},
-      {5, up, 4},      {0, up, 0},      {30, home, 0},   {3, end, 46},    {7, "x", 7},
-      {7, f1, 7},      {7, "\x1b", std::nullopt},        {7, f10, std::nullopt},
+      {0, pg_dn, 23},
+      {23, pg_dn, 46},
+      {46, pg_dn, 46},
+      {24, pg_dn, 46},
+      {46, pg_up, 23},
+      {24, pg_up, 23},
+      {23, pg_up, 0},
+      {0, pg_up, 0},
+      {0, down, 1},
+      {46, down, 46},
+      {5, up, 4},
+      {0, up, 0},
+      {30, home, 0},
+      {3, end, 46},
+      {7, "x", 7},
+      {7, f1, 7},
+      {7, "\x1b", std::nullopt},
+      {7, f10, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(hw::ManualScroll(c.top, c.key, kLines), c.next)

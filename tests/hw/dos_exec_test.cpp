@@ -112,7 +112,8 @@ TEST_F(DosExecTest, DirIntoAnUnwritableFileSaysAccessDeniedAndWritesNothing) {
 std::string TextRow(hw::Pc& pc, int row) {
   std::string text;
   for (int column = 0; column < 80; ++column) {
-    text += static_cast<char>(pc.Peek(hw::kCgaSegment, static_cast<uint16_t>(2 * (row * 80 + column))));
+    text +=
+        static_cast<char>(pc.Peek(hw::kCgaSegment, static_cast<uint16_t>(2 * (row * 80 + column))));
   }
   return text;
 }
@@ -149,7 +150,7 @@ TEST_F(DosExecTest, WhatIsNoCompanionIsABadCommand) {
   std::filesystem::create_symlink("/bin/true", folder.path() / "LINK.EXE");
   for (const bool companions : {false, true}) {
     machine.pc.drive().ShowCompanions(companions);
-    std::vector<std::string> commands = {"TOOL.EXE", "TOOL",     "NOPE.EXE", "LINK.EXE",
+    std::vector<std::string> commands = {"TOOL.EXE",  "TOOL",      "NOPE.EXE",  "LINK.EXE",
                                          "FORMAT C:", "..\\X.EXE", "/bin/true", "HANDBUCH.BAT"};
     if (!companions) commands.insert(commands.end(), {"HANDBUCH.EXE", "INFOBILD"});
     for (const std::string& command : commands) {

@@ -12,8 +12,9 @@ namespace {
 using Companions = ScenarioTest;
 
 int CountLines(const Result& result, const std::string& prefix) {
-  return static_cast<int>(std::count_if(result.log.begin(), result.log.end(),
-                                        [&](const std::string& l) { return l.starts_with(prefix); }));
+  return static_cast<int>(
+      std::count_if(result.log.begin(), result.log.end(),
+                    [&](const std::string& l) { return l.starts_with(prefix); }));
 }
 
 bool HasLineContaining(const Result& result, const std::string& text) {
@@ -29,9 +30,9 @@ TEST_F(Companions, IntroductionShowsItsTextAndAKeyReturnsToThePictureAndMenu) {
   const Result result = RunScript("key Enter\nkey Esc\n");
   EXPECT_EQ(result.status, 0) << result.stderr_text;
   EXPECT_FALSE(std::filesystem::exists(folder_ / "ran.txt"));
-  for (const char* text : {"GRAFMESS V1.0", "So beginnen Sie:",
-                           "1. Datei / Diagramm einlesen: ein PCX-Bild wählen",
-                           "Eine beliebige Taste führt zurück zu GRAFMESS."}) {
+  for (const char* text :
+       {"GRAFMESS V1.0", "So beginnen Sie:", "1. Datei / Diagramm einlesen: ein PCX-Bild wählen",
+        "Eine beliebige Taste führt zurück zu GRAFMESS."}) {
     EXPECT_TRUE(HasLineContaining(result, text)) << text;
   }
   EXPECT_TRUE(HasLine(result, "tty  Eine beliebige Taste führt zurück zu GRAFMESS."));

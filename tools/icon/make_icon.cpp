@@ -41,7 +41,8 @@ class Canvas {
   int Px(double x) const { return static_cast<int>(std::lround(x * (size_ - 1))); }
   int Py(double y) const { return static_cast<int>(std::lround((1 - y) * (size_ - 1))); }
   void Set(int x, int y, uint32_t colour) {
-    if (x >= 0 && y >= 0 && x < size_ && y < size_) frame_.rgb[static_cast<size_t>(y) * size_ + x] = colour;
+    if (x >= 0 && y >= 0 && x < size_ && y < size_)
+      frame_.rgb[static_cast<size_t>(y) * size_ + x] = colour;
   }
   int size_;
   hw::Frame frame_;
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
     canvas.Dot(0.17 + 0.7 * t, 0.2 + 0.62 * (1 - std::exp(-3.5 * t)) / (1 - std::exp(-3.5)),
                line * 0.8, kCurve);
   }
-  const double px = 0.17 + 0.7 * 0.3, py = 0.2 + 0.62 * (1 - std::exp(-1.05)) / (1 - std::exp(-3.5));
+  const double px = 0.17 + 0.7 * 0.3,
+               py = 0.2 + 0.62 * (1 - std::exp(-1.05)) / (1 - std::exp(-3.5));
   canvas.Box(px - 0.004, 0.06, px + 0.004, 0.94, kCross);
   canvas.Box(0.06, py - 0.004, 0.94, py + 0.004, kCross);
   canvas.Dot(px, py, line * 1.6, kCross);
