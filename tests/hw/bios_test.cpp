@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "hw/font.h"
@@ -369,21 +370,32 @@ TEST(Teletype, CgaModesDrawIntoInterleavedMemory) {
   EXPECT_EQ(pc.Peek(hw::kCgaSegment, 0x2000), 0xAA);
 }
 
-TEST(Teletype, GoesToTheTextLog) {
-  const auto file = std::filesystem::temp_directory_path() / "hw_bios_test_teletype.log";
+// The text log of what `output` does on a fresh machine.
+std::string TextLogOf(const std::function<void(hw::Pc&)>& output) {
+  const auto file =
+      std::filesystem::temp_directory_path() /
+      ("hw_bios_test_" +
+       std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".log");
   {
     test::TestMachine m;
     hw::TextLog log(file);
     m.pc.SetTextLog(&log);
-    Print(m.pc, "Hallo\r\nWelt");
-    m.pc.InKey();  // a key read ends the pending line
+    output(m.pc);
     m.pc.SetTextLog(nullptr);
   }
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(text.str(), "tty Hallo\ntty Welt\n");
   std::filesystem::remove(file);
+  return text.str();
+}
+
+TEST(Teletype, GoesToTheTextLog) {
+  EXPECT_EQ(TextLogOf([](hw::Pc& pc) {
+              Print(pc, "Hallo\r\nWelt");
+              pc.InKey();  // a key read ends the pending line
+            }),
+            "tty Hallo\ntty Welt\n");
 }
 
 TEST(CharacterOutput, WritesCopiesAtTheCursorWhichStays) {
@@ -407,24 +419,15 @@ TEST(CharacterOutput, WritesCopiesAtTheCursorWhichStays) {
 }
 
 TEST(CharacterOutput, EachCursorMoveEndsATextLogLine) {
-  const auto file = std::filesystem::temp_directory_path() / "hw_bios_test_characters.log";
-  {
-    test::TestMachine m;
-    hw::TextLog log(file);
-    m.pc.SetTextLog(&log);
-    Call(m.pc, 0x0003);
-    Call(m.pc, 0x0200, 0, 0, 0x0000);
-    Print(m.pc, "Zeile");
-    Call(m.pc, 0x0A2D, 0, 3);  // "---"
-    Call(m.pc, 0x0200, 0, 0, 0x0100);
-    Call(m.pc, 0x0918, 0x0007, 1);  // the up arrow
-    m.pc.SetTextLog(nullptr);
-  }
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), "tty Zeile---\ntty ↑\n");
-  std::filesystem::remove(file);
+  EXPECT_EQ(TextLogOf([](hw::Pc& pc) {
+              Call(pc, 0x0003);
+              Call(pc, 0x0200, 0, 0, 0x0000);
+              Print(pc, "Zeile");
+              Call(pc, 0x0A2D, 0, 3);  // "---"
+              Call(pc, 0x0200, 0, 0, 0x0100);
+              Call(pc, 0x0918, 0x0007, 1);  // the up arrow
+            }),
+            "tty Zeile---\ntty ↑\n");
 }
 
 }  // namespace
