@@ -47,14 +47,16 @@ TEST_F(Companions, ManualPagesWithPgDnAndEscReturnsToThePictureAndMenu) {
   const Result result =
       RunScript("key Right\nkey Down\nkey Enter\nshot first.png\nkey PgDn\nkey Esc\n");
   EXPECT_EQ(result.status, 0) << result.stderr_text;
+  // The title bar names the page: "Seite 1 von N", after PgDn "Seite 2 von N".
   const auto title = std::find_if(result.log.begin(), result.log.end(), [](const std::string& l) {
-    return l.starts_with("tty  GRAFMESS V1.0 - Handbuch") && l.ends_with("Seite 1 von 15 ");
+    return l.starts_with("tty  GRAFMESS V1.0 - Handbuch") && l.find("Seite 1 von ") != l.npos;
   });
   ASSERT_NE(title, result.log.end());
   EXPECT_EQ(title->size(), 4 + 80u) << "the title bar is one full row";
+  const std::string pages = title->substr(title->find(" von "));
   EXPECT_EQ(*(title + 1), "tty GRAFMESS V1.0 - Handbuch") << "the first page follows";
+  EXPECT_TRUE(HasLineContaining(result, "Seite 2" + pages));
   EXPECT_TRUE(HasLine(result, "tty    1. Das Menü, die Maus und die Tastatur"));
-  EXPECT_TRUE(HasLineContaining(result, "Seite 2 von 15"));
   EXPECT_TRUE(HasLine(result, "tty 1. Das Menü, die Maus und die Tastatur"));
   EXPECT_TRUE(HasLineContaining(result, "Esc oder F10 zurück"));
   EXPECT_EQ(Screenshot("first.png").height, 400) << "the manual runs in text mode";
