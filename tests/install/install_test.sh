@@ -23,7 +23,7 @@ desktop-file-validate "$prefix/share/applications/grafmess.desktop" || fail "des
 for page in "$prefix/share/man/man1/grafmess.1" "$prefix/share/man/de/man1/grafmess.1"; do
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 > /dev/null)
   [ -z "$warnings" ] || fail "man warns for $page: $warnings"
-  MANWIDTH=80 man -l "$page" 2> /dev/null | grep -q -- "--no-companions" || fail "$page: options"
+  MANWIDTH=80 man -l "$page" 2> /dev/null | grep -- "--no-companions" > /dev/null || fail "$page: options"
 done
 
 # A new user: no --dir, a folder without a start picture, a fresh home.
