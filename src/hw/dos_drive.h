@@ -12,9 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "hw/pc.h"
 
 namespace hw {
+
+namespace dos {
+class Folder;
+}
 
 class DosDrive {
  public:
@@ -22,14 +28,24 @@ class DosDrive {
   ~DosDrive();
 
   DosError Open(std::string_view name, DosAccess access, int& handle);
+  // Creates the file, or replaces the file of that name by a new, empty one with the old one's
+  // permissions: nothing is ever written into an existing file, so a second link to it (a
+  // file outside the folder) never sees what the program writes.
   DosError Create(std::string_view name, int& handle);
+  // Creates a new file; kFileExists when anything at all holds the name.
+  DosError CreateNew(std::string_view name, int& handle);
   DosError Read(int handle, std::span<uint8_t> buffer, size_t& count);
   // On a full disk `count` holds the bytes that were written and the result is kDiskFull.
   DosError Write(int handle, std::span<const uint8_t> bytes, size_t& count);
   DosError Seek(int handle, int64_t offset, int origin, uint32_t& position);
   DosError Close(int handle);
   DosError Delete(std::string_view name);
+  // A file put in place of another takes over that file's permissions.
   DosError Rename(std::string_view from, std::string_view to);
+  // The host file a DOS name stands for now, and a rename onto that very file: kFileNotFound
+  // when it is gone or another file took its place.
+  std::optional<DosFileId> Identify(std::string_view name);
+  DosError Replace(std::string_view from, const DosFileId& target);
   DosError FindFirst(std::string_view pattern, uint8_t attributes, DosDirEntry& entry);
   DosError FindNext(DosDirEntry& entry);
 
@@ -48,6 +64,9 @@ class DosDrive {
   // `print` (code page 437 text).
   void Execute(std::string_view command_line, const std::function<void(std::string_view)>& print,
                Host& host, Pc& pc);
+  // The return code of the last command (DOS's errorlevel): 1 when DIR could not write its
+  // output file, else 0.
+  uint8_t return_code() const { return return_code_; }
 
   const std::filesystem::path& folder() const { return folder_; }
 
@@ -58,11 +77,19 @@ class DosDrive {
 
  private:
   struct OpenFile;
-  DosError Adopt(const std::filesystem::path& path, int flags, int& handle);
+  std::optional<int> FreeHandle() const;
+  DosError Adopt(const std::string& host_name, int flags, int& handle);
+  DosError Register(int fd, const std::string& host_name, int& handle);
+  DosError PutNewFile(const std::string& host_name, std::optional<mode_t> permissions,
+                      int& handle);
+  DosError RenameOnto(const std::string& source, uint64_t source_inode, const std::string& target,
+                      std::optional<mode_t> permissions);
   void RunDir(std::string_view arguments, const std::function<void(std::string_view)>& print);
   void RunProgram(const std::string& word, std::string_view arguments,
                   const std::function<void(std::string_view)>& print, Host& host, Pc& pc);
   std::filesystem::path folder_;
+  std::unique_ptr<dos::Folder> listing_;
+  uint8_t return_code_ = 0;
   std::map<int, std::unique_ptr<OpenFile>> files_;
   int next_handle_ = 5;
   struct Search;

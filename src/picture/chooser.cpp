@@ -46,6 +46,14 @@ bool CanCreateFileList() {
   return pc.DosClose(handle) == hw::DosError::kNone;
 }
 
+// Runs DIR into FILELIST.TMP; false when DIR could not write it whole (a full disk), since such
+// a listing must not read as a folder without pictures.
+bool WriteFileList() {
+  hw::Pc& pc = hw::Machine();
+  pc.DosExecute("DIR *.PCX > FILELIST.TMP");
+  return pc.DosReturnCode() == 0;
+}
+
 std::optional<std::string> ReadFileList() {
   hw::Pc& pc = hw::Machine();
   int handle = -1;
@@ -87,12 +95,13 @@ std::string ChoosePicture() {
   const double start = gfx::Timer();
   gfx::Locate(1, 1);
   const bool created = CanCreateFileList();
-  if (created) hw::Machine().DosExecute("DIR *.PCX > FILELIST.TMP");
+  const bool written = created && WriteFileList();
   gfx::MouseShow();
-  const std::optional<std::string> listing = created ? ReadFileList() : std::nullopt;
+  const std::optional<std::string> listing = written ? ReadFileList() : std::nullopt;
   if (!listing) {
-    ShowMessage(
-        FolderMessage(created ? "konnte nicht gelesen werden" : "konnte nicht angelegt werden"));
+    ShowMessage(FolderMessage(!created  ? "konnte nicht angelegt werden"
+                              : !written ? "konnte nicht geschrieben werden"
+                                         : "konnte nicht gelesen werden"));
     gfx::MouseHide();
     return kNothingToChoose;
   }

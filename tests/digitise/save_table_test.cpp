@@ -28,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"A B", false}, NameCase{"A.B", false}, NameCase{"..", false},
                     NameCase{"C:X", false}, NameCase{"..\\X", false}, NameCase{"A/B", false},
                     NameCase{"A*", false}, NameCase{"A?", false}, NameCase{"abc", false},
-                    NameCase{"\x8E", false}));
+                    NameCase{"\x8E", true}, NameCase{"M\x9ALLER", true},
+                    NameCase{"\x84", false}, NameCase{"\xE1", false}));
 
 TEST(TableLinesTest, EndsEveryLineWithCrLfAndKeepsTheTableAsItIs) {
   EXPECT_EQ(digitise::TableLines(" 1  5  50 \r\n 2  5  49.7 \r\n"),

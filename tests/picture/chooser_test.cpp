@@ -168,10 +168,10 @@ TEST_F(ChooserTest, NamesHoldingPcxAndHostNamesOutsideDosAreListedAndOpen) {
   Put(std::string("Gr\xC3\xBC") + "n.pcx");
   KeyAfter(400, '\r');
   EXPECT_EQ(picture::ChoosePicture(), "BILD~1.PCX");
-  EXPECT_TRUE(Logged("96 17 GR~1     PCX "));
+  EXPECT_TRUE(Logged("96 17 GRÜN     PCX "));
   EXPECT_TRUE(Logged("112 17 MESSUN~1 PCX "));
   EXPECT_TRUE(Logged("128 17 SCANPCX1 PCX "));
-  for (const char* name : {"BILD~1.PCX", "GR~1.PCX", "MESSUN~1.PCX", "SCANPCX1.PCX"}) {
+  for (const char* name : {"BILD~1.PCX", "GR\x9AN.PCX", "MESSUN~1.PCX", "SCANPCX1.PCX"}) {
     int16_t valid = 0, width = 0, height = 0;
     int32_t colours = 0;
     picture::CheckPcxHeader(name, valid, width, height, colours);
