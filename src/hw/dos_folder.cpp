@@ -84,7 +84,7 @@ std::optional<HostFile> Folder::Find(std::string_view dos_name) {
 }
 
 void Folder::Touched(const std::string& host_name) {
-  if (scanned_) Restat(host_name);
+  if (scanned_) Restat({host_name});
 }
 
 void Folder::Refresh() {
@@ -101,7 +101,7 @@ void Folder::Refresh() {
     Rescan();
     return;
   }
-  for (const std::string& name : names) Restat(name);
+  Restat(names);
 }
 
 // Collects the names the queued events are about; true when they call for a whole new scan
@@ -177,20 +177,24 @@ void Folder::Rescan() {
   Add(std::move(added));
 }
 
-void Folder::Restat(const std::string& host_name) {
-  HostFile file;
-  const auto known = by_host_.find(host_name);
-  if (!StatAt(fd_, host_name, file)) {
-    if (known != by_host_.end()) Remove(host_name);
-    return;
+// Files that went are removed first, so that newcomers, in the byte order of their names, get
+// the numbers they free.
+void Folder::Restat(const std::unordered_set<std::string>& host_names) {
+  std::vector<HostFile> added;
+  for (const std::string& host_name : host_names) {
+    HostFile file;
+    const auto known = by_host_.find(host_name);
+    if (!StatAt(fd_, host_name, file)) {
+      if (known != by_host_.end()) Remove(host_name);
+    } else if (known == by_host_.end()) {
+      added.push_back(std::move(file));
+    } else {
+      file.dos_name = known->second.dos_name;
+      known->second = std::move(file);
+      sorted_valid_ = false;
+    }
   }
-  if (known == by_host_.end()) {
-    Add({std::move(file)});
-    return;
-  }
-  file.dos_name = known->second.dos_name;
-  known->second = std::move(file);
-  sorted_valid_ = false;
+  Add(std::move(added));
 }
 
 void Folder::Remove(const std::string& host_name) {

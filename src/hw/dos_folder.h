@@ -57,7 +57,7 @@ class Folder {
   bool DrainEvents(std::unordered_set<std::string>& names);
   bool FolderTimeMoved();
   void Rescan();
-  void Restat(const std::string& host_name);
+  void Restat(const std::unordered_set<std::string>& host_names);
   void Remove(const std::string& host_name);
   void Add(std::vector<HostFile> files);
 
