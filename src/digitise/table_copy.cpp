@@ -15,7 +15,8 @@ constexpr std::string_view kLineEnd = "\r\n";
 // name is passed over); its name, or "" when DOS refuses or all are taken.
 std::string CreateScratchFile(DosOutputFile& file) {
   for (int n = -1; n < kNumberedScratchFiles; ++n) {
-    const std::string name = n < 0 ? kScratchFile : "TABELL" + std::to_string(100 + n).substr(1) + ".$$$";
+    const std::string name =
+        n < 0 ? kScratchFile : "TABELL" + std::to_string(100 + n).substr(1) + ".$$$";
     const hw::DosError error = file.CreateNew(name);
     if (error == hw::DosError::kNone) return name;
     if (error != hw::DosError::kFileExists) return {};

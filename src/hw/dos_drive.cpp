@@ -95,12 +95,10 @@ DosError DosDrive::Create(std::string_view name, int& handle) {
   // A file that already holds the name is replaced, so no second file of that name appears.
   const auto existing = listing_->Find(name);
   if (existing && existing->read_only) return DosError::kAccessDenied;
-  const std::string host_name =
-      existing ? existing->host_name : dos::HostNameOf(dos::Upper(name));
+  const std::string host_name = existing ? existing->host_name : dos::HostNameOf(dos::Upper(name));
   if (OccupiedByNonRegular(listing_->fd(), host_name)) return DosError::kAccessDenied;
   return PutNewFile(host_name,
-                    existing ? std::optional<mode_t>(existing->permissions) : std::nullopt,
-                    handle);
+                    existing ? std::optional<mode_t>(existing->permissions) : std::nullopt, handle);
 }
 
 DosError DosDrive::CreateNew(std::string_view name, int& handle) {

@@ -1,6 +1,8 @@
 // The DOS drive C:\: one host folder seen with 8.3 names in capitals, and the command
 // interpreter. Nothing is ever read or written outside the folder.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,8 +13,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <sys/types.h>
 
 #include "hw/pc.h"
 
@@ -80,8 +80,7 @@ class DosDrive {
   std::optional<int> FreeHandle() const;
   DosError Adopt(const std::string& host_name, int flags, int& handle);
   DosError Register(int fd, const std::string& host_name, int& handle);
-  DosError PutNewFile(const std::string& host_name, std::optional<mode_t> permissions,
-                      int& handle);
+  DosError PutNewFile(const std::string& host_name, std::optional<mode_t> permissions, int& handle);
   DosError RenameOnto(const std::string& source, uint64_t source_inode, const std::string& target,
                       std::optional<mode_t> permissions);
   void RunDir(std::string_view arguments, const std::function<void(std::string_view)>& print);

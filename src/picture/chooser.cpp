@@ -112,7 +112,7 @@ std::string ChoosePicture() {
   gfx::MouseShow();
   const std::optional<std::string> listing = written ? ReadFileList(file_list) : std::nullopt;
   if (!listing) {
-    ShowMessage(FolderMessage(!created  ? "konnte nicht angelegt werden"
+    ShowMessage(FolderMessage(!created   ? "konnte nicht angelegt werden"
                               : !written ? "konnte nicht geschrieben werden"
                                          : "konnte nicht gelesen werden"));
     gfx::MouseHide();

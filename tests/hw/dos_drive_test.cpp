@@ -295,7 +295,6 @@ TEST_F(DosDriveTest, FullDiskReportsDiskFull) {
   });
 }
 
-
 struct stat StatOf(const std::filesystem::path& path) {
   struct stat info {};
   EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
@@ -324,9 +323,9 @@ TEST_F(DosDriveTest, NothingIsWrittenIntoAFileThatHasAnotherLink) {
     EXPECT_NE(StatOf(folder.path() / name).st_ino, victim.st_ino) << name;
     EXPECT_EQ(StatOf(folder.path() / name).st_nlink, 1u) << name;
   }
-  EXPECT_EQ(drive.Listing(),
-            (Pairs{{"FILELIST.TMP", "FILELIST.TMP"}, {"M.DAT", "M.DAT"}, {"TABELLE.TMP",
-                                                                           "TABELLE.TMP"}}));
+  EXPECT_EQ(drive.Listing(), (Pairs{{"FILELIST.TMP", "FILELIST.TMP"},
+                                    {"M.DAT", "M.DAT"},
+                                    {"TABELLE.TMP", "TABELLE.TMP"}}));
 }
 
 TEST_F(DosDriveTest, AReplacedFileKeepsItsPermissions) {

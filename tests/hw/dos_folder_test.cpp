@@ -75,8 +75,8 @@ TEST(DosFolderTest, NationalCapitalsAreNamesOfTheirOwn) {
   folder.Write("M\xC3\x9CLLER.DAT", "m");
   folder.Write("\xC3\xA4rger.pcx", "a");
   hw::DosDrive drive(folder.path());
-  EXPECT_EQ(drive.Listing(), (Pairs{{"M\x9ALLER.DAT", "M\xC3\x9CLLER.DAT"},
-                                    {"\x8ERGER.PCX", "\xC3\xA4rger.pcx"}}));
+  EXPECT_EQ(drive.Listing(),
+            (Pairs{{"M\x9ALLER.DAT", "M\xC3\x9CLLER.DAT"}, {"\x8ERGER.PCX", "\xC3\xA4rger.pcx"}}));
   int handle = -1;
   ASSERT_EQ(drive.Create("\x99L.DAT", handle), hw::DosError::kNone);
   EXPECT_EQ(drive.Close(handle), hw::DosError::kNone);
