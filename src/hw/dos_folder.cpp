@@ -164,16 +164,7 @@ void Folder::Rescan() {
   }
   for (const std::string& host : gone) Remove(host);
   std::vector<HostFile> added;
-  for (auto& [host, file] : present) {
-    const auto known = by_host_.find(host);
-    if (known == by_host_.end()) {
-      added.push_back(std::move(file));
-    } else {
-      file.dos_name = known->second.dos_name;
-      known->second = std::move(file);
-    }
-  }
-  sorted_valid_ = false;
+  for (auto& [host, file] : present) Update(std::move(file), added);
   Add(std::move(added));
 }
 
@@ -183,18 +174,25 @@ void Folder::Restat(const std::unordered_set<std::string>& host_names) {
   std::vector<HostFile> added;
   for (const std::string& host_name : host_names) {
     HostFile file;
-    const auto known = by_host_.find(host_name);
-    if (!StatAt(fd_, host_name, file)) {
-      if (known != by_host_.end()) Remove(host_name);
-    } else if (known == by_host_.end()) {
-      added.push_back(std::move(file));
+    if (StatAt(fd_, host_name, file)) {
+      Update(std::move(file), added);
     } else {
-      file.dos_name = known->second.dos_name;
-      known->second = std::move(file);
-      sorted_valid_ = false;
+      Remove(host_name);
     }
   }
   Add(std::move(added));
+}
+
+// A known file keeps its DOS name with what was found anew; an unknown one waits in `added`.
+void Folder::Update(HostFile file, std::vector<HostFile>& added) {
+  const auto known = by_host_.find(file.host_name);
+  if (known == by_host_.end()) {
+    added.push_back(std::move(file));
+    return;
+  }
+  file.dos_name = known->second.dos_name;
+  known->second = std::move(file);
+  sorted_valid_ = false;
 }
 
 void Folder::Remove(const std::string& host_name) {

@@ -58,6 +58,7 @@ class Folder {
   bool FolderTimeMoved();
   void Rescan();
   void Restat(const std::unordered_set<std::string>& host_names);
+  void Update(HostFile file, std::vector<HostFile>& added);
   void Remove(const std::string& host_name);
   void Add(std::vector<HostFile> files);
 

@@ -12,10 +12,15 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-TEST(DosFolderTest, ChangesFromOutsideAreSeenByTheNextCall) {
+// The drive reads its folder at the first call that needs the listing, not when it is made.
+class DosFolderTest : public ::testing::Test {
+ protected:
   hw_test::TempFolder folder;
+  hw::DosDrive drive{folder.path()};
+};
+
+TEST_F(DosFolderTest, ChangesFromOutsideAreSeenByTheNextCall) {
   folder.Write("A.PCX", "a");
-  hw::DosDrive drive(folder.path());
   EXPECT_EQ(drive.Listing(), (Pairs{{"A.PCX", "A.PCX"}}));
   folder.Write("b.pcx", "bb");
   hw::DosDirEntry entry;
@@ -34,11 +39,9 @@ TEST(DosFolderTest, ChangesFromOutsideAreSeenByTheNextCall) {
   EXPECT_EQ(entry.attributes & hw::kAttrReadOnly, hw::kAttrReadOnly);
 }
 
-TEST(DosFolderTest, AliasesStayWhileOtherFilesComeAndGo) {
-  hw_test::TempFolder folder;
+TEST_F(DosFolderTest, AliasesStayWhileOtherFilesComeAndGo) {
   folder.Write("messung 1.pcx", "1");
   folder.Write("messung 2.pcx", "2");
-  hw::DosDrive drive(folder.path());
   EXPECT_EQ(drive.Listing(),
             (Pairs{{"MESSUN~1.PCX", "messung 1.pcx"}, {"MESSUN~2.PCX", "messung 2.pcx"}}));
   // A newcomer gets the next free number, even where its byte order comes first.
@@ -70,11 +73,9 @@ TEST(DosFolderTest, AliasesStayWhileOtherFilesComeAndGo) {
                                     {"MESSUN~5.PCX", "messung 9.pcx"}}));
 }
 
-TEST(DosFolderTest, NationalCapitalsAreNamesOfTheirOwn) {
-  hw_test::TempFolder folder;
+TEST_F(DosFolderTest, NationalCapitalsAreNamesOfTheirOwn) {
   folder.Write("M\xC3\x9CLLER.DAT", "m");
   folder.Write("\xC3\xA4rger.pcx", "a");
-  hw::DosDrive drive(folder.path());
   EXPECT_EQ(drive.Listing(),
             (Pairs{{"M\x9ALLER.DAT", "M\xC3\x9CLLER.DAT"}, {"\x8ERGER.PCX", "\xC3\xA4rger.pcx"}}));
   int handle = -1;
