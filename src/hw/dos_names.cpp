@@ -75,9 +75,15 @@ AliasParts AliasPartsOf(std::string_view chars) {
 }
 
 std::string AliasName(const AliasParts& parts, unsigned n) {
-  const std::string number = "~" + std::to_string(n);
-  std::string name = parts.prefix.substr(0, 8 - std::min<size_t>(number.size(), 8)) + number;
-  if (!parts.ext.empty()) name += "." + parts.ext;
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "~" + std::to_string(n).
+  const std::string digits = std::to_string(n);
+  std::string name = parts.prefix.substr(0, 8 - std::min<size_t>(digits.size() + 1, 8));
+  name += '~';
+  name += digits;
+  if (!parts.ext.empty()) {
+    name += '.';
+    name += parts.ext;
+  }
   return name;
 }
 

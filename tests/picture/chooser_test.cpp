@@ -218,8 +218,9 @@ TEST_F(ChooserTest, SomethingOtherThanAFileAtTheListsNameIsPassedOver) {
 // The alias of "Messung vom Mai N.pcx" in a folder of such names seen as a whole: as many
 // leading characters as leave room for "~" and N.
 std::string MayAlias(int n) {
-  const std::string number = "~" + std::to_string(n);
-  return std::string("MESSUN").substr(0, 8 - number.size()) + number + ".PCX";
+  const std::string digits = std::to_string(n);
+  std::string alias = std::string("MESSUN").substr(0, 7 - digits.size());
+  return alias.append("~").append(digits).append(".PCX");  // appended: GCC 12 warns at -O3
 }
 
 TEST_F(ChooserTest, TwoThousandLongNamesKeepTheirAliasesAndANewcomerIsListedNextTime) {
