@@ -110,10 +110,16 @@ void WriteBack() {
   } else {
     target = hw::Machine().DosIdentify(name);
   }
+  const bool written = target && WritePcxFromScreen(name, &*target) == 0;
+  // The written file is a new one in the old one's place: it is the picture's file from now on.
+  if (written) {
+    const std::optional<hw::DosFileId> file = hw::Machine().DosIdentify(name);
+    CurrentPictureFile().reset();
+    if (file) CurrentPictureFile() = {name, *file};
+  }
   const std::string message =
-      target && WritePcxFromScreen(name, &*target) == 0
-          ? hw::Cp437("Die Änderung wurde erfolgreich als ") + name + " gespeichert"
-          : hw::Cp437("Die Änderung konnte nicht in ") + name + " gespeichert werden";
+      written ? hw::Cp437("Die Änderung wurde erfolgreich als ") + name + " gespeichert"
+              : hw::Cp437("Die Änderung konnte nicht in ") + name + " gespeichert werden";
   std::string key;
   ShowMessage(message, key);
 }

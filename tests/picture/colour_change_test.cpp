@@ -473,11 +473,13 @@ class WriteBackTarget : public ColourChange {
     ASSERT_TRUE(picture::AcceptPicture("MESSUN~1.PCX", valid, width, height, colours).accepted);
     gfx::SetVideoMode(0x12);
   }
-  // Recolours 2 to 14 and answers j, with `between` done to the folder while the question waits.
-  void ChangeAndAnswerJ(const std::function<void()>& between) {
+  // Recolours (2 to 14 unless told) and answers j, with `between` done to the folder while the
+  // question waits.
+  void ChangeAndAnswerJ(const std::function<void()>& between, std::string_view from = "2 ",
+                        std::string_view to = "14") {
     MarkLog();
-    input_.Field("2 ");
-    input_.Field("14");
+    input_.Field(from);
+    input_.Field(to);
     input_.Add([between](hw::Pc&) { between(); });
     input_.Key('j');
     input_.Key('\r');
@@ -497,6 +499,17 @@ TEST_F(WriteBackTarget, AnotherPictureCopiedInLeavesTheOpenedOneTheTarget) {
   EXPECT_EQ(ReadFile("messung 0.pcx"), picture_);
   EXPECT_EQ(ReadFile("messung 2.pcx"), picture_);
   EXPECT_NE(ReadFile("messung 1.pcx"), picture_);
+}
+
+TEST_F(WriteBackTarget, TheWrittenFileIsThePicturesFileForTheNextChange) {
+  OpenFirstOfTwo();
+  ChangeAndAnswerJ([] {});
+  EXPECT_TRUE(Succeeded()) << Drawn();
+  const Bytes first = ReadFile("messung 1.pcx");
+  ChangeAndAnswerJ([] {}, "14", "3 ");
+  EXPECT_TRUE(Succeeded()) << Drawn();
+  EXPECT_NE(ReadFile("messung 1.pcx"), first);
+  EXPECT_EQ(ReadFile("messung 2.pcx"), picture_);
 }
 
 TEST_F(WriteBackTarget, AFileThatTookThePicturesPlaceIsNotWritten) {
