@@ -40,8 +40,8 @@ DosError OpenRegular(int dir_fd, const std::string& name, int flags, int& fd) {
   return DosError::kNone;
 }
 
-// A new file under a host name nobody uses, which no DOS name can stand for either; it lives
-// only until it is renamed to the name it is made for.
+// A new file under a host name nobody uses; it lives only within one drive call, until it is
+// renamed to the name it is made for, so no listing ever shows it.
 DosError MakeScratchFile(int dir_fd, std::string& name, int& fd) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -129,7 +129,9 @@ DosError DosDrive::PutNewFile(const std::string& host_name, std::optional<mode_t
   int fd = -1;
   DosError error = MakeScratchFile(dir_fd, scratch, fd);
   if (error != DosError::kNone) return error;
-  if (permissions && fchmod(fd, *permissions) != 0) error = dos::ErrorOf(errno, error);
+  if (permissions && fchmod(fd, *permissions) != 0) {
+    error = dos::ErrorOf(errno, DosError::kAccessDenied);
+  }
   if (error == DosError::kNone &&
       renameat(dir_fd, scratch.c_str(), dir_fd, host_name.c_str()) != 0) {
     error = dos::ErrorOf(errno, DosError::kAccessDenied);
