@@ -45,9 +45,9 @@ bool StatAt(int dir_fd, const std::string& name, HostFile& file) {
 
 }  // namespace
 
-Folder::Folder(const std::filesystem::path& path) {
+Folder::Folder(const std::filesystem::path& path, bool watch) {
   fd_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) return;
+  if (fd_ < 0 || !watch) return;
   inotify_fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (inotify_fd_ < 0) return;
   // Through the descriptor, so that the watch is on the folder that was opened.

@@ -38,7 +38,8 @@ struct HostFile {
 // its DOS name while it stays; a new one gets a name around those that stay.
 class Folder {
  public:
-  explicit Folder(const std::filesystem::path& path);
+  // Without `watch` (or where inotify is not to be had) only the folder's time tells changes.
+  explicit Folder(const std::filesystem::path& path, bool watch = true);
   ~Folder();
   Folder(const Folder&) = delete;
   Folder& operator=(const Folder&) = delete;

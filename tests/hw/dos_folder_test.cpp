@@ -1,6 +1,10 @@
 // The drive's listing: read once, kept while the folder stays as it is, and following what
 // others change in the folder, with aliases that stay put while other files come and go.
+#include "hw/dos_folder.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -84,6 +88,23 @@ TEST_F(DosFolderTest, NationalCapitalsAreNamesOfTheirOwn) {
   EXPECT_TRUE(folder.Exists("\xC3\x96L.DAT"));
   ASSERT_EQ(drive.Open("m\x81ller.dat", hw::DosAccess::kRead, handle), hw::DosError::kNone);
   EXPECT_EQ(drive.Close(handle), hw::DosError::kNone);
+}
+
+// Without inotify the folder's time decides: a folder time older than the scan proves the
+// listing current (a file written over in place keeps its old size there), and a change of
+// the folder brings a new scan.
+TEST_F(DosFolderTest, WithoutAWatchTheFolderTimeTellsChanges) {
+  folder.Write("A.PCX", "a");
+  hw::dos::Folder unwatched(folder.path(), false);
+  const timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, folder.path().c_str(), long_ago, 0), 0);
+  ASSERT_EQ(unwatched.Files().size(), 1u);
+  folder.Write("A.PCX", "aaa");
+  EXPECT_EQ(unwatched.Files()[0].size, 1u);
+  folder.Write("B.PCX", "b");
+  ASSERT_EQ(unwatched.Files().size(), 2u);
+  EXPECT_EQ(unwatched.Files()[0].size, 3u);
+  EXPECT_EQ(unwatched.Find("b.pcx")->host_name, "B.PCX");
 }
 
 }  // namespace
