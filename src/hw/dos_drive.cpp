@@ -53,6 +53,17 @@ DosError MakeScratchFile(int dir_fd, std::string& name, int& fd) {
   return DosError::kAccessDenied;
 }
 
+// A new file takes the owner, group and permissions of the one it replaces; an owner it may not
+// give (a user's files are the user's own) is left as it is.
+DosError TakeOver(int fd, const dos::HostFile& replaced) {
+  if (fchown(fd, replaced.owner, replaced.group) != 0 && errno != EPERM) {
+    return dos::ErrorOf(errno, DosError::kAccessDenied);
+  }
+  // After the owner: a change of owner clears the set-user bits that the mode may hold.
+  if (fchmod(fd, replaced.permissions) != 0) return dos::ErrorOf(errno, DosError::kAccessDenied);
+  return DosError::kNone;
+}
+
 int AccessFlags(DosAccess access) {
   switch (access) {
     case DosAccess::kRead:
@@ -97,8 +108,7 @@ DosError DosDrive::Create(std::string_view name, int& handle) {
   if (existing && existing->read_only) return DosError::kAccessDenied;
   const std::string host_name = existing ? existing->host_name : dos::HostNameOf(dos::Upper(name));
   if (OccupiedByNonRegular(listing_->fd(), host_name)) return DosError::kAccessDenied;
-  return PutNewFile(host_name,
-                    existing ? std::optional<mode_t>(existing->permissions) : std::nullopt, handle);
+  return PutNewFile(host_name, existing ? &*existing : nullptr, handle);
 }
 
 DosError DosDrive::CreateNew(std::string_view name, int& handle) {
@@ -121,7 +131,7 @@ DosError DosDrive::CreateNew(std::string_view name, int& handle) {
 
 // The new file is put in place at once, as DOS empties a file on creation; it is a file of its
 // own from the start, so what is written never reaches another link of the old one.
-DosError DosDrive::PutNewFile(const std::string& host_name, std::optional<mode_t> permissions,
+DosError DosDrive::PutNewFile(const std::string& host_name, const dos::HostFile* replaced,
                               int& handle) {
   if (!FreeHandle()) return DosError::kTooManyOpenFiles;
   const int dir_fd = listing_->fd();
@@ -129,9 +139,7 @@ DosError DosDrive::PutNewFile(const std::string& host_name, std::optional<mode_t
   int fd = -1;
   DosError error = MakeScratchFile(dir_fd, scratch, fd);
   if (error != DosError::kNone) return error;
-  if (permissions && fchmod(fd, *permissions) != 0) {
-    error = dos::ErrorOf(errno, DosError::kAccessDenied);
-  }
+  if (replaced) error = TakeOver(fd, *replaced);
   if (error == DosError::kNone &&
       renameat(dir_fd, scratch.c_str(), dir_fd, host_name.c_str()) != 0) {
     error = dos::ErrorOf(errno, DosError::kAccessDenied);
@@ -251,8 +259,7 @@ DosError DosDrive::Rename(std::string_view from, std::string_view to) {
   const std::string target_name = target ? target->host_name : dos::HostNameOf(dos::Upper(to));
   if (target_name == source->host_name) return DosError::kNone;
   if (target && target->read_only) return DosError::kAccessDenied;
-  return RenameOnto(source->host_name, source->inode, target_name,
-                    target ? std::optional<mode_t>(target->permissions) : std::nullopt);
+  return RenameOnto(source->host_name, source->inode, target_name, target ? &*target : nullptr);
 }
 
 std::optional<DosFileId> DosDrive::Identify(std::string_view name) {
@@ -266,30 +273,30 @@ DosError DosDrive::Replace(std::string_view from, const DosFileId& target) {
   if (!IsValidDosName(from)) return DosError::kInvalidName;
   const auto source = listing_->Find(from);
   if (!source) return DosError::kFileNotFound;
-  struct stat info {};
-  if (fstatat(listing_->fd(), target.host_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !S_ISREG(info.st_mode) || info.st_ino != target.inode || info.st_dev != target.device) {
+  dos::HostFile file;
+  if (!dos::StatAt(listing_->fd(), target.host_name, file) || file.inode != target.inode ||
+      file.device != target.device) {
     return DosError::kFileNotFound;
   }
-  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return DosError::kAccessDenied;
+  if (file.read_only) return DosError::kAccessDenied;
   if (target.host_name == source->host_name) return DosError::kNone;
-  return RenameOnto(source->host_name, source->inode, target.host_name, info.st_mode & 07777);
+  return RenameOnto(source->host_name, source->inode, target.host_name, &file);
 }
 
 // rename(2) puts the new file in place of the old one in one step; the new file first takes on
-// the permissions of the one it replaces.
+// the owner and permissions of the one it replaces.
 DosError DosDrive::RenameOnto(const std::string& source, uint64_t source_inode,
-                              const std::string& target, std::optional<mode_t> permissions) {
+                              const std::string& target, const dos::HostFile* replaced) {
   const int dir_fd = listing_->fd();
   if (OccupiedByNonRegular(dir_fd, target)) return DosError::kAccessDenied;
-  if (permissions) {
+  if (replaced) {
     const int fd = openat(dir_fd, source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return dos::ErrorOf(errno, DosError::kAccessDenied);
     struct stat info {};
     const bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_ino == source_inode;
-    const bool kept = same && fchmod(fd, *permissions) == 0;
+    const DosError error = same ? TakeOver(fd, *replaced) : DosError::kAccessDenied;
     close(fd);
-    if (!kept) return DosError::kAccessDenied;
+    if (error != DosError::kNone) return error;
   }
   const int result = renameat(dir_fd, source.c_str(), dir_fd, target.c_str());
   const int error_number = errno;

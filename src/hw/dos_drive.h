@@ -20,7 +20,8 @@ namespace hw {
 
 namespace dos {
 class Folder;
-}
+struct HostFile;
+}  // namespace dos
 
 class DosDrive {
  public:
@@ -29,7 +30,7 @@ class DosDrive {
 
   DosError Open(std::string_view name, DosAccess access, int& handle);
   // Creates the file, or replaces the file of that name by a new, empty one with the old one's
-  // permissions: nothing is ever written into an existing file, so a second link to it (a
+  // owner and permissions: nothing is ever written into an existing file, so a second link to it (a
   // file outside the folder) never sees what the program writes.
   DosError Create(std::string_view name, int& handle);
   // Creates a new file; kFileExists when anything at all holds the name.
@@ -40,7 +41,7 @@ class DosDrive {
   DosError Seek(int handle, int64_t offset, int origin, uint32_t& position);
   DosError Close(int handle);
   DosError Delete(std::string_view name);
-  // A file put in place of another takes over that file's permissions.
+  // A file put in place of another takes over that file's owner and permissions.
   DosError Rename(std::string_view from, std::string_view to);
   // The host file a DOS name stands for now, and a rename onto that very file: kFileNotFound
   // when it is gone or another file took its place.
@@ -83,9 +84,9 @@ class DosDrive {
   std::optional<int> FreeHandle() const;
   DosError Adopt(const std::string& host_name, int flags, int& handle);
   DosError Register(int fd, const std::string& host_name, int& handle);
-  DosError PutNewFile(const std::string& host_name, std::optional<mode_t> permissions, int& handle);
+  DosError PutNewFile(const std::string& host_name, const dos::HostFile* replaced, int& handle);
   DosError RenameOnto(const std::string& source, uint64_t source_inode, const std::string& target,
-                      std::optional<mode_t> permissions);
+                      const dos::HostFile* replaced);
   void RunDir(std::string_view arguments, const std::function<void(std::string_view)>& print);
   void RunProgram(const std::string& word, const std::function<void(std::string_view)>& print,
                   Host& host, Pc& pc);

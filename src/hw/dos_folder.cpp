@@ -27,7 +27,8 @@ constexpr uint32_t kWatchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_M
 // the file system's clock, so it proves nothing until it is older.
 constexpr time_t kRacySeconds = 2;
 
-// Whether a regular file stands at `name`; a link is seen as a link and never followed.
+}  // namespace
+
 bool StatAt(int dir_fd, const std::string& name, HostFile& file) {
   struct stat info {};
   if (fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
@@ -37,13 +38,13 @@ bool StatAt(int dir_fd, const std::string& name, HostFile& file) {
   file.modified = info.st_mtime;
   file.read_only = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
   file.permissions = info.st_mode & 07777;
+  file.owner = info.st_uid;
+  file.group = info.st_gid;
   file.device = info.st_dev;
   file.inode = info.st_ino;
   file.links = info.st_nlink;
   return true;
 }
-
-}  // namespace
 
 Folder::Folder(const std::filesystem::path& path, bool watch) {
   fd_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -27,6 +27,8 @@ struct HostFile {
   std::time_t modified = 0;
   bool read_only = false;
   mode_t permissions = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
   uint64_t device = 0, inode = 0;
   uint64_t links = 1;
 };
@@ -74,6 +76,10 @@ class Folder {
   std::vector<HostFile> sorted_;
   bool sorted_valid_ = false;
 };
+
+// Whether a regular file stands at `name` in the folder `dir_fd`, and what it is; a link is seen
+// as a link and never followed. `file.dos_name` is left as it is.
+bool StatAt(int dir_fd, const std::string& name, HostFile& file);
 
 DosDirEntry EntryOf(const HostFile& file);
 

@@ -328,7 +328,7 @@ TEST_F(DosDriveTest, NothingIsWrittenIntoAFileThatHasAnotherLink) {
                                     {"TABELLE.TMP", "TABELLE.TMP"}}));
 }
 
-TEST_F(DosDriveTest, AReplacedFileKeepsItsPermissions) {
+TEST_F(DosDriveTest, AReplacedFileKeepsItsPermissionsAndOwner) {
   folder.Write("bild.pcx", "old");
   folder.Write("NEW.$$$", "new");
   folder.Write("T.TMP", "t");
@@ -340,6 +340,14 @@ TEST_F(DosDriveTest, AReplacedFileKeepsItsPermissions) {
   EXPECT_EQ(folder.Read("bild.pcx"), "new");
   EXPECT_EQ(StatOf(folder.path() / "bild.pcx").st_mode & 07777, 0600u);
   EXPECT_EQ(StatOf(folder.path() / "T.TMP").st_mode & 07777, 0640u);
+  // Where the program may give files away (run by root), the owner stays too.
+  if (chown((folder.path() / "bild.pcx").c_str(), 4321, 4321) != 0) return;
+  folder.Write("NEW.$$$", "newer");
+  EXPECT_EQ(drive.Rename("NEW.$$$", "BILD.PCX"), DosError::kNone);
+  EXPECT_EQ(CreateWith("BILD.PCX", "newest"), DosError::kNone);
+  EXPECT_EQ(StatOf(folder.path() / "bild.pcx").st_uid, 4321u);
+  EXPECT_EQ(StatOf(folder.path() / "bild.pcx").st_gid, 4321u);
+  EXPECT_EQ(StatOf(folder.path() / "bild.pcx").st_mode & 07777, 0600u);
 }
 
 TEST_F(DosDriveTest, CreateNewPassesOverWhateverHoldsTheName) {
