@@ -87,6 +87,7 @@ int16_t BytesPerLine(const std::string& header) {
 constexpr const char* kStartPicture = "grafmess.pic";
 
 std::string g_current_picture = kStartPicture;
+std::optional<PictureFile> g_current_picture_file;
 int g_colour_picture = 0;
 
 }  // namespace
@@ -95,12 +96,17 @@ std::string& CurrentPicture() {
   return g_current_picture;
 }
 
+std::optional<PictureFile>& CurrentPictureFile() {
+  return g_current_picture_file;
+}
+
 int& ColourPicture() {
   return g_colour_picture;
 }
 
 void ResetCurrentPictureState() {
   g_current_picture = kStartPicture;
+  g_current_picture_file.reset();
   g_colour_picture = 0;
 }
 
