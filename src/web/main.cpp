@@ -1,0 +1,62 @@
+// grafmess in a browser tab: the program on its emulated PC, with the page's canvas, keyboard,
+// mouse and a folder in the browser's storage. The page mounts and loads that folder before
+// this starts; a program that ends is started again at the next key or click.
+#include <chrono>
+#include <ctime>
+#include <memory>
+
+#include "front/error_report.h"
+#include "hw/text_log.h"
+#include "shell/grafmess.h"
+#include "web/browser_folder.h"
+#include "web/page_bridge.h"
+#include "web/web_host.h"
+
+namespace {
+
+// Where the page mounts the stored folder and where the build puts the sample files.
+constexpr const char* kFolder = "/grafmess";
+constexpr const char* kSamples = "/samples";
+constexpr const char* kTextLog = "/tmp/text.log";
+
+double LocalTimeOfDay() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+         static_cast<double>(ms.count() % 1000) / 1000.0;
+}
+
+void RunOnce(web::BrowserFolder& folder, web::WebHost& host) {
+  hw::PcConfig config;
+  config.folder = folder.path();
+  config.start_seconds = LocalTimeOfDay();
+  hw::Pc pc(config, &host);
+  std::unique_ptr<hw::TextLog> text_log;
+  if (web::TextLogWanted()) text_log = std::make_unique<hw::TextLog>(kTextLog);
+  pc.SetTextLog(text_log.get());
+  host.Start();
+  {
+    hw::MachineScope scope(pc);
+    try {
+      shell::RunGrafmess();
+    } catch (const hw::ProgramExit&) {
+    } catch (const hw::RuntimeFault& fault) {
+      front::ReportRuntimeFault(pc, fault.code);
+    }
+  }
+  if (text_log) text_log->Flush();
+  host.WaitForRestart(pc);
+}
+
+}  // namespace
+
+int main() {
+  web::BrowserFolder folder(kFolder, kSamples);
+  folder.Seed();
+  folder.Service();
+  web::WebHost host(folder);
+  for (;;) RunOnce(folder, host);
+}
