@@ -168,11 +168,11 @@ function focusCanvas() {
 canvas.addEventListener('blur', () => {
   setAlt(false);
   setTimeout(() => {
-    if (!panel.contains(document.activeElement) || document.activeElement === document.body) {
-      focusCanvas();
-    }
+    if (!panel.contains(document.activeElement)) focusCanvas();
   }, 0);
 });
+// A click in the panel works without taking the focus from the canvas.
+panel.addEventListener('mousedown', (event) => event.preventDefault());
 
 // ---- The folder: kept in IndexedDB, listed for download, filled from the person's disk ----
 let syncing = false, syncAgain = false;
@@ -194,9 +194,9 @@ function storeFolder() {
 
 function showFolder(listing) {
   fileList.replaceChildren();
-  for (const line of listing.split('\n')) {
-    if (!line) continue;
-    const [host, dos] = line.split('\t');
+  const files = listing.split('\n').filter((line) => line).map((line) => line.split('\t'));
+  files.sort((a, b) => (a[1] < b[1] ? -1 : a[1] > b[1] ? 1 : 0));
+  for (const [host, dos] of files) {
     const link = document.createElement('a');
     link.download = dos;
     link.href = '#';
@@ -206,7 +206,6 @@ function showFolder(listing) {
       const bytes = Module.FS.readFile(FOLDER + '/' + host);
       if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
       link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-      setTimeout(focusCanvas, 0);
     });
     const size = document.createElement('span');
     size.className = 'size';
