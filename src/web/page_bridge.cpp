@@ -18,11 +18,11 @@ EM_JS(int, grafmess_take_event, (int* fields, char* key, int key_size), {
   return 1;
 });
 
-EM_ASYNC_JS(void, grafmess_sleep, (double ms), {
-  await new Promise((resolve) => {
+EM_ASYNC_JS(int, grafmess_sleep, (double ms), {
+  return await new Promise((resolve) => {
     const page = Module.grafmessPage;
-    const timer = setTimeout(() => { page.wake = null; resolve(); }, ms);
-    page.wake = () => { clearTimeout(timer); page.wake = null; resolve(); };
+    const timer = setTimeout(() => { page.wake = null; resolve(0); }, ms);
+    page.wake = () => { clearTimeout(timer); page.wake = null; resolve(1); };
   });
 });
 
@@ -74,8 +74,8 @@ bool TakePageEvent(PageEvent& event) {
   return true;
 }
 
-void SleepInPage(double ms) {
-  grafmess_sleep(ms);
+bool SleepInPage(double ms) {
+  return grafmess_sleep(ms) != 0;
 }
 
 void ShowScreen(const uint8_t* rgba, int width, int height) {

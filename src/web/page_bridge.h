@@ -18,8 +18,9 @@ struct PageEvent {
 
 // The oldest event the page has queued; false when there is none.
 bool TakePageEvent(PageEvent& event);
-// Gives control to the page's event loop for up to `ms` milliseconds; input ends it early.
-void SleepInPage(double ms);
+// Gives control to the page's event loop for up to `ms` milliseconds; input ends it early,
+// and then the answer is true.
+bool SleepInPage(double ms);
 // Shows the screen (RGBA bytes, `width` x `height`) in the 640x480 canvas.
 void ShowScreen(const uint8_t* rgba, int width, int height);
 // The folder's files as lines "HOST NAME<TAB>DOS NAME"; the page lists them and stores them.

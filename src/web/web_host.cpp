@@ -62,8 +62,11 @@ void WebHost::Poll(hw::Pc& pc) {
 }
 
 void WebHost::Sleep(double ms) {
-  SleepInPage(ms);
+  const bool woken = SleepInPage(ms);
   last_yield_ms_ = emscripten_get_now();
+  // Input ends the wait: the program answers it at once, and the rest of the wait, which only
+  // held it to real time, is not made up later.
+  if (woken) start_ms_ = last_yield_ms_ - static_cast<double>(polls_);
 }
 
 bool WebHost::Due(const PageEvent& event) const {
