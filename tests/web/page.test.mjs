@@ -50,9 +50,9 @@ after(async () => {
 });
 
 // A fresh visitor (storage of its own) at the page, with the text log of the program's runs.
-async function openPage() {
+async function openPage(locale = 'en-GB') {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 },
-                                             acceptDownloads: true });
+                                             acceptDownloads: true, locale });
   const page = await context.newPage();
   page.on('pageerror', (error) => { throw error; });
   await page.goto(`${origin}/?textlog`);
@@ -180,5 +180,70 @@ test('a bad picture opened from disk gets its 8.3 name and the program\'s refusa
                       '256 24 handelt es sich hierbei nicht um', '272 24 ein PCX-File!']) {
     await waitForLog(page, line);
   }
+  await page.context().close();
+});
+
+// Each key as the page hands it to the program (null: the page leaves it to the browser).
+const KEYS = [
+  ['Enter', 'Enter'], ['Escape', 'Esc'], ['ArrowUp', 'Up'], ['PageDown', 'PgDn'],
+  ['Insert', 'Ins'], ['Delete', 'Del'], ['F10', 'F10'], ['Space', ' '], ['Shift+KeyA', 'A'],
+  ['Control+KeyB', null],
+  // A German keyboard's keys, as its layout gives them (no Playwright key name has them).
+  [{ key: 'ä', code: 'Quote' }, 'ä'], [{ key: 'ß', code: 'Minus' }, 'ß'],
+  [{ key: '@', code: 'KeyQ', modifierAltGraph: true }, '@'],
+  [{ key: '@', code: 'KeyQ', ctrlKey: true, altKey: true, modifierAltGraph: true }, '@'],
+  [{ key: 'AltGraph', code: 'AltRight', modifierAltGraph: true }, null],
+];
+
+async function pressKey(page, press) {
+  if (typeof press === 'string') return page.keyboard.press(press);
+  return page.evaluate((init) => {
+    const canvas = document.getElementById('screen');
+    for (const type of ['keydown', 'keyup']) {
+      canvas.dispatchEvent(new KeyboardEvent(type, { ...init, bubbles: true, cancelable: true }));
+    }
+  }, press);
+}
+
+test('keys reach the program by their names and never act on the page', async () => {
+  const page = await openPage();
+  await page.evaluate(() => {
+    window.sent = [];
+    const events = Module.grafmessPage.events;
+    events.push = (...items) => {
+      window.sent.push(...items.map((event) => ({ ...event })));
+      return Array.prototype.push.apply(events, items);
+    };
+    window.keptByPage = [];
+    window.addEventListener('keydown', (event) => {
+      if (!['Shift', 'Control', 'Alt'].includes(event.key)) {
+        window.keptByPage.push(event.defaultPrevented);
+      }
+    });
+  });
+  const sent = () => page.evaluate(() => window.sent.splice(0).map(
+    (event) => (event.kind === 2 ? `alt ${event.down ? 'down' : 'up'}` : event.key)));
+  for (const [press, name] of KEYS) {
+    await pressKey(page, press);
+    const what = JSON.stringify(press);
+    assert.deepEqual(await sent(), name === null ? [] : [name], what);
+    assert.deepEqual(await page.evaluate(() => window.keptByPage.splice(0)), [name !== null],
+                     what);
+  }
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('KeyD');
+  await page.keyboard.press('Digit3');
+  await page.keyboard.up('Alt');
+  assert.deepEqual(await sent(), ['alt down', 'Alt+D', 'Alt+3', 'alt up']);
+  await page.context().close();
+});
+
+test('the panel speaks German or English as the browser does, and switches', async () => {
+  const label = (page) => page.textContent('label[for="open-file"]');
+  const page = await openPage('de-DE');
+  assert.equal(await label(page), 'Bild öffnen (PCX) …');
+  await page.click('#language');
+  assert.equal(await label(page), 'Open a picture (PCX) …');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
   await page.context().close();
 });
