@@ -1,11 +1,10 @@
 // grafmess in a browser tab: the program on its emulated PC, with the page's canvas, keyboard,
 // mouse and a folder in the browser's storage. The page mounts and loads that folder before
 // this starts; a program that ends is started again at the next key or click.
-#include <chrono>
-#include <ctime>
 #include <memory>
 
 #include "front/error_report.h"
+#include "front/local_time.h"
 #include "hw/text_log.h"
 #include "shell/grafmess.h"
 #include "web/browser_folder.h"
@@ -19,20 +18,10 @@ constexpr const char* kFolder = "/grafmess";
 constexpr const char* kSamples = "/samples";
 constexpr const char* kTextLog = "/tmp/text.log";
 
-double LocalTimeOfDay() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-         static_cast<double>(ms.count() % 1000) / 1000.0;
-}
-
 void RunOnce(web::BrowserFolder& folder, web::WebHost& host) {
   hw::PcConfig config;
   config.folder = folder.path();
-  config.start_seconds = LocalTimeOfDay();
+  config.start_seconds = front::LocalTimeOfDay();
   hw::Pc pc(config, &host);
   std::unique_ptr<hw::TextLog> text_log;
   if (web::TextLogWanted()) text_log = std::make_unique<hw::TextLog>(kTextLog);
