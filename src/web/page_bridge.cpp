@@ -4,7 +4,9 @@
 
 #include <array>
 
-// The page's side lives in Module.grafmessPage (site/page.js).
+// The page's side lives in Module.grafmessPage (site/page.js). The bodies below are JavaScript,
+// which the C++ formatter would break.
+// clang-format off
 
 EM_JS(int, grafmess_take_event, (int* fields, char* key, int key_size), {
   const event = Module.grafmessPage.events.shift();
@@ -53,6 +55,7 @@ EM_JS(void, grafmess_show_program_ended, (int ended), {
 });
 
 EM_JS(int, grafmess_text_log_wanted, (), { return Module.grafmessPage.textLog ? 1 : 0; });
+// clang-format on
 
 namespace web {
 namespace {
