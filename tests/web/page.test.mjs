@@ -169,12 +169,15 @@ test('the tab idles in the menu with next to no processor time', async () => {
   await page.context().close();
 });
 
-test('a bad picture opened from disk gets its 8.3 name and the program\'s refusal', async () => {
+test('files from disk get 8.3 names, and a bad picture gets the program\'s refusal', async () => {
   const page = await openPage();
-  await page.setInputFiles('#open-file', {
-    name: 'bad chart.pcx', mimeType: 'application/octet-stream', buffer: Buffer.alloc(300, 'A'),
-  });
+  const file = (name, byte) => ({ name, mimeType: 'application/octet-stream',
+                                  buffer: Buffer.alloc(300, byte) });
+  // A name outside DOS gets the drive's alias; a DOS name replaces the file that has it.
+  await page.setInputFiles('#open-file', [file('bad chart.pcx', 'A'), file('linear.pcx', 'B')]);
   await page.locator('#files a[download="BAD~1.PCX"]').waitFor();
+  assert.deepEqual(await download(page, 'LINEAR.PCX'), Buffer.alloc(300, 'B'));
+  assert.equal((await listedNames(page)).length, SAMPLE_PICTURES.length + 1);
   await playScript(page, 'key Right\nkey Enter\nkey Enter\n');
   for (const line of ['240 24 Laut File-Identifizierungsnummer',
                       '256 24 handelt es sich hierbei nicht um', '272 24 ein PCX-File!']) {
