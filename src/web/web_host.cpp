@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 #include "front/keys.h"
 #include "front/pointer.h"
 #include "hw/keyboard.h"
