@@ -43,13 +43,16 @@ class DosDrive {
   // The host path of a DOS name, if such a regular file exists.
   std::optional<std::filesystem::path> HostPath(std::string_view dos_name);
 
-  // The command interpreter: "DIR pattern > FILE" and "NAME.EXE". Other commands, and
-  // programs that cannot run, are answered with DOS's message on the text screen through
-  // `print` (code page 437 text).
+  // The command interpreter: "DIR pattern > FILE" and the companion programs. Other commands
+  // and program names are answered with DOS's message on the text screen through `print`
+  // (code page 437 text); no host file is ever run.
   void Execute(std::string_view command_line, const std::function<void(std::string_view)>& print,
                Host& host, Pc& pc);
 
   const std::filesystem::path& folder() const { return folder_; }
+  // Whether C:\ holds the built-in companion programs (read-only files that DIR and the
+  // directory search find, and that the command interpreter runs).
+  void ShowCompanions(bool show) { companions_ = show; }
 
   // Fault injection for tests: the next file creation fails (once, with kAccessDenied), or
   // writes fail with kDiskFull once `budget` more bytes have been written (a full disk).
@@ -60,14 +63,15 @@ class DosDrive {
   struct OpenFile;
   DosError Adopt(const std::filesystem::path& path, int flags, int& handle);
   void RunDir(std::string_view arguments, const std::function<void(std::string_view)>& print);
-  void RunProgram(const std::string& word, std::string_view arguments,
-                  const std::function<void(std::string_view)>& print, Host& host, Pc& pc);
+  void RunProgram(const std::string& word, const std::function<void(std::string_view)>& print,
+                  Host& host, Pc& pc);
   std::filesystem::path folder_;
   std::map<int, std::unique_ptr<OpenFile>> files_;
   int next_handle_ = 5;
   struct Search;
   std::unique_ptr<Search> search_;
   bool fail_creates_ = false;
+  bool companions_ = false;
   std::optional<uint64_t> write_budget_;
 };
 

@@ -59,6 +59,7 @@ Pc::Pc(const PcConfig& config, Host* host)
       keyboard_(std::make_unique<Keyboard>()),
       mouse_(std::make_unique<MouseDriver>(config.mouse_driver)),
       drive_(std::make_unique<DosDrive>(config.folder)) {
+  drive_->ShowCompanions(config.companions);
   InstallRom();
   InstallBiosData();
   SetMode(0x03);

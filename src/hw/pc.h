@@ -101,6 +101,8 @@ struct PcConfig {
   std::filesystem::path folder = ".";  // the DOS drive C:\ (current directory)
   std::string command_line;            // the DOS command line (cut to 126 characters)
   double start_seconds = 12 * 3600.0;  // time of day when the machine starts
+  // The built-in HANDBUCH.EXE and INFOBILD.EXE in C:\ (the front end turns them on).
+  bool companions = false;
 };
 
 class Pc;
@@ -319,6 +321,7 @@ class Pc {
   void DisplayCombination(Regs& regs);
   void Teletype(uint8_t character, uint8_t colour);
   void TeletypeString(std::string_view cp437);
+  void WriteCharacters(uint8_t character, uint8_t colour, uint16_t count, bool with_attribute);
   void DrawCharacter(const VideoMode& info, int row, int column, uint8_t character, uint8_t colour);
   void ScrollUpOneRow(const VideoMode& info);
   void ScrollText(uint8_t lines, uint8_t attribute, uint16_t upper_left, uint16_t lower_right);
