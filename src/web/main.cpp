@@ -21,6 +21,7 @@ constexpr const char* kTextLog = "/tmp/text.log";
 void RunOnce(web::BrowserFolder& folder, web::WebHost& host) {
   hw::PcConfig config;
   config.folder = folder.path();
+  config.companions = true;  // the manual and the introduction screen
   config.start_seconds = front::LocalTimeOfDay();
   hw::Pc pc(config, &host);
   std::unique_ptr<hw::TextLog> text_log;

@@ -250,3 +250,15 @@ test('the panel speaks German or English as the browser does, and switches', asy
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
   await page.context().close();
 });
+
+test('the built-in introduction screen shows in text mode, stretched to the canvas', async () => {
+  const page = await openPage();
+  await playScript(page, 'key Right\nkey Left\nkey Enter\n');
+  await waitForLog(page, 'tty  Eine beliebige Taste führt zurück zu GRAFMESS.');
+  // Its last of 25 text rows is a cyan bar: in the canvas, the bottom 480 / 25 rows.
+  await page.waitForTimeout(300);
+  const pixel = await page.evaluate(() => Array.from(
+    document.getElementById('screen').getContext('2d').getImageData(600, 475, 1, 1).data));
+  assert.deepEqual(pixel, [0, 170, 170, 255]);
+  await page.context().close();
+});
