@@ -1,6 +1,6 @@
 // Figures of the browser page, measured and printed, never asserted: the compressed size of
 // its code, the time from loading to the start picture, the menu's response to a click and to
-// a key, and a screenshot. Run by hand: GRAFMESS_SITE=... node measure.mjs [SCREENSHOT.png]
+// a key, and a screenshot. Run by hand: GRAFMESS_SITE=... npm run measure [-- SCREENSHOT.png]
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
