@@ -57,6 +57,7 @@ void DosDrive::Execute(std::string_view command_line,
   const size_t word_end = std::min(line.find_first_of(" \t>/"), line.size());
   const std::string word = dos::Upper(line.substr(0, word_end));
   const std::string_view rest = line.substr(word_end);
+  return_code_ = 0;
   if (line.empty()) return;  // an empty command line does nothing, as at the prompt
   if (word == "DIR") {
     RunDir(rest, print);
@@ -91,6 +92,7 @@ void DosDrive::RunDir(std::string_view arguments,
   if (error != DosError::kNone) error = Create(target, handle);
   if (error != DosError::kNone) {
     print(CreationMessage(error));
+    return_code_ = 1;
     return;
   }
   const std::string listing = DirListing(pattern);
@@ -99,7 +101,10 @@ void DosDrive::RunDir(std::string_view arguments,
                 written);
   const DosError close_error = Close(handle);
   if (error == DosError::kNone) error = close_error;
-  if (error != DosError::kNone) print(CreationMessage(error));
+  if (error != DosError::kNone) {
+    print(CreationMessage(error));
+    return_code_ = 1;
+  }
 }
 
 void DosDrive::RunProgram(const std::string& word,
