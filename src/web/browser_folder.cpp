@@ -58,8 +58,13 @@ void BrowserFolder::TakeUpload(const fs::path& staged, const std::string& name) 
   // A name with a path in it is only the file's name on the person's disk.
   const std::string plain = fs::path(name).filename().string();
   if (!plain.empty()) {
+    // Put in place whole, in one step that the drive sees as a change of the folder.
     const fs::path target = folder_ / UploadHostName(HostNames(), plain);
-    fs::copy_file(staged, target, fs::copy_options::overwrite_existing, error);
+    const fs::path part = folder_ / ".upload.part";
+    if (fs::copy_file(staged, part, fs::copy_options::overwrite_existing, error)) {
+      fs::rename(part, target, error);
+    }
+    fs::remove(part, error);
   }
   fs::remove(staged, error);
 }
