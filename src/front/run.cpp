@@ -2,10 +2,8 @@
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "front/error_report.h"
 #include "front/headless_host.h"
@@ -30,15 +28,6 @@ int UsageError(const std::string& message) {
   return kUsageStatus;
 }
 
-bool ReadFile(const std::string& name, std::string& text) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return !in.bad();
-}
-
 double LocalTimeOfDay() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -59,6 +48,14 @@ int RunProgram(hw::Pc& pc) {
   } catch (const hw::RuntimeFault& fault) {
     return ReportRuntimeFault(pc, fault.code);
   }
+}
+
+// --help and --version: text that never arrived must not look like success.
+int PrintToStandardOutput(const std::string& text) {
+  std::cout << text << std::flush;
+  if (std::cout) return 0;
+  std::cerr << "grafmess: cannot write to standard output\n";
+  return kOutputFailedStatus;
 }
 
 }  // namespace
@@ -83,7 +80,7 @@ int Run(const Options& options) {
     Script script;
     if (!options.script.empty()) {
       std::string text, message;
-      if (!ReadFile(options.script, text)) return UsageError("cannot read " + options.script);
+      if (!ReadScriptFile(options.script, text, message)) return UsageError(message);
       auto parsed = ParseScript(text, options.script, message);
       if (!parsed) return UsageError(message);
       script = std::move(*parsed);
@@ -127,9 +124,14 @@ int Run(const Options& options) {
 #ifdef GRAFMESS_WINDOW
   if (window != nullptr && status == kErrorStatus) window->WaitForDismiss(pc);
 #endif
-  if (text_log) text_log->Flush();
-
   bool output_ok = headless == nullptr || !headless->output_failed();
+  if (text_log) {
+    text_log->Flush();
+    if (text_log->failed()) {
+      std::cerr << "grafmess: cannot write " << options.text_log << "\n";
+      output_ok = false;
+    }
+  }
   if (!options.screenshot.empty()) output_ok = WriteScreenshot(pc, options.screenshot) && output_ok;
 #ifdef GRAFMESS_WINDOW
   if (window != nullptr) output_ok = window->FinishRecording() && output_ok;
@@ -148,11 +150,9 @@ int Main(int argc, char** argv) {
   }
   switch (options->action) {
     case Options::Action::kHelp:
-      std::cout << UsageText();
-      return 0;
+      return PrintToStandardOutput(UsageText());
     case Options::Action::kVersion:
-      std::cout << VersionText();
-      return 0;
+      return PrintToStandardOutput(VersionText());
     case Options::Action::kImport:
       std::cerr << "grafmess: --import is not available in this build\n";
       return kUsageStatus;

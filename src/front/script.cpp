@@ -1,7 +1,13 @@
 #include "front/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "front/command_line.h"
@@ -41,10 +47,11 @@ class Reader {
   explicit Reader(Script& script) : script_(script) {}
 
   // "" when the line was read, else the message.
-  std::string Line(std::string_view line, int number);
+  std::string Line(std::string_view line, int64_t number);
   void Finish();
 
  private:
+  std::string Statement(std::string_view line);
   std::string Key(std::string_view name);
   std::string Type(std::string_view text);
   std::string Move(const std::vector<std::string>& args);
@@ -61,7 +68,7 @@ class Reader {
   ScriptEvent& AddAtSameTime(ScriptEvent::Kind kind);
 
   Script& script_;
-  int line_ = 0;
+  int64_t line_ = 0;
   bool any_statement_ = false;
   int64_t last_ms_ = 0;
   int64_t pace_ms_ = kDefaultPaceMs;
@@ -89,8 +96,16 @@ ScriptEvent& Reader::AddAtSameTime(ScriptEvent::Kind kind) {
   return event;
 }
 
-std::string Reader::Line(std::string_view line, int number) {
+std::string Reader::Line(std::string_view line, int64_t number) {
   line_ = number;
+  std::string message = Statement(line);
+  // Each step is bounded, so the sum cannot overflow before this check stops it.
+  if (message.empty() && last_ms_ + wait_ms_ > kMostScriptMs)
+    message = "the script asks for more than 30 days of program time";
+  return message;
+}
+
+std::string Reader::Statement(std::string_view line) {
   const size_t start = line.find_first_not_of(" \t");
   if (start == std::string_view::npos || line[start] == '#') return "";
   line.remove_prefix(start);
@@ -112,7 +127,7 @@ std::string Reader::Line(std::string_view line, int number) {
   if (command == "wait") return Seconds(args, wait_ms_, true);
   if (command == "pace") return Seconds(args, pace_ms_, false);
   if (command == "shot") return Shot(rest);
-  return "unknown command \"" + std::string(command) + "\"";
+  return "unknown command \"" + Excerpt(command) + "\"";
 }
 
 std::string Reader::Key(std::string_view name) {
@@ -125,7 +140,7 @@ std::string Reader::Key(std::string_view name) {
     name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
   }
   const auto key = KeyFromName(name);
-  if (!key) return "no key named \"" + std::string(name) + "\"";
+  if (!key) return "no key named \"" + Excerpt(name) + "\"";
   Add(ScriptEvent::Kind::kKey).key = *key;
   alt_from_key_ = key->alt;
   return "";
@@ -138,7 +153,7 @@ std::string Reader::Type(std::string_view text) {
     const size_t at = pos;
     const char32_t c = hw::NextUtf8(text, pos);
     const auto key = c == 0xFFFD ? std::nullopt : KeyFromCharacter(c);
-    if (!key) return "no key types \"" + std::string(text.substr(at, pos - at)) + "\"";
+    if (!key) return "no key types \"" + Excerpt(text.substr(at, pos - at)) + "\"";
     keys.push_back(*key);
   }
   for (const BiosKey& key : keys) Add(ScriptEvent::Kind::kKey).key = key;
@@ -206,6 +221,7 @@ std::string Reader::Seconds(const std::vector<std::string>& args, int64_t& targe
   const char* name = add ? "wait" : "pace";
   const auto ms = args.size() == 1 ? ParseSecondsMs(args[0]) : std::nullopt;
   if (!ms) return std::string(name) + " wants seconds, for instance 0.5";
+  if (*ms > kMostStepMs) return std::string(name) + " may ask for at most a day (86400 s)";
   target = add ? target + *ms : *ms;
   return "";
 }
@@ -234,6 +250,21 @@ void Reader::Finish() {
 
 }  // namespace
 
+std::string Excerpt(std::string_view text) {
+  constexpr size_t kMostShown = 40;  // characters
+  std::string shown;
+  size_t count = 0, pos = 0;
+  for (; pos < text.size() && count < kMostShown; ++count) {
+    const size_t at = pos;
+    const char32_t c = hw::NextUtf8(text, pos);
+    // Control characters (C0, DEL, C1) and broken UTF-8 would reach the terminal as commands.
+    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xFFFD;
+    shown += control ? std::string("?") : std::string(text.substr(at, pos - at));
+  }
+  if (pos < text.size()) shown += "...";
+  return shown;
+}
+
 std::optional<int64_t> ParseSecondsMs(std::string_view text) {
   const size_t dot = text.find('.');
   const std::string_view whole = text.substr(0, dot);
@@ -255,11 +286,53 @@ std::optional<int64_t> ParseSecondsMs(std::string_view text) {
   return ms;
 }
 
+namespace {
+
+// Up to `most` bytes from `fd`; false on a read error.
+bool ReadUpTo(int fd, size_t most, std::string& text) {
+  text.resize(most);
+  size_t size = 0;
+  while (size < most) {
+    const ssize_t got = read(fd, text.data() + size, most - size);
+    if (got == 0) break;
+    if (got < 0 && errno != EINTR) return false;
+    if (got > 0) size += static_cast<size_t>(got);
+  }
+  text.resize(size);
+  return true;
+}
+
+}  // namespace
+
+bool ReadScriptFile(const std::string& name, std::string& text, std::string& error) {
+  // Non-blocking, so that opening a FIFO cannot wait for a writer; the checks go by the file
+  // that was opened, not by a name that could be swapped meanwhile.
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = "cannot read " + name + ": " + std::strerror(errno);
+    return false;
+  }
+  const std::string too_large =
+      name + " is larger than " + std::to_string(kMostScriptBytes >> 20) + " MB";
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = name + " is not a regular file";
+  } else if (static_cast<uint64_t>(info.st_size) > kMostScriptBytes) {
+    error = too_large;
+  } else if (!ReadUpTo(fd, kMostScriptBytes + 1, text)) {  // one more shows a file that grew
+    error = "cannot read " + name + ": " + std::strerror(errno);
+  } else if (text.size() > kMostScriptBytes) {
+    error = too_large;
+  }
+  close(fd);
+  return error.empty();
+}
+
 std::optional<Script> ParseScript(std::string_view text, const std::string& file_name,
                                   std::string& error) {
   Script script;
   Reader reader(script);
-  int number = 0;
+  int64_t number = 0;
   for (size_t pos = 0; pos <= text.size();) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();

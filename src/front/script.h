@@ -20,7 +20,7 @@ struct ScriptEvent {
   int button = 0;     // kButton: 0 left, 1 right
   bool down = false;  // kButton, kAlt
   std::string file;   // kShot
-  int line = 0;       // the script line it came from
+  int64_t line = 0;   // the script line it came from
 };
 
 struct Script {
@@ -33,10 +33,26 @@ struct Script {
 inline constexpr int64_t kDefaultPaceMs = 500;
 // How long a click holds its button.
 inline constexpr int64_t kClickHoldMs = 50;
+// The most one wait or pace may ask, and the most program time a whole script may take: every
+// script ends, and no sum of its times can overflow.
+inline constexpr int64_t kMostStepMs = 86'400'000;
+inline constexpr int64_t kMostScriptMs = 30 * kMostStepMs;
+
+// The largest script file read: far more than any session records, small enough to read at once.
+inline constexpr size_t kMostScriptBytes = 4 << 20;
+
+// Reads the script file `name` into `text`: a regular file of at most kMostScriptBytes, read
+// without waiting on whatever else the name may be (a FIFO, a device). Otherwise returns false
+// with `error` saying why.
+bool ReadScriptFile(const std::string& name, std::string& text, std::string& error);
 
 // Reads a script. A bad line stops the reading with `error` = "FILE:LINE: message".
 std::optional<Script> ParseScript(std::string_view text, const std::string& file_name,
                                   std::string& error);
+
+// `text` for a message: at most a few dozen characters, anything but printable ASCII as "?",
+// so that a message never floods or drives the terminal.
+std::string Excerpt(std::string_view text);
 
 // Seconds written as a decimal ("1.5", "0.050", "2") in whole milliseconds.
 std::optional<int64_t> ParseSecondsMs(std::string_view text);

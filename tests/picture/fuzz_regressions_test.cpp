@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "picture/pcx_fuzz_entry.h"
+#include "pcx_readers.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void Replay(const std::vector<std::filesystem::path>& files) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                      std::istreambuf_iterator<char>()};
-    picture::RunPcxReaders(bytes);
+    fuzzing::RunPcxReaders(bytes);
   }
 }
 
