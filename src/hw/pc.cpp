@@ -142,8 +142,7 @@ void Pc::RefreshClock() {
 
 // The day holds exactly kTicksPerDay ticks of equal length, so a wait measured in ticks or in
 // the time of day keeps its length across midnight. Counted in whole milliseconds, so that the
-// tick boundaries are exact.
-// Every poll asks for it: whole milliseconds, and a remainder by a constant, cost the least.
+// tick boundaries are exact; every poll asks, and this way takes no division of doubles.
 uint32_t Pc::Ticks() const {
   double seconds = config_.start_seconds + host_->ElapsedSeconds();
   if (!(seconds >= 0 && seconds < 1e12)) {
