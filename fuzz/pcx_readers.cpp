@@ -48,11 +48,22 @@ class ScriptedHost : public hw::Host {
   size_t next_ = 0;
 };
 
+// Where the picture is kept: in memory where the system offers a memory file system, as
+// every input is written there and read back several times.
+std::filesystem::path FolderParent() {
+  std::error_code error;
+  const std::filesystem::path memory = "/dev/shm";
+  if (std::filesystem::is_directory(memory, error) && access(memory.c_str(), W_OK) == 0) {
+    return memory;
+  }
+  return std::filesystem::temp_directory_path();
+}
+
 // The private folder, made once per process and removed at its end.
 class Folder {
  public:
   Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "grafmess-pcx-XXXXXX").string();
+    std::string pattern = (FolderParent() / "grafmess-pcx-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
   }
