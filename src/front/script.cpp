@@ -25,17 +25,17 @@ std::vector<std::string> Words(std::string_view text) {
   return words;
 }
 
-std::optional<int> Coordinate(const std::string& text, int max) {
+std::optional<int16_t> Coordinate(const std::string& text, int max) {
   if (text.empty() || text.size() > 4) return std::nullopt;
   for (char c : text) {
     if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
   }
   const int value = std::stoi(text);
   if (value > max) return std::nullopt;
-  return value;
+  return static_cast<int16_t>(value);
 }
 
-std::optional<int> Button(const std::string& text) {
+std::optional<uint8_t> Button(const std::string& text) {
   if (text == "left") return 0;
   if (text == "right") return 1;
   return std::nullopt;
@@ -173,12 +173,12 @@ std::string Reader::Move(const std::vector<std::string>& args) {
 
 std::string Reader::Click(const std::vector<std::string>& args) {
   std::vector<std::string> rest = args;
-  int button = 0;
+  uint8_t button = 0;
   if (!rest.empty() && Button(rest[0])) {
     button = *Button(rest[0]);
     rest.erase(rest.begin());
   }
-  std::optional<int> x, y;
+  std::optional<int16_t> x, y;
   if (rest.size() == 2) {
     x = Coordinate(rest[0], kMaxX);
     y = Coordinate(rest[1], kMaxY);
@@ -234,18 +234,20 @@ std::string Reader::Clock(const std::vector<std::string>& args) {
 std::string Reader::Shot(std::string_view file) {
   const size_t first = file.find_first_not_of(" \t");
   if (first == std::string_view::npos) return "shot needs a file name";
-  Add(ScriptEvent::Kind::kShot).file =
-      std::string(file.substr(first, file.find_last_not_of(" \t") - first + 1));
+  Add(ScriptEvent::Kind::kShot).shot = static_cast<uint32_t>(script_.shot_files.size());
+  script_.shot_files.emplace_back(file.substr(first, file.find_last_not_of(" \t") - first + 1));
   return "";
 }
 
 void Reader::Finish() {
   script_.end_ms = last_ms_ + wait_ms_;
+  // Both lists are in time order already; a merge keeps the order of equal times as written and
+  // needs no copy of the (possibly millions of) events.
   std::vector<ScriptEvent>& events = script_.events;
+  const auto written = static_cast<std::ptrdiff_t>(events.size());
   events.insert(events.end(), later_.begin(), later_.end());
-  std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
-    return a.time_ms < b.time_ms;
-  });
+  std::inplace_merge(events.begin(), events.begin() + written, events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.time_ms < b.time_ms; });
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ std::string Timeline(const Script& script) {
         text += e.down ? "alt" : "noalt";
         break;
       case Kind::kShot:
-        text += "shot " + e.file;
+        text += "shot " + script.shot_files.at(e.shot);
         break;
     }
     text += " ";
@@ -218,7 +218,7 @@ TEST_F(ScriptFile, OnlyARegularFileOfAtMostTheLimitIsRead) {
   const std::string large = (folder_ / "large.txt").string();
   test::WriteText(large, std::string(kMostScriptBytes + 1, '#'));
   EXPECT_FALSE(ReadScriptFile(large, text, error));
-  EXPECT_EQ(error, large + " is larger than 4 MB");
+  EXPECT_EQ(error, large + " is larger than 16 MB");
 
   for (const std::string& other : {folder_.string(), std::string("/dev/zero")}) {
     EXPECT_FALSE(ReadScriptFile(other, text, error));
