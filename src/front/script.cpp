@@ -246,8 +246,9 @@ void Reader::Finish() {
   std::vector<ScriptEvent>& events = script_.events;
   const auto written = static_cast<std::ptrdiff_t>(events.size());
   events.insert(events.end(), later_.begin(), later_.end());
-  std::inplace_merge(events.begin(), events.begin() + written, events.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.time_ms < b.time_ms; });
+  std::inplace_merge(
+      events.begin(), events.begin() + written, events.end(),
+      [](const ScriptEvent& a, const ScriptEvent& b) { return a.time_ms < b.time_ms; });
 }
 
 }  // namespace

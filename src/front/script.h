@@ -17,11 +17,11 @@ struct ScriptEvent {
   int64_t time_ms = 0;  // program time since start-up
   int64_t line = 0;     // the script line it came from
   Kind kind = Kind::kKey;
-  BiosKey key;              // kKey
-  bool down = false;        // kButton, kAlt
-  uint8_t button = 0;       // kButton: 0 left, 1 right
-  int16_t x = 0, y = 0;     // kMove
-  uint32_t shot = 0;        // kShot: the file's index in Script::shot_files
+  BiosKey key;           // kKey
+  bool down = false;     // kButton, kAlt
+  uint8_t button = 0;    // kButton: 0 left, 1 right
+  int16_t x = 0, y = 0;  // kMove
+  uint32_t shot = 0;     // kShot: the file's index in Script::shot_files
 };
 
 struct Script {
