@@ -1,13 +1,12 @@
 // The script fuzz target's seeds run again through its own entry, and each seed still reads as
 // the kind of input it was made for.
-#include "support/fuzz_inputs.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "front/script.h"
 #include "script_readers.h"
+#include "support/fuzz_inputs.h"
 #include "support/temp_folder.h"
 
 namespace {
