@@ -17,6 +17,7 @@ namespace front {
 namespace {
 
 constexpr int kMaxX = 639, kMaxY = 479;
+constexpr size_t kMostFileNameBytes = 4096;  // the host's longest path
 
 std::vector<std::string> Words(std::string_view text) {
   std::istringstream in{std::string(text)};
@@ -234,8 +235,12 @@ std::string Reader::Clock(const std::vector<std::string>& args) {
 std::string Reader::Shot(std::string_view file) {
   const size_t first = file.find_first_not_of(" \t");
   if (first == std::string_view::npos) return "shot needs a file name";
+  file = file.substr(first, file.find_last_not_of(" \t") - first + 1);
+  // The name appears in the message when the shot cannot be written.
+  if (file.size() > kMostFileNameBytes || Excerpt(file, file.size()) != file)
+    return "shot wants a file name of at most 4096 printable characters";
   Add(ScriptEvent::Kind::kShot).shot = static_cast<uint32_t>(script_.shot_files.size());
-  script_.shot_files.emplace_back(file.substr(first, file.find_last_not_of(" \t") - first + 1));
+  script_.shot_files.emplace_back(file);
   return "";
 }
 
@@ -253,11 +258,10 @@ void Reader::Finish() {
 
 }  // namespace
 
-std::string Excerpt(std::string_view text) {
-  constexpr size_t kMostShown = 40;  // characters
+std::string Excerpt(std::string_view text, size_t most_shown) {
   std::string shown;
   size_t count = 0, pos = 0;
-  for (; pos < text.size() && count < kMostShown; ++count) {
+  for (; pos < text.size() && count < most_shown; ++count) {
     const size_t at = pos;
     const char32_t c = hw::NextUtf8(text, pos);
     // Control characters (C0, DEL, C1) and broken UTF-8 would reach the terminal as commands.

@@ -53,9 +53,9 @@ bool ReadScriptFile(const std::string& name, std::string& text, std::string& err
 std::optional<Script> ParseScript(std::string_view text, const std::string& file_name,
                                   std::string& error);
 
-// `text` for a message: at most a few dozen characters, anything but printable ASCII as "?",
-// so that a message never floods or drives the terminal.
-std::string Excerpt(std::string_view text);
+// `text` for a message: at most `most_shown` characters (a few dozen unless told), control
+// characters and broken UTF-8 as "?", so that a message never floods or drives the terminal.
+std::string Excerpt(std::string_view text, size_t most_shown = 40);
 
 // Seconds written as a decimal ("1.5", "0.050", "2") in whole milliseconds.
 std::optional<int64_t> ParseSecondsMs(std::string_view text);

@@ -165,7 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"hop\x1b[2J\x07\n", "run/s.txt:1: unknown command \"hop?[2J?\""},
         ErrorCase{"key 0123456789012345678901234567890123456789x\n",
                   "run/s.txt:1: no key named \"0123456789012345678901234567890123456789...\""},
-        ErrorCase{"type a\xc3\n", "run/s.txt:1: no key types \"?\""}));
+        ErrorCase{"type a\xc3\n", "run/s.txt:1: no key types \"?\""},
+        ErrorCase{"shot a\x1b[2J.png\n",
+                  "run/s.txt:1: shot wants a file name of at most 4096 printable characters"}));
 
 std::string Repeat(const std::string& line, int count) {
   std::string text;
@@ -189,6 +191,13 @@ TEST(Script, AllTheProgramTimeIsBounded) {
     EXPECT_FALSE(ParseScript(script, "s.txt", error));
     EXPECT_EQ(error, "s.txt:" + std::to_string(line) + ": " + too_long);
   }
+}
+
+TEST(Script, ShotNamesAreAtMostAPathLong) {
+  EXPECT_EQ(Parse("shot " + std::string(4096, 'x') + "\n").shot_files.at(0).size(), 4096u);
+  std::string error;
+  EXPECT_FALSE(ParseScript("shot " + std::string(4097, 'x') + "\n", "s.txt", error));
+  EXPECT_EQ(error, "s.txt:1: shot wants a file name of at most 4096 printable characters");
 }
 
 TEST(Script, ExcerptsKeepPrintableLettersAndCutLongText) {
