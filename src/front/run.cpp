@@ -1,12 +1,12 @@
 #include "front/run.h"
 
-#include <chrono>
-#include <ctime>
 #include <iostream>
 #include <memory>
 
+#include "front/data_folder.h"
 #include "front/error_report.h"
 #include "front/headless_host.h"
+#include "front/local_time.h"
 #include "front/png.h"
 #include "front/script.h"
 #include "hw/text_log.h"
@@ -28,16 +28,6 @@ int UsageError(const std::string& message) {
   return kUsageStatus;
 }
 
-double LocalTimeOfDay() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-         static_cast<double>(ms.count() % 1000) / 1000.0;
-}
-
 // Runs the program until it ends; the status of its end.
 int RunProgram(hw::Pc& pc) {
   hw::MachineScope scope(pc);
@@ -48,6 +38,15 @@ int RunProgram(hw::Pc& pc) {
   } catch (const hw::RuntimeFault& fault) {
     return ReportRuntimeFault(pc, fault.code);
   }
+}
+
+std::string FolderNote() {
+  const auto folder = UserDataFolder();
+  return "\nWithout --dir, in a folder that holds no start picture (grafmess.pic), grafmess works\n"
+         "in " +
+         (folder ? folder->string() : std::string("the current folder")) +
+         ", which its first start fills with the start picture and\n"
+         "the sample charts (files already there are kept).\n";
 }
 
 // --help and --version: text that never arrived must not look like success.
@@ -65,10 +64,20 @@ int Run(const Options& options) {
   config.adapter = options.adapter;
   config.mouse_driver = !options.no_mouse;
   config.command_line = options.dos_command_line;
+  config.companions = options.companions;
   std::error_code error;
   config.folder = std::filesystem::absolute(options.dir.empty() ? "." : options.dir, error);
   if (error || !std::filesystem::is_directory(config.folder, error)) {
     return UsageError("no such folder: " + options.dir);
+  }
+  const auto user_folder = UserDataFolder();
+  if (options.dir.empty() && !HoldsStartPicture(config.folder) && user_folder) {
+    std::string message;
+    if (!SeedFolder(*user_folder, InstalledDataFolder(), message)) {
+      std::cerr << "grafmess: " << message << "\n";
+      return kOutputFailedStatus;
+    }
+    config.folder = *user_folder;
   }
 
   std::unique_ptr<hw::Host> host;
@@ -104,7 +113,6 @@ int Run(const Options& options) {
     window = owned.get();
     host = std::move(owned);
 #else
-    (void)LocalTimeOfDay;
     return UsageError("this build has no window; use --headless");
 #endif
   }
@@ -150,7 +158,7 @@ int Main(int argc, char** argv) {
   }
   switch (options->action) {
     case Options::Action::kHelp:
-      return PrintToStandardOutput(UsageText());
+      return PrintToStandardOutput(UsageText() + FolderNote());
     case Options::Action::kVersion:
       return PrintToStandardOutput(VersionText());
     case Options::Action::kImport:
