@@ -9,6 +9,7 @@
 
 #include "front/error_report.h"
 #include "front/headless_host.h"
+#include "front/import_command.h"
 #include "front/png.h"
 #include "front/script.h"
 #include "hw/text_log.h"
@@ -154,8 +155,7 @@ int Main(int argc, char** argv) {
       std::cout << VersionText();
       return 0;
     case Options::Action::kImport:
-      std::cerr << "grafmess: --import is not available in this build\n";
-      return kUsageStatus;
+      return RunImport(*options);
     case Options::Action::kRun:
       break;
   }
