@@ -46,19 +46,20 @@ DecodedImage ReadPdfPage(std::span<const uint8_t> file, int page_number, double 
   poppler::page_renderer renderer;
   renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
   renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
-  renderer.set_image_format(poppler::image::format_rgb24);
+  renderer.set_image_format(poppler::image::format_argb32);
   const poppler::image rendered = renderer.render_page(page.get(), dpi, dpi);
   if (!rendered.is_valid()) throw ImportFailure("the PDF page cannot be rendered");
   DecodedImage image = WhiteImage(rendered.width(), rendered.height());
   const char* data = rendered.const_data();
   for (int y = 0; y < image.height; ++y) {
-    // rgb24 rows hold 32-bit words 0x00RRGGBB, in memory B, G, R, unused.
+    // argb32 rows hold 32-bit words 0xAARRGGBB, in memory B, G, R, A; the paper is opaque.
     const auto* row = reinterpret_cast<const uint8_t*>(data + static_cast<size_t>(y) * rendered.bytes_per_row());
     uint8_t* out = image.Row(y);
     for (int x = 0; x < image.width; ++x) {
-      out[x * 3] = row[x * 4 + 2];
-      out[x * 3 + 1] = row[x * 4 + 1];
-      out[x * 3 + 2] = row[x * 4];
+      const uint8_t alpha = row[x * 4 + 3];
+      out[x * 3] = OnWhite(row[x * 4 + 2], alpha);
+      out[x * 3 + 1] = OnWhite(row[x * 4 + 1], alpha);
+      out[x * 3 + 2] = OnWhite(row[x * 4], alpha);
     }
   }
   return image;
