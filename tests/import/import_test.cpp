@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <functional>
 #include <string>
@@ -128,6 +129,185 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Format>& param) { return std::string(param.param.name); });
 
 // ---- Output line, colours, names and the write ----------------------------------------------
+
+
+// ---- The output line, the geometry and the two-colour form --------------------------------
+
+TEST_F(ImportTest, WholeImagePrintsWhereItsCornersLanded) {
+  WritePngFile(folder_ / "chart.png", kPicture);
+  const ImportRun result = Import("chart.png");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "CHART.PCX 0,0 639,0 639,479 0,479\n");
+  EXPECT_EQ(result.err, "");
+}
+
+// The black square's corners (x 133..400, y 200..400) become an upright rectangle of 532 by
+// 398 pixels between corner centres, with at least a tenth of margin on every side; the red
+// square beside it stays in view to its right.
+TEST_F(ImportTest, CornersBecomeAnUprightRectangleWithMargins) {
+  WritePngFile(folder_ / "chart.png", kPicture);
+  const ImportRun result =
+      Import("chart.png", {"--corners", "133,200,400,200,400,400,133,400"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "CHART.PCX 53,40 585,40 585,438 53,438\n");
+  const ProgramPicture picture = Written("CHART.PCX");
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{54, 41}, {584, 437}, {320, 240}}) {
+    EXPECT_EQ(picture.At(x, y), 0) << x << "," << y;
+  }
+  EXPECT_EQ(picture.At(40, 240), 15);
+  EXPECT_EQ(picture.At(320, 20), 15);
+  EXPECT_GT(picture.palette[picture.At(610, 240)][0], 150);
+  EXPECT_LT(picture.palette[picture.At(610, 240)][1], 80);
+}
+
+TEST_F(ImportTest, TwoColoursWriteOnePlaneOfBlackAndWhite) {
+  WritePngFile(folder_ / "chart.png", kPicture);
+  const ImportRun result = Import("chart.png", {"--colours", "2"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const ProgramPicture picture = Written("CHART.PCX");
+  EXPECT_EQ(picture.planes, 1);
+  EXPECT_EQ(picture.palette[0], kStandard[0]);
+  EXPECT_EQ(picture.palette[1], kStandard[15]);
+  EXPECT_EQ(picture.At(213, 240), 0);
+  EXPECT_EQ(picture.At(20, 20), 1);
+  // The red square is darker than Otsu's threshold between paper and ink.
+  EXPECT_EQ(picture.At(426, 240), 0);
+  EXPECT_EQ(std::count_if(picture.colours.begin(), picture.colours.end(),
+                          [](uint8_t c) { return c > 1; }), 0);
+}
+
+// ---- Names and the write --------------------------------------------------------------------
+
+TEST_F(ImportTest, DerivedNamesAreMadeUniqueAndNeverReplaceAPicture) {
+  WritePngFile(folder_ / "Mein Diagramm.png", kPicture);
+  WriteFile("meindiag.pcx", std::string("old"));
+  const ImportRun first = Import("Mein Diagramm.png");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out.substr(0, 13), "MEINDI~1.PCX ");
+  const ImportRun second = Import("Mein Diagramm.png");
+  EXPECT_EQ(second.out.substr(0, 13), "MEINDI~2.PCX ");
+  EXPECT_EQ(test::ReadText(folder_ / "meindiag.pcx"), "old");
+}
+
+TEST_F(ImportTest, AnExistingPictureIsKeptWithoutForceAndReplacedSafelyWithIt) {
+  WritePngFile(folder_ / "chart.png", kPicture);
+  WriteFile("ziel.pcx", std::string("the old picture"));
+  chmod((folder_ / "ziel.pcx").c_str(), 0640);
+  const ImportRun kept = Import("chart.png", {"--output", "ZIEL"});
+  EXPECT_EQ(kept.status, 1);
+  EXPECT_EQ(kept.out, "");
+  EXPECT_EQ(kept.err, "grafmess: ZIEL.PCX exists; --force replaces it\n");
+  EXPECT_EQ(test::ReadText(folder_ / "ziel.pcx"), "the old picture");
+
+  const ImportRun replaced = Import("chart.png", {"--output", "ziel", "--force"});
+  ASSERT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_EQ(replaced.out.substr(0, 9), "ZIEL.PCX ");
+  // The host file that holds the DOS name is replaced, so no twin appears.
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"chart.png", "ziel.pcx"}));
+  EXPECT_EQ(Written("ziel.pcx").width, 640);
+  struct stat info {};
+  ASSERT_EQ(stat((folder_ / "ziel.pcx").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST_F(ImportTest, ABadOutputNameIsAUsageError) {
+  WritePngFile(folder_ / "chart.png", kPicture);
+  for (const char* name : {"NEUNZEICH", "A.B", "CON", "BAD*", ""}) {
+    const ImportRun result = Import("chart.png", {"--output", name});
+    EXPECT_EQ(result.status, 64) << name;
+  }
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"chart.png"});
+}
+
+// ---- Refusals -------------------------------------------------------------------------------
+
+struct BadInput {
+  const char* name;
+  const char* file;
+  std::function<void(const std::filesystem::path&)> write;
+  std::vector<std::string> extra;
+  const char* reason;  // a part of the message
+};
+
+class Refused : public ImportTest, public testing::WithParamInterface<BadInput> {};
+
+// The first `share` of a file the library writes.
+std::function<void(const std::filesystem::path&)> Cut(
+    std::function<void(const std::filesystem::path&)> write, double share) {
+  return [write, share](const std::filesystem::path& path) {
+    write(path);
+    auto bytes = test::ReadBytes(path);
+    bytes.resize(static_cast<size_t>(static_cast<double>(bytes.size()) * share));
+    test::WriteBytes(path, bytes);
+  };
+}
+
+// A valid one-pixel PNG whose header claims `width` x `height`, its checksum mended.
+std::vector<uint8_t> PngClaiming(const std::filesystem::path& scratch, uint32_t width,
+                                 uint32_t height) {
+  WritePngFile(scratch, TestPicture(1, 1));
+  auto bytes = test::ReadBytes(scratch);
+  for (int i = 0; i < 4; ++i) {
+    bytes[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+    bytes[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+  }
+  const uint32_t crc = static_cast<uint32_t>(crc32(0, bytes.data() + 12, 17));
+  for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  return bytes;
+}
+
+TEST_P(Refused, WithStatus65AMessageAndNothingWritten) {
+  const BadInput& bad = GetParam();
+  if (bad.write) bad.write(folder_ / bad.file);
+  const auto before = FolderNames();
+  const ImportRun result = Import(bad.file, bad.extra);
+  EXPECT_EQ(result.status, 65);
+  EXPECT_EQ(result.out, "");
+  const std::string prefix = std::string("grafmess: ") + bad.file + ": ";
+  EXPECT_EQ(result.err.rfind(prefix, 0), 0u) << result.err;
+  EXPECT_NE(result.err.find(bad.reason), std::string::npos) << result.err;
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  EXPECT_EQ(FolderNames(), before);
+}
+
+const auto kPng = [](const std::filesystem::path& p) { WritePngFile(p, kPicture); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Import, Refused,
+    testing::Values(
+        BadInput{"Missing", "nowhere.png", nullptr, {}, "cannot open it"},
+        BadInput{"Empty", "empty.png", [](const auto& p) { test::WriteBytes(p, {}); }, {}, "empty"},
+        BadInput{"NoImage", "notes.txt",
+                 [](const auto& p) { test::WriteBytes(p, {'h', 'e', 'l', 'l', 'o'}); }, {},
+                 "not an image"},
+        BadInput{"TruncatedPng", "cut.png", Cut(kPng, 0.5), {}, "PNG"},
+        BadInput{"TruncatedJpeg", "cut.jpg",
+                 Cut([](const auto& p) { WriteJpegFile(p, kPicture); }, 0.6), {}, "JPEG"},
+        BadInput{"TruncatedTiff", "cut.tif",
+                 Cut([](const auto& p) { WriteTiffFile(p, kPicture); }, 0.5), {}, "TIFF"},
+        BadInput{"TruncatedBmp", "cut.bmp",
+                 Cut([](const auto& p) { WriteBmpFile(p, kPicture); }, 0.5), {}, "truncated"},
+        BadInput{"TruncatedGif", "cut.gif",
+                 Cut([](const auto& p) { WriteGifFile(p, kPicture); }, 0.5), {}, "GIF"},
+        BadInput{"TruncatedWebp", "cut.webp",
+                 Cut([](const auto& p) { WriteWebpFile(p, kPicture); }, 0.5), {}, "WebP"},
+        BadInput{"TruncatedPcx", "cut.pcx",
+                 Cut([](const auto& p) { test::WriteBytes(p, Pcx256(kPicture)); }, 0.3), {},
+                 "truncated"},
+        BadInput{"NoSuchPage", "paper.pdf", [](const auto& p) { WritePdfFile(p, 400, 300); },
+                 {"--page", "2"}, "no page 2 (it has 1)"},
+        BadInput{"OverOneHundredMegapixels", "huge.png",
+                 [](const auto& p) { test::WriteBytes(p, PngClaiming(p, 20000, 10000)); }, {},
+                 "more than 100 megapixels"},
+        BadInput{"CornersOutside", "chart.png", kPng, {"--corners", "0,0,801,0,800,600,0,600"},
+                 "inside the image"},
+        BadInput{"CornersCrossed", "chart.png", kPng, {"--corners", "0,0,800,600,800,0,0,600"},
+                 "convex"},
+        BadInput{"CornersMirrored", "chart.png", kPng, {"--corners", "0,0,0,600,800,600,800,0"},
+                 "convex"},
+        BadInput{"CornersTooClose", "chart.png", kPng, {"--corners", "10,10,17,10,17,300,10,300"},
+                 "8 pixels"}),
+    [](const testing::TestParamInfo<BadInput>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace import_test
