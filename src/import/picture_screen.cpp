@@ -65,8 +65,10 @@ const Palette& StandardPalette() {
 std::vector<uint8_t> EncodePicture(std::span<const uint8_t> colours, const Palette& palette,
                                    int planes) {
   Screen screen;
+  // As the program loads a picture's palette: register i shows DAC colour i.
   for (int i = 0; i < 16; ++i) {
     const DacColour& c = palette[static_cast<size_t>(i)];
+    gfx::SetPaletteRegister(i, i);
     gfx::SetDacColour(i, c.red, c.green, c.blue);
   }
   DrawPlanes(screen.pc(), colours);

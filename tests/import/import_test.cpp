@@ -176,6 +176,25 @@ TEST_F(ImportTest, TwoColoursWriteOnePlaneOfBlackAndWhite) {
                           [](uint8_t c) { return c > 1; }), 0);
 }
 
+// Nine stripes of colours far from the fixed ones take the nine free entries, each close to
+// its own colour.
+TEST_F(ImportTest, FreeEntriesHoldThePicturesOwnColours) {
+  const uint32_t stripes[9] = {0x208020, 0x20A0A0, 0xE0E020, 0x804000, 0xA040C0,
+                               0x40C0F0, 0xF080C0, 0x606060, 0xC0E0A0};
+  RgbPicture picture{640, 480, std::vector<uint8_t>(640 * 480 * 3, 255)};
+  for (int i = 0; i < 9; ++i) picture.Fill(20 + 66 * i, 100, 80 + 66 * i, 380, stripes[i]);
+  WritePngFile(folder_ / "stripes.png", picture);
+  const ImportRun result = Import("stripes.png");
+  ASSERT_EQ(result.status, 0) << result.err;
+  const ProgramPicture written = Written("STRIPES.PCX");
+  for (int i = 0; i < 9; ++i) {
+    const auto& shown = written.palette[written.At(50 + 66 * i, 240)];
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(shown[c], (stripes[i] >> (16 - 8 * c)) & 0xFF, 12) << "stripe " << i;
+    }
+  }
+}
+
 // ---- Names and the write --------------------------------------------------------------------
 
 TEST_F(ImportTest, DerivedNamesAreMadeUniqueAndNeverReplaceAPicture) {
