@@ -28,8 +28,12 @@ class ImportFailure : public std::runtime_error {
 // claims huge dimensions (a decompression bomb) costs nothing.
 inline constexpr uint64_t kMaxPixels = 100'000'000;
 
-// Throws unless width x height is a picture we take: at least one pixel, at most kMaxPixels.
+// Throws unless width x height is a picture we take: at least one pixel, at most kMaxPixels
+// (or the lower limit set below).
 void CheckDimensions(int64_t width, int64_t height);
+
+// A lower limit for runs that must stay small and fast (fuzzing); 0 restores kMaxPixels.
+void LimitPixels(uint64_t max_pixels);
 
 // A fresh white picture of the given size (checked first).
 DecodedImage WhiteImage(int64_t width, int64_t height);
