@@ -63,6 +63,8 @@ DecodedImage ReadJpeg(std::span<const uint8_t> file) {
   jpeg_save_markers(&d.info, kApp1, 0xFFFF);
   jpeg_read_header(&d.info, TRUE);
   CheckDimensions(d.info.image_width, d.info.image_height);
+  // The saved markers live in the image's memory pool, which finishing releases.
+  const int orientation = OrientationOf(d.info);
   d.info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&d.info);
   image.width = static_cast<int>(d.info.output_width);
@@ -73,7 +75,7 @@ DecodedImage ReadJpeg(std::span<const uint8_t> file) {
     jpeg_read_scanlines(&d.info, &row, 1);
   }
   jpeg_finish_decompress(&d.info);
-  ApplyOrientation(image, OrientationOf(d.info));
+  ApplyOrientation(image, orientation);
   return image;
 }
 

@@ -53,7 +53,32 @@ void WritePngFile(const std::filesystem::path& path, const RgbPicture& picture) 
   }
 }
 
-void WriteJpegFile(const std::filesystem::path& path, const RgbPicture& picture, int quality) {
+void WritePngWithAlpha(const std::filesystem::path& path, const RgbPicture& picture,
+                       const std::vector<uint8_t>& alpha) {
+  std::vector<uint8_t> rgba;
+  for (size_t i = 0; i < alpha.size(); ++i) {
+    rgba.insert(rgba.end(), {picture.rgb[3 * i], picture.rgb[3 * i + 1], picture.rgb[3 * i + 2], alpha[i]});
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = PNG_FORMAT_RGBA;
+  if (png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) == 0) {
+    throw std::runtime_error("cannot write " + path.string());
+  }
+}
+
+// The APP1 payload of an EXIF block with only the orientation tag (little-endian TIFF).
+std::vector<uint8_t> ExifOrientationBlock(int orientation) {
+  return {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,  // header, IFD0 at 8
+          1, 0,                                                   // one entry
+          0x12, 0x01, 3, 0, 1, 0, 0, 0, static_cast<uint8_t>(orientation), 0, 0, 0,
+          0, 0, 0, 0};                                            // no next IFD
+}
+
+void WriteJpegFile(const std::filesystem::path& path, const RgbPicture& picture, int quality,
+                   int exif_orientation) {
   FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) throw std::runtime_error("cannot write " + path.string());
   jpeg_compress_struct info{};
@@ -68,6 +93,10 @@ void WriteJpegFile(const std::filesystem::path& path, const RgbPicture& picture,
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
   jpeg_start_compress(&info, TRUE);
+  if (exif_orientation != 0) {
+    const std::vector<uint8_t> exif = ExifOrientationBlock(exif_orientation);
+    jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
+  }
   while (info.next_scanline < info.image_height) {
     auto* row = const_cast<JSAMPROW>(&picture.rgb[static_cast<size_t>(info.next_scanline) * picture.width * 3]);
     jpeg_write_scanlines(&info, &row, 1);

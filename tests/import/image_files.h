@@ -18,7 +18,12 @@ struct RgbPicture {
 RgbPicture TestPicture(int width, int height);
 
 void WritePngFile(const std::filesystem::path& path, const RgbPicture& picture);
-void WriteJpegFile(const std::filesystem::path& path, const RgbPicture& picture, int quality = 95);
+// With `exif_orientation` 1 to 8, an EXIF block carrying that orientation tag goes in too.
+void WriteJpegFile(const std::filesystem::path& path, const RgbPicture& picture, int quality = 95,
+                   int exif_orientation = 0);
+// An RGBA PNG: `alpha` gives each pixel's opacity.
+void WritePngWithAlpha(const std::filesystem::path& path, const RgbPicture& picture,
+                       const std::vector<uint8_t>& alpha);
 void WriteTiffFile(const std::filesystem::path& path, const RgbPicture& picture);
 void WriteBmpFile(const std::filesystem::path& path, const RgbPicture& picture);
 void WriteGifFile(const std::filesystem::path& path, const RgbPicture& picture);

@@ -195,6 +195,34 @@ TEST_F(ImportTest, FreeEntriesHoldThePicturesOwnColours) {
   }
 }
 
+// A phone held upright writes its picture turned, with EXIF orientation 6 (turn right to
+// show): the black left half of the stored 800x400 picture is the top of the 400x800 photo,
+// which fits 240 pixels wide in the middle.
+TEST_F(ImportTest, ExifOrientationTurnsAPhotoUpright) {
+  RgbPicture stored{800, 400, std::vector<uint8_t>(800 * 400 * 3, 255)};
+  stored.Fill(0, 0, 400, 400, 0x000000);
+  WriteJpegFile(folder_ / "upright.jpg", stored, 95, 6);
+  const ImportRun result = Import("upright.jpg");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "UPRIGHT.PCX 200,0 439,0 439,479 200,479\n");
+  const ProgramPicture picture = Written("UPRIGHT.PCX");
+  EXPECT_EQ(picture.At(320, 100), 0);
+  EXPECT_EQ(picture.At(320, 380), 15);
+  EXPECT_EQ(picture.At(100, 100), 15);
+}
+
+TEST_F(ImportTest, TransparentPixelsAreFlattenedOnWhite) {
+  RgbPicture picture{800, 600, std::vector<uint8_t>(800 * 600 * 3, 0)};  // black everywhere
+  std::vector<uint8_t> alpha(800 * 600, 0);
+  std::fill(alpha.begin(), alpha.begin() + 800 * 300, 255);  // the top half opaque
+  WritePngWithAlpha(folder_ / "alpha.png", picture, alpha);
+  const ImportRun result = Import("alpha.png");
+  ASSERT_EQ(result.status, 0) << result.err;
+  const ProgramPicture written = Written("ALPHA.PCX");
+  EXPECT_EQ(written.At(320, 100), 0);
+  EXPECT_EQ(written.At(320, 380), 15);
+}
+
 // ---- Names and the write --------------------------------------------------------------------
 
 TEST_F(ImportTest, DerivedNamesAreMadeUniqueAndNeverReplaceAPicture) {
