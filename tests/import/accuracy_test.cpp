@@ -67,14 +67,8 @@ double OnePixel(bool log, double from, double to, int span_px, double value) {
   return value * (std::pow(10.0, std::fabs(std::log10(to / from)) / span_px) - 1);
 }
 
-std::string Value(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", v);
-  return text;
-}
-
 std::string Click(Pixel p) {
-  return "click " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+  return scenario::ClickAt(p.x, p.y);
 }
 
 struct Calibration {
@@ -87,7 +81,7 @@ std::string MeasureScript(const Truth& t, const Calibration& c, const std::vecto
   std::string script = "key Right\nkey Enter\nkey Enter\n";
   script += "key Right\nkey Enter\nkey Enter\npace 1\n" + Click(c.origin) + Click(c.abscissa) +
             Click(c.ordinate) + "pace 0.2\n";
-  for (const double v : {t.x0, t.x1, t.y0, t.y1}) script += "type " + Value(v) + "\nkey Del\nkey Enter\n";
+  for (const double v : {t.x0, t.x1, t.y0, t.y1}) script += "type " + scenario::ScriptNumber(v) + "\nkey Del\nkey Enter\n";
   script += t.log_x ? "type log\nkey Enter\n" : "key Enter\n";
   script += t.log_y ? "type log\nkey Enter\n" : "key Enter\n";
   script += "key Enter\npace 0.5\nkey Down\nkey Enter\npace 1\n";
