@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "front/data_folder.h"
 #include "front/error_report.h"
 #include "front/headless_host.h"
 #include "front/import_command.h"
@@ -62,6 +63,15 @@ int RunProgram(hw::Pc& pc) {
   }
 }
 
+std::string FolderNote() {
+  const auto folder = UserDataFolder();
+  return "\nWithout --dir, in a folder that holds no start picture (grafmess.pic), grafmess works\n"
+         "in " +
+         (folder ? folder->string() : std::string("the current folder")) +
+         ", which its first start fills with the start picture and\n"
+         "the sample charts (files already there are kept).\n";
+}
+
 }  // namespace
 
 int Run(const Options& options) {
@@ -69,10 +79,20 @@ int Run(const Options& options) {
   config.adapter = options.adapter;
   config.mouse_driver = !options.no_mouse;
   config.command_line = options.dos_command_line;
+  config.companions = options.companions;
   std::error_code error;
   config.folder = std::filesystem::absolute(options.dir.empty() ? "." : options.dir, error);
   if (error || !std::filesystem::is_directory(config.folder, error)) {
     return UsageError("no such folder: " + options.dir);
+  }
+  const auto user_folder = UserDataFolder();
+  if (options.dir.empty() && !HoldsStartPicture(config.folder) && user_folder) {
+    std::string message;
+    if (!SeedFolder(*user_folder, InstalledDataFolder(), message)) {
+      std::cerr << "grafmess: " << message << "\n";
+      return kOutputFailedStatus;
+    }
+    config.folder = *user_folder;
   }
 
   std::unique_ptr<hw::Host> host;
@@ -149,7 +169,7 @@ int Main(int argc, char** argv) {
   }
   switch (options->action) {
     case Options::Action::kHelp:
-      std::cout << UsageText();
+      std::cout << UsageText() << FolderNote();
       return 0;
     case Options::Action::kVersion:
       std::cout << VersionText();
