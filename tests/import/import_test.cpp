@@ -1,11 +1,15 @@
 // The import through the real binary: every format in, a picture out that the program's own
 // decoder reads with the program's colours kept; the name, the write and every refusal.
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -264,6 +268,31 @@ TEST_F(ImportTest, ABadOutputNameIsAUsageError) {
     EXPECT_EQ(result.status, 64) << name;
   }
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"chart.png"});
+}
+
+// A size-limited tmpfs in a private mount namespace is the folder: the picture does not fit,
+// and nothing of it, not even a temporary file, stays behind.
+TEST_F(ImportTest, AFullDiskWritesNothingAndLeavesNoTemporaryFile) {
+  RgbPicture noise{800, 600, std::vector<uint8_t>(800 * 600 * 3)};
+  uint32_t seed = 1;
+  for (uint8_t& v : noise.rgb) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+  WritePngFile(folder_ / "noise.png", noise);
+  const std::filesystem::path disk = folder_ / "disk";
+  std::filesystem::create_directories(disk);
+  scenario::RunOptions options;
+  options.prepare = [&] {
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16k") == 0;
+  };
+  options.finish = [&] {
+    std::ofstream(folder_ / "files.txt") << std::distance(std::filesystem::directory_iterator(disk), {});
+  };
+  const Result result = Run({"--import", "noise.png", "--dir", "disk"}, options);
+  if (result.status == 77) GTEST_SKIP() << "no private mounts here";
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.stderr_text.rfind("grafmess: cannot write NOISE.PCX: ", 0), 0u) << result.stderr_text;
+  EXPECT_EQ(test::ReadText(folder_ / "files.txt"), "0");
 }
 
 // ---- Refusals -------------------------------------------------------------------------------
