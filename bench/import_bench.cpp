@@ -14,8 +14,8 @@ namespace {
 
 // A chart-like picture: white paper, a grey grid every 5 % of its width, a dark curve.
 import_test::RgbPicture ChartPicture(int width, int height) {
-  import_test::RgbPicture picture{width, height,
-                                  std::vector<uint8_t>(static_cast<size_t>(width) * height * 3, 250)};
+  import_test::RgbPicture picture{
+      width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3, 250)};
   const int step = width / 20, line = std::max(1, width / 800);
   for (int x = step; x < width; x += step) picture.Fill(x, 0, x + line, height, 0xA0A8B0);
   for (int y = step; y < height; y += step) picture.Fill(0, y, width, y + line, 0xA0A8B0);
@@ -42,7 +42,8 @@ class ImportBench {
     request.force = true;
     for (auto _ : state) {
       const import::ImportResult result = import::ImportImage(request);
-      if (result.status != import::ImportStatus::kWritten) state.SkipWithError(result.reason.c_str());
+      if (result.status != import::ImportStatus::kWritten)
+        state.SkipWithError(result.reason.c_str());
     }
   }
 

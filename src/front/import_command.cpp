@@ -1,5 +1,7 @@
 #include "front/import_command.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <iostream>
 
@@ -11,6 +13,7 @@ namespace {
 constexpr int kNotWrittenStatus = 1;
 // A progress line is shown only for imports that take longer than this.
 constexpr auto kQuietTime = std::chrono::seconds(1);
+constexpr const char* kClearToEnd = "\033[K";
 
 std::string CornerText(const import::ImportResult& result) {
   std::string text = result.dos_name;
@@ -31,14 +34,19 @@ int RunImport(const Options& options) {
     return kUsageStatus;
   }
   const auto start = std::chrono::steady_clock::now();
-  import::ImportRequest request{o.image, folder, o.corners, o.page, o.page_dpi, o.colours,
-                                o.dither, o.output, o.force, nullptr};
-  request.progress = [&](const char* stage) {
-    if (std::chrono::steady_clock::now() - start > kQuietTime) {
-      std::cerr << "grafmess: " << o.image << ": " << stage << "...\n";
-    }
-  };
+  import::ImportRequest request{o.image, folder, o.corners, o.page,  o.page_dpi,
+                                o.colours, o.dither, o.output, o.force, nullptr};
+  // The progress line is for a person at a terminal; scripts read one line on each stream.
+  bool shown = false;
+  if (isatty(STDERR_FILENO) != 0) {
+    request.progress = [&](const char* stage) {
+      if (std::chrono::steady_clock::now() - start <= kQuietTime) return;
+      std::cerr << "\rgrafmess: " << o.image << ": " << stage << "..." << kClearToEnd << std::flush;
+      shown = true;
+    };
+  }
   const import::ImportResult result = import::ImportImage(request);
+  if (shown) std::cerr << "\r" << kClearToEnd;
   switch (result.status) {
     case import::ImportStatus::kWritten:
       std::cout << CornerText(result) << "\n";

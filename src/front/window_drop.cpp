@@ -40,7 +40,8 @@ std::string HandleDroppedFile(SDL_Window* window, const SDL_Event& event,
   SDL_SetWindowTitle(window, title.c_str());
   const Sint32 drop = ++g_last_drop;
   if (TitleResetEvent() != static_cast<Uint32>(-1)) {
-    SDL_AddTimer(kTitleShownMs, PushTitleReset, reinterpret_cast<void*>(static_cast<intptr_t>(drop)));
+    SDL_AddTimer(kTitleShownMs, PushTitleReset,
+                 reinterpret_cast<void*>(static_cast<intptr_t>(drop)));
   }
   return title;
 }

@@ -64,8 +64,8 @@ Layout LayoutWhole(int width, int height) {
   // Picture = source * scale + offset, so source = (picture - offset) / scale.
   layout.picture_to_source = Homography::ScaleMove(scale, offset).Inverse();
   const Homography to_picture = Homography::ScaleMove(scale, offset);
-  const Point centres[4] = {{0.5, 0.5}, {width - 0.5, 0.5}, {width - 0.5, height - 0.5},
-                            {0.5, height - 0.5}};
+  const Point centres[4] = {
+      {0.5, 0.5}, {width - 0.5, 0.5}, {width - 0.5, height - 0.5}, {0.5, height - 0.5}};
   for (size_t i = 0; i < 4; ++i) {
     const Point p = to_picture(centres[i]);
     layout.corners[i] = {std::clamp(static_cast<int>(std::floor(p.x)), 0, kPictureWidth - 1),

@@ -22,7 +22,8 @@ uint32_t Le(std::span<const uint8_t> f, size_t at, int bytes) {
 }
 
 void CheckLength(std::span<const uint8_t> file) {
-  if (file.size() < kFileHeaderBytes + kCoreHeaderBytes) throw ImportFailure("truncated BMP header");
+  if (file.size() < kFileHeaderBytes + kCoreHeaderBytes)
+    throw ImportFailure("truncated BMP header");
   const uint32_t data_offset = Le(file, 10, 4);
   const uint32_t header_bytes = Le(file, 14, 4);
   const bool core = header_bytes == kCoreHeaderBytes;
@@ -32,8 +33,7 @@ void CheckLength(std::span<const uint8_t> file) {
   const uint32_t bits = Le(file, core ? 24 : 28, 2);
   const uint32_t compression = core ? kUncompressed : Le(file, 30, 4);
   CheckDimensions(width < 0 ? -width : width, height < 0 ? -height : height);
-  if (compression != kUncompressed && compression != kBitFields &&
-      compression != kAlphaBitFields) {
+  if (compression != kUncompressed && compression != kBitFields && compression != kAlphaBitFields) {
     return;  // run-length coded: its length tells nothing
   }
   const uint64_t stride = (static_cast<uint64_t>(width < 0 ? -width : width) * bits + 31) / 32 * 4;
@@ -56,7 +56,8 @@ DecodedImage ReadBmp(std::span<const uint8_t> file) {
   if (!rgba) throw ImportFailure(std::string("damaged BMP image (") + stbi_failure_reason() + ")");
   DecodedImage image = WhiteImage(width, height);
   for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
-    for (size_t c = 0; c < 3; ++c) image.rgb[i * 3 + c] = OnWhite(rgba.get()[i * 4 + c], rgba.get()[i * 4 + 3]);
+    for (size_t c = 0; c < 3; ++c)
+      image.rgb[i * 3 + c] = OnWhite(rgba.get()[i * 4 + c], rgba.get()[i * 4 + 3]);
   }
   return image;
 }

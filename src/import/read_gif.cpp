@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "import/readers.h"
 
@@ -36,8 +36,8 @@ struct GifCloser {
 };
 
 [[noreturn]] void Fail(const GifFileType* gif) {
-  throw ImportFailure(std::string("damaged or truncated GIF image (") +
-                      GifErrorString(gif->Error) + ")");
+  throw ImportFailure(std::string("damaged or truncated GIF image (") + GifErrorString(gif->Error) +
+                      ")");
 }
 
 // The transparent colour a graphic control extension names, or -1.

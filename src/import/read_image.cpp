@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string_view>
 
-using namespace std::string_view_literals;
-
 #include "import/readers.h"
 
 namespace import {
 namespace {
+
+using namespace std::string_view_literals;
 
 // A file larger than this holds more than any picture of 100 megapixels needs.
 constexpr uint64_t kMaxFileBytes = uint64_t{1} << 30;

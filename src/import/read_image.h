@@ -10,8 +10,8 @@
 namespace import {
 
 struct PageChoice {
-  int page = 1;       // of a PDF, from 1
-  double dpi = 150;   // a PDF page's rendering resolution
+  int page = 1;      // of a PDF, from 1
+  double dpi = 150;  // a PDF page's rendering resolution
 };
 
 // Decodes the bytes of an image file; throws ImportFailure with the reason.

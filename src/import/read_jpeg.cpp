@@ -1,13 +1,16 @@
 // JPEG through libjpeg-turbo, with the EXIF orientation of photos. A file that ends early is
 // refused: libjpeg would quietly fill the missing part with grey.
-// jpeglib.h wants size_t and FILE declared before it.
-#include <csetjmp>
+
+// jpeglib.h needs size_t and FILE declared before it.
+// clang-format off
 #include <cstddef>
 #include <cstdio>
-#include <string>
-
 #include <jerror.h>
 #include <jpeglib.h>
+// clang-format on
+
+#include <csetjmp>
+#include <string>
 
 #include "import/orientation.h"
 #include "import/readers.h"
@@ -42,7 +45,8 @@ struct JpegDecoder {
 
 int OrientationOf(const jpeg_decompress_struct& info) {
   for (jpeg_saved_marker_ptr m = info.marker_list; m != nullptr; m = m->next) {
-    if (m->marker == kApp1) return ExifOrientation(std::span<const uint8_t>(m->data, m->data_length));
+    if (m->marker == kApp1)
+      return ExifOrientation(std::span<const uint8_t>(m->data, m->data_length));
   }
   return 1;
 }

@@ -53,7 +53,8 @@ DecodedImage ReadPdfPage(std::span<const uint8_t> file, int page_number, double 
   const char* data = rendered.const_data();
   for (int y = 0; y < image.height; ++y) {
     // argb32 rows hold 32-bit words 0xAARRGGBB, in memory B, G, R, A; the paper is opaque.
-    const auto* row = reinterpret_cast<const uint8_t*>(data + static_cast<size_t>(y) * rendered.bytes_per_row());
+    const auto* row =
+        reinterpret_cast<const uint8_t*>(data + static_cast<size_t>(y) * rendered.bytes_per_row());
     uint8_t* out = image.Row(y);
     for (int x = 0; x < image.width; ++x) {
       const uint8_t alpha = row[x * 4 + 3];

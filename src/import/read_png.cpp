@@ -72,7 +72,8 @@ DecodedImage ReadPng(std::span<const uint8_t> file) {
   png_read_update_info(d.png, d.info);
   rgba.resize(static_cast<size_t>(width) * height * 4);
   rows.resize(height);
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + static_cast<size_t>(y) * width * 4;
+  for (png_uint_32 y = 0; y < height; ++y)
+    rows[y] = rgba.data() + static_cast<size_t>(y) * width * 4;
   png_read_image(d.png, rows.data());
   png_read_end(d.png, nullptr);
 #ifdef PNG_eXIf_SUPPORTED

@@ -31,7 +31,9 @@ tmsize_t ReadProc(thandle_t handle, void* out, tmsize_t size) {
   return static_cast<tmsize_t>(count);
 }
 
-tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return -1; }
+tmsize_t WriteProc(thandle_t, void*, tmsize_t) {
+  return -1;
+}
 
 toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
   auto* f = static_cast<MemoryFile*>(handle);
@@ -40,9 +42,15 @@ toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
   return f->position;
 }
 
-int CloseProc(thandle_t) { return 0; }
-toff_t SizeProc(thandle_t handle) { return static_cast<MemoryFile*>(handle)->bytes.size(); }
-int MapProc(thandle_t, void**, toff_t*) { return 0; }
+int CloseProc(thandle_t) {
+  return 0;
+}
+toff_t SizeProc(thandle_t handle) {
+  return static_cast<MemoryFile*>(handle)->bytes.size();
+}
+int MapProc(thandle_t, void**, toff_t*) {
+  return 0;
+}
 void UnmapProc(thandle_t, void*, toff_t) {}
 
 int OnError(TIFF*, void* user, const char*, const char* format, va_list args) {
@@ -55,7 +63,9 @@ int OnError(TIFF*, void* user, const char*, const char* format, va_list args) {
   return 1;
 }
 
-int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int OnWarning(TIFF*, void*, const char*, const char*, va_list) {
+  return 1;
+}
 
 struct TiffCloser {
   void operator()(TIFF* tiff) const { TIFFClose(tiff); }
@@ -70,11 +80,12 @@ DecodedImage ReadTiff(std::span<const uint8_t> file) {
   TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, &memory);
   TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, &memory);
   std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt("image", "rm", &memory, ReadProc,
-                                                           WriteProc, SeekProc, CloseProc,
-                                                           SizeProc, MapProc, UnmapProc, options));
+                                                           WriteProc, SeekProc, CloseProc, SizeProc,
+                                                           MapProc, UnmapProc, options));
   TIFFOpenOptionsFree(options);
   const auto fail = [&memory](const char* what) {
-    return ImportFailure(std::string(what) + (memory.error.empty() ? "" : " (" + memory.error + ")"));
+    return ImportFailure(std::string(what) +
+                         (memory.error.empty() ? "" : " (" + memory.error + ")"));
   };
   if (!tiff) throw fail("damaged TIFF image");
   uint32_t width = 0, height = 0;
@@ -82,9 +93,11 @@ DecodedImage ReadTiff(std::span<const uint8_t> file) {
   TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
   CheckDimensions(width, height);
   char why[1024] = "";
-  if (TIFFRGBAImageOK(tiff.get(), why) == 0) throw ImportFailure(std::string("unsupported TIFF image (") + why + ")");
+  if (TIFFRGBAImageOK(tiff.get(), why) == 0)
+    throw ImportFailure(std::string("unsupported TIFF image (") + why + ")");
   std::vector<uint32_t> raster(static_cast<size_t>(width) * height);
-  if (TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 1) == 0 ||
+  if (TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 1) ==
+          0 ||
       !memory.error.empty()) {
     throw fail("damaged or truncated TIFF image");
   }

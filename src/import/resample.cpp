@@ -76,7 +76,8 @@ std::vector<uint8_t> Resample(const DecodedImage& source, const Homography& pict
   // The source position of every pixel corner of the picture, each shared by four pixels.
   std::vector<Point> grid(static_cast<size_t>(kW + 1) * (kH + 1));
   for (int y = 0; y <= kH; ++y) {
-    for (int x = 0; x <= kW; ++x) grid[static_cast<size_t>(y) * (kW + 1) + x] = picture_to_source({double(x), double(y)});
+    for (int x = 0; x <= kW; ++x)
+      grid[static_cast<size_t>(y) * (kW + 1) + x] = picture_to_source({double(x), double(y)});
   }
   const Sampler sampler(source);
   std::vector<uint8_t> rgb(static_cast<size_t>(kW) * kH * 3);

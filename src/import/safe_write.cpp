@@ -41,7 +41,8 @@ WriteResult WriteFileSafely(const std::filesystem::path& target, std::span<const
     error = "it is not a regular file";
     return WriteResult::kFailed;
   }
-  std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string temporary =
+      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = mkstemp(temporary.data());
   if (fd < 0) {
     error = std::strerror(errno);

@@ -81,7 +81,8 @@ std::string MeasureScript(const Truth& t, const Calibration& c, const std::vecto
   std::string script = "key Right\nkey Enter\nkey Enter\n";
   script += "key Right\nkey Enter\nkey Enter\npace 1\n" + Click(c.origin) + Click(c.abscissa) +
             Click(c.ordinate) + "pace 0.2\n";
-  for (const double v : {t.x0, t.x1, t.y0, t.y1}) script += "type " + scenario::ScriptNumber(v) + "\nkey Del\nkey Enter\n";
+  for (const double v : {t.x0, t.x1, t.y0, t.y1})
+    script += "type " + scenario::ScriptNumber(v) + "\nkey Del\nkey Enter\n";
   script += t.log_x ? "type log\nkey Enter\n" : "key Enter\n";
   script += t.log_y ? "type log\nkey Enter\n" : "key Enter\n";
   script += "key Enter\npace 0.5\nkey Down\nkey Enter\npace 1\n";
@@ -125,16 +126,20 @@ class PhotoAccuracy : public scenario::ScenarioTest, public testing::WithParamIn
     std::vector<Pixel> found;
     for (const auto& [vx, vy] : t.points) {
       const double sx = Share(t.log_x, t.x0, t.x1, vx), sy = Share(t.log_y, t.y0, t.y1, vy);
-      const double x = c.origin.x + sx * (c.abscissa.x - c.origin.x) + sy * (c.ordinate.x - c.origin.x);
-      const double y = c.origin.y + sx * (c.abscissa.y - c.origin.y) + sy * (c.ordinate.y - c.origin.y);
+      const double x =
+          c.origin.x + sx * (c.abscissa.x - c.origin.x) + sy * (c.ordinate.x - c.origin.x);
+      const double y =
+          c.origin.y + sx * (c.abscissa.y - c.origin.y) + sy * (c.ordinate.y - c.origin.y);
       const int column = static_cast<int>(std::lround(x));
       double sum = 0;
       int count = 0;
-      for (int row = static_cast<int>(y) - search_rows; row <= static_cast<int>(y) + search_rows; ++row) {
+      for (int row = static_cast<int>(y) - search_rows; row <= static_cast<int>(y) + search_rows;
+           ++row) {
         if (row < 0 || row >= 480 || column < 0 || column >= 640) continue;
         if (GetParam().is_curve(picture.palette[picture.At(column, row)])) sum += row, ++count;
       }
-      found.push_back({column, count > 0 ? static_cast<int>(std::lround(sum / count)) : static_cast<int>(y)});
+      found.push_back(
+          {column, count > 0 ? static_cast<int>(std::lround(sum / count)) : static_cast<int>(y)});
     }
     return found;
   }
@@ -154,8 +159,8 @@ class PhotoAccuracy : public scenario::ScenarioTest, public testing::WithParamIn
       const double px = OnePixel(t.log_x, t.x0, t.x1, c.abscissa.x - c.origin.x, vx);
       const double py = OnePixel(t.log_y, t.y0, t.y1, c.origin.y - c.ordinate.y, vy);
       const double error = std::max(std::fabs(x - vx) / px, std::fabs(y - vy) / py);
-      std::cout << "  point " << n + 1 << ": true " << vx << " " << vy << ", read " << x << " "
-                << y << " (" << error << " px)\n";
+      std::cout << "  point " << n + 1 << ": true " << vx << " " << vy << ", read " << x << " " << y
+                << " (" << error << " px)\n";
       worst = std::max(worst, error);
     }
     EXPECT_EQ(n, t.points.size()) << "the table lacks readings";
@@ -192,8 +197,9 @@ TEST_P(PhotoAccuracy, CorrectedImportReadsEveryPointWithinOneAndAHalfPixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Import, PhotoAccuracy,
-    testing::Values(Chart{"LINEAR", [](const auto& c) { return c[0] > c[1] + 60 && c[0] > c[2] + 60; }},
-                    Chart{"LOGX", [](const auto& c) { return c[2] > c[0] + 60 && c[2] > c[1] + 60; }}),
+    testing::Values(
+        Chart{"LINEAR", [](const auto& c) { return c[0] > c[1] + 60 && c[0] > c[2] + 60; }},
+        Chart{"LOGX", [](const auto& c) { return c[2] > c[0] + 60 && c[2] > c[1] + 60; }}),
     [](const testing::TestParamInfo<Chart>& param) { return std::string(param.param.name); });
 
 }  // namespace

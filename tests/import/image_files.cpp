@@ -1,6 +1,11 @@
 #include "image_files.h"
 
-#include "support/temp_folder.h"
+// jpeglib.h needs size_t and FILE declared before it.
+// clang-format off
+#include <cstddef>
+#include <cstdio>
+#include <jpeglib.h>
+// clang-format on
 
 #include <gif_lib.h>
 #include <png.h>
@@ -15,7 +20,7 @@
 #include <map>
 #include <stdexcept>
 
-#include <jpeglib.h>
+#include "support/temp_folder.h"
 
 namespace import_test {
 
@@ -36,7 +41,8 @@ uint32_t RgbPicture::At(int x, int y) const {
 }
 
 RgbPicture TestPicture(int width, int height) {
-  RgbPicture picture{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3, 255)};
+  RgbPicture picture{width, height,
+                     std::vector<uint8_t>(static_cast<size_t>(width) * height * 3, 255)};
   picture.Fill(width / 6, height / 3, width / 2, 2 * height / 3, 0x000000);
   picture.Fill(width / 2, height / 3, 5 * width / 6, 2 * height / 3, 0xD02020);
   return picture;
@@ -57,7 +63,8 @@ void WritePngWithAlpha(const std::filesystem::path& path, const RgbPicture& pict
                        const std::vector<uint8_t>& alpha) {
   std::vector<uint8_t> rgba;
   for (size_t i = 0; i < alpha.size(); ++i) {
-    rgba.insert(rgba.end(), {picture.rgb[3 * i], picture.rgb[3 * i + 1], picture.rgb[3 * i + 2], alpha[i]});
+    rgba.insert(rgba.end(),
+                {picture.rgb[3 * i], picture.rgb[3 * i + 1], picture.rgb[3 * i + 2], alpha[i]});
   }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -71,10 +78,11 @@ void WritePngWithAlpha(const std::filesystem::path& path, const RgbPicture& pict
 
 // The APP1 payload of an EXIF block with only the orientation tag (little-endian TIFF).
 std::vector<uint8_t> ExifOrientationBlock(int orientation) {
-  return {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,  // header, IFD0 at 8
-          1, 0,                                                   // one entry
-          0x12, 0x01, 3, 0, 1, 0, 0, 0, static_cast<uint8_t>(orientation), 0, 0, 0,
-          0, 0, 0, 0};                                            // no next IFD
+  return {'E',  'x',  'i', 'f', 0, 0, 'I', 'I', 42,
+          0,    8,    0,   0,   0,  // header, IFD0 at 8
+          1,    0,                  // one entry
+          0x12, 0x01, 3,   0,   1, 0, 0,   0,   static_cast<uint8_t>(orientation),
+          0,    0,    0,   0,   0, 0, 0};  // no next IFD
 }
 
 void WriteJpegFile(const std::filesystem::path& path, const RgbPicture& picture, int quality,
@@ -98,7 +106,8 @@ void WriteJpegFile(const std::filesystem::path& path, const RgbPicture& picture,
     jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
   }
   while (info.next_scanline < info.image_height) {
-    auto* row = const_cast<JSAMPROW>(&picture.rgb[static_cast<size_t>(info.next_scanline) * picture.width * 3]);
+    auto* row = const_cast<JSAMPROW>(
+        &picture.rgb[static_cast<size_t>(info.next_scanline) * picture.width * 3]);
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);
@@ -142,7 +151,9 @@ void WriteGifFile(const std::filesystem::path& path, const RgbPicture& picture) 
     }
   }
   std::vector<GifColorType> colours(256);
-  for (const auto& [c, i] : index) colours[i] = {static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8), static_cast<GifByteType>(c)};
+  for (const auto& [c, i] : index)
+    colours[i] = {static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8),
+                  static_cast<GifByteType>(c)};
   int error = 0;
   GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
   if (gif == nullptr) throw std::runtime_error("cannot write " + path.string());
@@ -174,10 +185,9 @@ void WritePdfFile(const std::filesystem::path& path, int width_pt, int height_pt
                               std::to_string(h / 3) + " " + std::to_string(w / 3) + " " +
                               std::to_string(h / 3) + " re f\n";
   const std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(w) + " " +
-          std::to_string(h) + "] /Contents 4 0 R /Resources << >> >>",
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(w) + " " + std::to_string(h) +
+          "] /Contents 4 0 R /Resources << >> >>",
       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream"};
   std::string pdf = "%PDF-1.4\n";
   std::vector<size_t> offsets;

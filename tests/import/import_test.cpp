@@ -1,10 +1,9 @@
 // The import through the real binary: every format in, a picture out that the program's own
 // decoder reads with the program's colours kept; the name, the write and every refusal.
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-
-#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <fstream>
@@ -26,10 +25,22 @@ namespace {
 using scenario::Result;
 
 // The standard 640x480 colours as the written header holds them (6-bit DAC values times 4).
-constexpr std::array<std::array<uint8_t, 3>, 16> kStandard = {{
-    {0, 0, 0}, {0, 0, 168}, {0, 168, 0}, {0, 168, 168}, {168, 0, 0}, {168, 0, 168},
-    {168, 84, 0}, {168, 168, 168}, {84, 84, 84}, {84, 84, 252}, {84, 252, 84}, {84, 252, 252},
-    {252, 84, 84}, {252, 84, 252}, {252, 252, 84}, {252, 252, 252}}};
+constexpr std::array<std::array<uint8_t, 3>, 16> kStandard = {{{0, 0, 0},
+                                                               {0, 0, 168},
+                                                               {0, 168, 0},
+                                                               {0, 168, 168},
+                                                               {168, 0, 0},
+                                                               {168, 0, 168},
+                                                               {168, 84, 0},
+                                                               {168, 168, 168},
+                                                               {84, 84, 84},
+                                                               {84, 84, 252},
+                                                               {84, 252, 84},
+                                                               {84, 252, 252},
+                                                               {252, 84, 84},
+                                                               {252, 84, 252},
+                                                               {252, 252, 84},
+                                                               {252, 252, 252}}};
 
 // An 8-bit PCX of any size with its 256-colour palette at the end, encoded with the
 // program's run-length rule.
@@ -106,7 +117,8 @@ TEST_P(EveryFormat, ImportsWithTheProgramsColoursKept) {
     EXPECT_EQ(picture.palette[entry], kStandard[entry]) << "entry " << entry;
   }
   EXPECT_EQ(std::count_if(picture.colours.begin(), picture.colours.end(),
-                          [](uint8_t c) { return c == 2 || c == 3; }), 0);
+                          [](uint8_t c) { return c == 2 || c == 3; }),
+            0);
   EXPECT_EQ(picture.At(20, 20), 15);
   EXPECT_EQ(picture.At(213, 240), 0);
   const auto& red = picture.palette[picture.At(426, 240)];
@@ -126,14 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
         Format{"Bmp", "paint.bmp", [](const auto& p) { WriteBmpFile(p, kPicture); }, {}},
         Format{"Gif", "anim.gif", [](const auto& p) { WriteGifFile(p, kPicture); }, {}},
         Format{"Webp", "web.webp", [](const auto& p) { WriteWebpFile(p, kPicture); }, {}},
-        Format{"Pdf", "paper.pdf", [](const auto& p) { WritePdfFile(p, 800, 600); },
+        Format{"Pdf",
+               "paper.pdf",
+               [](const auto& p) { WritePdfFile(p, 800, 600); },
                {"--page-dpi", "72"}},
-        Format{"Pcx256", "big.pcx", [](const auto& p) { test::WriteBytes(p, Pcx256(kPicture)); },
-               {}}),
+        Format{
+            "Pcx256", "big.pcx", [](const auto& p) { test::WriteBytes(p, Pcx256(kPicture)); }, {}}),
     [](const testing::TestParamInfo<Format>& param) { return std::string(param.param.name); });
 
 // ---- Output line, colours, names and the write ----------------------------------------------
-
 
 // ---- The output line, the geometry and the two-colour form --------------------------------
 
@@ -150,8 +163,7 @@ TEST_F(ImportTest, WholeImagePrintsWhereItsCornersLanded) {
 // square beside it stays in view to its right.
 TEST_F(ImportTest, CornersBecomeAnUprightRectangleWithMargins) {
   WritePngFile(folder_ / "chart.png", kPicture);
-  const ImportRun result =
-      Import("chart.png", {"--corners", "133,200,400,200,400,400,133,400"});
+  const ImportRun result = Import("chart.png", {"--corners", "133,200,400,200,400,400,133,400"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "CHART.PCX 53,40 585,40 585,438 53,438\n");
   const ProgramPicture picture = Written("CHART.PCX");
@@ -177,7 +189,8 @@ TEST_F(ImportTest, TwoColoursWriteOnePlaneOfBlackAndWhite) {
   // The red square is darker than Otsu's threshold between paper and ink.
   EXPECT_EQ(picture.At(426, 240), 0);
   EXPECT_EQ(std::count_if(picture.colours.begin(), picture.colours.end(),
-                          [](uint8_t c) { return c > 1; }), 0);
+                          [](uint8_t c) { return c > 1; }),
+            0);
 }
 
 // Nine stripes of colours far from the fixed ones take the nine free entries, each close to
@@ -225,6 +238,24 @@ TEST_F(ImportTest, TransparentPixelsAreFlattenedOnWhite) {
   const ProgramPicture written = Written("ALPHA.PCX");
   EXPECT_EQ(written.At(320, 100), 0);
   EXPECT_EQ(written.At(320, 380), 15);
+}
+
+// Measuring wants clean lines: a smooth ramp becomes a few bands, and only with --dither the
+// mixed pixels of error diffusion.
+TEST_F(ImportTest, DitheringOnlyOnRequest) {
+  RgbPicture ramp{800, 600, std::vector<uint8_t>(800 * 600 * 3)};
+  for (int x = 0; x < 800; ++x) ramp.Fill(x, 0, x + 1, 600, 0x010000u * (x * 255 / 799) + 0x40u);
+  WritePngFile(folder_ / "ramp.png", ramp);
+  const auto changes_along_row = [this](const std::string& name) {
+    const ProgramPicture picture = Written(name);
+    int changes = 0;
+    for (int x = 1; x < 640; ++x) changes += picture.At(x, 240) != picture.At(x - 1, 240);
+    return changes;
+  };
+  ASSERT_EQ(Import("ramp.png", {"--output", "CLEAN"}).status, 0);
+  ASSERT_EQ(Import("ramp.png", {"--output", "DITHER", "--dither"}).status, 0);
+  EXPECT_LE(changes_along_row("CLEAN.PCX"), 13);
+  EXPECT_GT(changes_along_row("DITHER.PCX"), 40);
 }
 
 // ---- Names and the write --------------------------------------------------------------------
@@ -286,12 +317,14 @@ TEST_F(ImportTest, AFullDiskWritesNothingAndLeavesNoTemporaryFile) {
            mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16k") == 0;
   };
   options.finish = [&] {
-    std::ofstream(folder_ / "files.txt") << std::distance(std::filesystem::directory_iterator(disk), {});
+    std::ofstream(folder_ / "files.txt")
+        << std::distance(std::filesystem::directory_iterator(disk), {});
   };
   const Result result = Run({"--import", "noise.png", "--dir", "disk"}, options);
   if (result.status == 77) GTEST_SKIP() << "no private mounts here";
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.stderr_text.rfind("grafmess: cannot write NOISE.PCX: ", 0), 0u) << result.stderr_text;
+  EXPECT_EQ(result.stderr_text.rfind("grafmess: cannot write NOISE.PCX: ", 0), 0u)
+      << result.stderr_text;
   EXPECT_EQ(test::ReadText(folder_ / "files.txt"), "0");
 }
 
@@ -353,35 +386,73 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadInput{"Missing", "nowhere.png", nullptr, {}, "cannot open it"},
         BadInput{"Empty", "empty.png", [](const auto& p) { test::WriteBytes(p, {}); }, {}, "empty"},
-        BadInput{"NoImage", "notes.txt",
-                 [](const auto& p) { test::WriteBytes(p, {'h', 'e', 'l', 'l', 'o'}); }, {},
+        BadInput{"NoImage",
+                 "notes.txt",
+                 [](const auto& p) {
+                   test::WriteBytes(p, {'h', 'e', 'l', 'l', 'o'});
+                 },
+                 {},
                  "not an image"},
         BadInput{"TruncatedPng", "cut.png", Cut(kPng, 0.5), {}, "PNG"},
-        BadInput{"TruncatedJpeg", "cut.jpg",
-                 Cut([](const auto& p) { WriteJpegFile(p, kPicture); }, 0.6), {}, "JPEG"},
-        BadInput{"TruncatedTiff", "cut.tif",
-                 Cut([](const auto& p) { WriteTiffFile(p, kPicture); }, 0.5), {}, "TIFF"},
-        BadInput{"TruncatedBmp", "cut.bmp",
-                 Cut([](const auto& p) { WriteBmpFile(p, kPicture); }, 0.5), {}, "truncated"},
-        BadInput{"TruncatedGif", "cut.gif",
-                 Cut([](const auto& p) { WriteGifFile(p, kPicture); }, 0.5), {}, "GIF"},
-        BadInput{"TruncatedWebp", "cut.webp",
-                 Cut([](const auto& p) { WriteWebpFile(p, kPicture); }, 0.5), {}, "WebP"},
-        BadInput{"TruncatedPcx", "cut.pcx",
-                 Cut([](const auto& p) { test::WriteBytes(p, Pcx256(kPicture)); }, 0.3), {},
+        BadInput{"TruncatedJpeg",
+                 "cut.jpg",
+                 Cut([](const auto& p) { WriteJpegFile(p, kPicture); }, 0.6),
+                 {},
+                 "JPEG"},
+        BadInput{"TruncatedTiff",
+                 "cut.tif",
+                 Cut([](const auto& p) { WriteTiffFile(p, kPicture); }, 0.5),
+                 {},
+                 "TIFF"},
+        BadInput{"TruncatedBmp",
+                 "cut.bmp",
+                 Cut([](const auto& p) { WriteBmpFile(p, kPicture); }, 0.5),
+                 {},
                  "truncated"},
-        BadInput{"NoSuchPage", "paper.pdf", [](const auto& p) { WritePdfFile(p, 400, 300); },
-                 {"--page", "2"}, "no page 2 (it has 1)"},
-        BadInput{"OverOneHundredMegapixels", "huge.png",
-                 [](const auto& p) { test::WriteBytes(p, PngClaiming(p, 20000, 10000)); }, {},
+        BadInput{"TruncatedGif",
+                 "cut.gif",
+                 Cut([](const auto& p) { WriteGifFile(p, kPicture); }, 0.5),
+                 {},
+                 "GIF"},
+        BadInput{"TruncatedWebp",
+                 "cut.webp",
+                 Cut([](const auto& p) { WriteWebpFile(p, kPicture); }, 0.5),
+                 {},
+                 "WebP"},
+        BadInput{"TruncatedPcx",
+                 "cut.pcx",
+                 Cut([](const auto& p) { test::WriteBytes(p, Pcx256(kPicture)); }, 0.3),
+                 {},
+                 "truncated"},
+        BadInput{"NoSuchPage",
+                 "paper.pdf",
+                 [](const auto& p) { WritePdfFile(p, 400, 300); },
+                 {"--page", "2"},
+                 "no page 2 (it has 1)"},
+        BadInput{"OverOneHundredMegapixels",
+                 "huge.png",
+                 [](const auto& p) { test::WriteBytes(p, PngClaiming(p, 20000, 10000)); },
+                 {},
                  "more than 100 megapixels"},
-        BadInput{"CornersOutside", "chart.png", kPng, {"--corners", "0,0,801,0,800,600,0,600"},
+        BadInput{"CornersOutside",
+                 "chart.png",
+                 kPng,
+                 {"--corners", "0,0,801,0,800,600,0,600"},
                  "inside the image"},
-        BadInput{"CornersCrossed", "chart.png", kPng, {"--corners", "0,0,800,600,800,0,0,600"},
+        BadInput{"CornersCrossed",
+                 "chart.png",
+                 kPng,
+                 {"--corners", "0,0,800,600,800,0,0,600"},
                  "convex"},
-        BadInput{"CornersMirrored", "chart.png", kPng, {"--corners", "0,0,0,600,800,600,800,0"},
+        BadInput{"CornersMirrored",
+                 "chart.png",
+                 kPng,
+                 {"--corners", "0,0,0,600,800,600,800,0"},
                  "convex"},
-        BadInput{"CornersTooClose", "chart.png", kPng, {"--corners", "10,10,17,10,17,300,10,300"},
+        BadInput{"CornersTooClose",
+                 "chart.png",
+                 kPng,
+                 {"--corners", "10,10,17,10,17,300,10,300"},
                  "8 pixels"}),
     [](const testing::TestParamInfo<BadInput>& param) { return std::string(param.param.name); });
 

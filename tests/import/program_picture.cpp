@@ -28,7 +28,8 @@ ProgramPicture DecodeWithProgram(const std::vector<uint8_t>& file) {
       const auto offset = static_cast<uint16_t>(y * 80 + x / 8);
       uint8_t colour = 0;
       for (int plane = 0; plane < 4; ++plane) {
-        colour |= static_cast<uint8_t>(((pc.vga().PlaneByte(plane, offset) >> (7 - x % 8)) & 1) << plane);
+        colour |=
+            static_cast<uint8_t>(((pc.vga().PlaneByte(plane, offset) >> (7 - x % 8)) & 1) << plane);
       }
       picture.colours[static_cast<size_t>(y) * 640 + x] = colour;
     }

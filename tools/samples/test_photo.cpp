@@ -1,14 +1,19 @@
 #include "test_photo.h"
 
+// jpeglib.h needs size_t and FILE declared before it.
+// clang-format off
+#include <cstddef>
+#include <cstdio>
+#include <jpeglib.h>
+// clang-format on
+
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 #include "hw/pc.h"
 #include "import/homography.h"
@@ -29,7 +34,7 @@ using import::Point;
 // camera tilted back), the whole turned by three degrees.
 Homography PrintToPhoto() {
   const import::Quad print = {Point{0, 0}, Point{640, 0}, Point{640, 480}, Point{0, 480}};
-  import::Quad photo = {Point{230, 150}, Point{1370, 150}, Point{1430, 1060}, Point{170, 1060}};
+  import::Quad photo = {Point{230, 150}, Point{1370, 150}, Point{1430, 1060}, Point { 170, 1060 }};
   const double turn = kTurnDegrees * std::acos(-1.0) / 180.0;
   for (Point& p : photo) {
     const double x = p.x - kPhotoWidth / 2.0, y = p.y - kPhotoHeight / 2.0;
@@ -58,7 +63,8 @@ std::vector<uint8_t> Photograph(const hw::Frame& frame, const Homography& photo_
           for (int c = 0; c < 3; ++c) sum[c] += Channel(frame, p.x, p.y, c);
         }
       }
-      for (int c = 0; c < 3; ++c) sharp[(static_cast<size_t>(v) * kPhotoWidth + u) * 3 + c] = sum[c] / 9;
+      for (int c = 0; c < 3; ++c)
+        sharp[(static_cast<size_t>(v) * kPhotoWidth + u) * 3 + c] = sum[c] / 9;
     }
   }
   std::vector<uint8_t> photo(sharp.size());
@@ -69,11 +75,14 @@ std::vector<uint8_t> Photograph(const hw::Frame& frame, const Homography& photo_
         double value = 0;
         for (int j = -1; j <= 1; ++j) {
           for (int i = -1; i <= 1; ++i) {
-            const int x = std::clamp(u + i, 0, kPhotoWidth - 1), y = std::clamp(v + j, 0, kPhotoHeight - 1);
-            value += kKernel[i + 1] * kKernel[j + 1] * sharp[(static_cast<size_t>(y) * kPhotoWidth + x) * 3 + c];
+            const int x = std::clamp(u + i, 0, kPhotoWidth - 1),
+                      y = std::clamp(v + j, 0, kPhotoHeight - 1);
+            value += kKernel[i + 1] * kKernel[j + 1] *
+                     sharp[(static_cast<size_t>(y) * kPhotoWidth + x) * 3 + c];
           }
         }
-        photo[(static_cast<size_t>(v) * kPhotoWidth + u) * 3 + c] = static_cast<uint8_t>(std::lround(value));
+        photo[(static_cast<size_t>(v) * kPhotoWidth + u) * 3 + c] =
+            static_cast<uint8_t>(std::lround(value));
       }
     }
   }
@@ -96,7 +105,8 @@ bool WriteJpeg(const std::filesystem::path& path, const std::vector<uint8_t>& rg
   jpeg_set_quality(&info, kQuality, TRUE);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
-    auto* row = const_cast<JSAMPROW>(&rgb[static_cast<size_t>(info.next_scanline) * kPhotoWidth * 3]);
+    auto* row =
+        const_cast<JSAMPROW>(&rgb[static_cast<size_t>(info.next_scanline) * kPhotoWidth * 3]);
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);
