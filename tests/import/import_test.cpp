@@ -125,6 +125,24 @@ TEST_P(EveryFormat, ImportsWithTheProgramsColoursKept) {
   EXPECT_GT(red[0], 150);
   EXPECT_LT(red[1], 80);
   EXPECT_LT(red[2], 80);
+
+  // In the program: chosen, shown with its own colours, ready for "Kalibrieren".
+  std::filesystem::remove(folder_ / format.file);
+  PutStartPicture();
+  const Result run = RunScript(kOpenAndShowDiagramm);
+  EXPECT_EQ(run.status, 0) << run.stderr_text;
+  const hw::Frame shown = Screenshot("picture.png");
+  EXPECT_EQ(scenario::Pixel(shown, 213, 240), 0x000000u);
+  EXPECT_EQ(scenario::Pixel(shown, 20, 400), 0xFFFFFFu);
+  // The header's 8-bit colour as the DAC holds it (a quarter) and the monitor shows it.
+  uint32_t expected_red = 0;
+  for (const uint8_t component : red) {
+    const int dac = component / 4;
+    expected_red = expected_red << 8 | static_cast<uint32_t>(4 * dac + dac / 16);
+  }
+  EXPECT_EQ(scenario::Pixel(shown, 426, 240), expected_red);
+  const auto [x1, y1, x2, y2] = kCalibrateEntry;
+  EXPECT_FALSE(scenario::HasColour(Screenshot("diagramm.png"), x1, y1, x2, y2, kDisabledEntry));
 }
 
 const RgbPicture kPicture = TestPicture(800, 600);
@@ -434,6 +452,15 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const auto& p) { test::WriteBytes(p, PngClaiming(p, 20000, 10000)); },
                  {},
                  "more than 100 megapixels"},
+        BadInput{
+            "GifBomb",
+            "bomb.gif",
+            [](const auto& p) {
+              // A logical screen of 60000x60000 pixels in a file of 13 bytes.
+              test::WriteBytes(p, {'G', 'I', 'F', '8', '9', 'a', 0x60, 0xEA, 0x60, 0xEA, 0, 0, 0});
+            },
+            {},
+            "more than 100 megapixels"},
         BadInput{"CornersOutside",
                  "chart.png",
                  kPng,

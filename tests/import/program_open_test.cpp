@@ -1,5 +1,5 @@
-// Imported pictures in the program itself: chosen with "Diagramm einlesen", shown with their
-// own colours, ready for "Kalibrieren"; a 2-colour import shown in two colours.
+// A 2-colour import in the program itself: chosen with "Diagramm einlesen", shown in two
+// colours, ready for "Kalibrieren".
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,30 +11,9 @@
 namespace import_test {
 namespace {
 
-constexpr uint32_t kLightRed = 0xFF5555, kBlack = 0x000000, kWhite = 0xFFFFFF;
-// Datei, "Diagramm einlesen", the only picture; then the Diagramm menu opened.
-constexpr const char* kOpenAndShowDiagramm =
-    "key Right\nkey Enter\nkey Enter\nshot picture.png\nkey Right\nkey Down\nshot diagramm.png\n";
+constexpr uint32_t kBlack = 0x000000;
 
 using ProgramOpens = scenario::ScenarioTest;
-
-TEST_F(ProgramOpens, AnImportedPictureWithItsColoursReadyForCalibration) {
-  PutStartPicture();
-  WritePngFile(folder_ / "chart.png", TestPicture(800, 600));
-  ASSERT_EQ(RunGrafmess(folder_, {"--import", "chart.png"}).status, 0);
-  std::filesystem::remove(folder_ / "chart.png");
-  const scenario::Result result = RunScript(kOpenAndShowDiagramm);
-  EXPECT_EQ(result.status, 0) << result.stderr_text;
-  EXPECT_TRUE(scenario::HasLine(result, "80 17 CHART    PCX "));
-  const hw::Frame picture = Screenshot("picture.png");
-  EXPECT_EQ(scenario::Pixel(picture, 213, 240), kBlack);
-  EXPECT_EQ(scenario::Pixel(picture, 300, 440), kWhite);
-  const uint32_t red = scenario::Pixel(picture, 426, 240);
-  EXPECT_GT(red >> 16, 0xB0u) << std::hex << red;
-  EXPECT_LT((red >> 8) & 0xFF, 0x50u) << std::hex << red;
-  // "Kalibrieren" is not drawn as a disabled entry.
-  EXPECT_FALSE(scenario::HasColour(Screenshot("diagramm.png"), 96, 16, 320, 31, kLightRed));
-}
 
 TEST_F(ProgramOpens, ATwoColourImportIsShownInTwoColours) {
   PutStartPicture();
@@ -49,7 +28,9 @@ TEST_F(ProgramOpens, ATwoColourImportIsShownInTwoColours) {
     for (int x = 0; x < 640; ++x) colours.insert(scenario::Pixel(picture, x, y));
   }
   EXPECT_EQ(colours.size(), 2u);
-  EXPECT_FALSE(scenario::HasColour(Screenshot("diagramm.png"), 96, 16, 320, 31, kLightRed));
+  const auto [x1, y1, x2, y2] = kCalibrateEntry;
+  EXPECT_FALSE(scenario::HasColour(Screenshot("diagramm.png"), x1, y1, x2, y2, kDisabledEntry));
+  EXPECT_EQ(scenario::Pixel(picture, 213, 240), kBlack);
 }
 
 }  // namespace
