@@ -33,7 +33,10 @@ int ExifOrientation(std::span<const uint8_t> exif) {
 
 void ApplyOrientation(DecodedImage& image, int orientation) {
   if (orientation < 2 || orientation > 8) return;
+  // Orientations 5 to 8 store the picture transposed; then a side may be mirrored.
   const bool swap = orientation >= 5;
+  const bool flip_x = orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8;
+  const bool flip_y = orientation == 3 || orientation == 4 || orientation == 6 || orientation == 7;
   const int w = image.width, h = image.height;
   DecodedImage out;
   out.width = swap ? h : w;
@@ -41,38 +44,9 @@ void ApplyOrientation(DecodedImage& image, int orientation) {
   out.rgb.resize(image.rgb.size());
   for (int y = 0; y < out.height; ++y) {
     for (int x = 0; x < out.width; ++x) {
-      // The source pixel that lands at (x, y) of the upright picture.
-      int sx = x, sy = y;
-      switch (orientation) {
-        case 2:
-          sx = w - 1 - x;
-          break;
-        case 3:
-          sx = w - 1 - x;
-          sy = h - 1 - y;
-          break;
-        case 4:
-          sy = h - 1 - y;
-          break;
-        case 5:
-          sx = y;
-          sy = x;
-          break;
-        case 6:
-          sx = y;
-          sy = h - 1 - x;
-          break;
-        case 7:
-          sx = w - 1 - y;
-          sy = h - 1 - x;
-          break;
-        case 8:
-          sx = w - 1 - y;
-          sy = x;
-          break;
-        default:
-          break;
-      }
+      // The stored pixel that lands at (x, y) of the upright picture.
+      const int u = swap ? y : x, v = swap ? x : y;
+      const int sx = flip_x ? w - 1 - u : u, sy = flip_y ? h - 1 - v : v;
       std::memcpy(out.Row(y) + x * 3, image.Row(sy) + sx * 3, 3);
     }
   }

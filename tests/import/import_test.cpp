@@ -147,21 +147,24 @@ TEST_P(EveryFormat, ImportsWithTheProgramsColoursKept) {
 
 const RgbPicture kPicture = TestPicture(800, 600);
 
+// The test picture written by each format's library.
+using Writer = std::function<void(const std::filesystem::path&)>;
+const Writer kPng = [](const auto& p) { WritePngFile(p, kPicture); };
+const Writer kJpeg = [](const auto& p) { WriteJpegFile(p, kPicture); };
+const Writer kTiff = [](const auto& p) { WriteTiffFile(p, kPicture); };
+const Writer kBmp = [](const auto& p) { WriteBmpFile(p, kPicture); };
+const Writer kGif = [](const auto& p) { WriteGifFile(p, kPicture); };
+const Writer kWebp = [](const auto& p) { WriteWebpFile(p, kPicture); };
+const Writer kPdf = [](const auto& p) { WritePdfFile(p, 800, 600); };
+const Writer kPcx256 = [](const auto& p) { test::WriteBytes(p, Pcx256(kPicture)); };
+
 INSTANTIATE_TEST_SUITE_P(
     Import, EveryFormat,
-    testing::Values(
-        Format{"Png", "chart.png", [](const auto& p) { WritePngFile(p, kPicture); }, {}},
-        Format{"Jpeg", "photo.jpg", [](const auto& p) { WriteJpegFile(p, kPicture); }, {}},
-        Format{"Tiff", "scan.tif", [](const auto& p) { WriteTiffFile(p, kPicture); }, {}},
-        Format{"Bmp", "paint.bmp", [](const auto& p) { WriteBmpFile(p, kPicture); }, {}},
-        Format{"Gif", "anim.gif", [](const auto& p) { WriteGifFile(p, kPicture); }, {}},
-        Format{"Webp", "web.webp", [](const auto& p) { WriteWebpFile(p, kPicture); }, {}},
-        Format{"Pdf",
-               "paper.pdf",
-               [](const auto& p) { WritePdfFile(p, 800, 600); },
-               {"--page-dpi", "72"}},
-        Format{
-            "Pcx256", "big.pcx", [](const auto& p) { test::WriteBytes(p, Pcx256(kPicture)); }, {}}),
+    testing::Values(Format{"Png", "chart.png", kPng, {}}, Format{"Jpeg", "photo.jpg", kJpeg, {}},
+                    Format{"Tiff", "scan.tif", kTiff, {}}, Format{"Bmp", "paint.bmp", kBmp, {}},
+                    Format{"Gif", "anim.gif", kGif, {}}, Format{"Webp", "web.webp", kWebp, {}},
+                    Format{"Pdf", "paper.pdf", kPdf, {"--page-dpi", "72"}},
+                    Format{"Pcx256", "big.pcx", kPcx256, {}}),
     [](const testing::TestParamInfo<Format>& param) { return std::string(param.param.name); });
 
 // ---- Output line, colours, names and the write ----------------------------------------------
@@ -397,8 +400,6 @@ TEST_P(Refused, WithStatus65AMessageAndNothingWritten) {
   EXPECT_EQ(FolderNames(), before);
 }
 
-const auto kPng = [](const std::filesystem::path& p) { WritePngFile(p, kPicture); };
-
 INSTANTIATE_TEST_SUITE_P(
     Import, Refused,
     testing::Values(
@@ -412,36 +413,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "not an image"},
         BadInput{"TruncatedPng", "cut.png", Cut(kPng, 0.5), {}, "PNG"},
-        BadInput{"TruncatedJpeg",
-                 "cut.jpg",
-                 Cut([](const auto& p) { WriteJpegFile(p, kPicture); }, 0.6),
-                 {},
-                 "JPEG"},
-        BadInput{"TruncatedTiff",
-                 "cut.tif",
-                 Cut([](const auto& p) { WriteTiffFile(p, kPicture); }, 0.5),
-                 {},
-                 "TIFF"},
-        BadInput{"TruncatedBmp",
-                 "cut.bmp",
-                 Cut([](const auto& p) { WriteBmpFile(p, kPicture); }, 0.5),
-                 {},
-                 "truncated"},
-        BadInput{"TruncatedGif",
-                 "cut.gif",
-                 Cut([](const auto& p) { WriteGifFile(p, kPicture); }, 0.5),
-                 {},
-                 "GIF"},
-        BadInput{"TruncatedWebp",
-                 "cut.webp",
-                 Cut([](const auto& p) { WriteWebpFile(p, kPicture); }, 0.5),
-                 {},
-                 "WebP"},
-        BadInput{"TruncatedPcx",
-                 "cut.pcx",
-                 Cut([](const auto& p) { test::WriteBytes(p, Pcx256(kPicture)); }, 0.3),
-                 {},
-                 "truncated"},
+        BadInput{"TruncatedJpeg", "cut.jpg", Cut(kJpeg, 0.6), {}, "JPEG"},
+        BadInput{"TruncatedTiff", "cut.tif", Cut(kTiff, 0.5), {}, "TIFF"},
+        BadInput{"TruncatedBmp", "cut.bmp", Cut(kBmp, 0.5), {}, "truncated"},
+        BadInput{"TruncatedGif", "cut.gif", Cut(kGif, 0.5), {}, "GIF"},
+        BadInput{"TruncatedWebp", "cut.webp", Cut(kWebp, 0.5), {}, "WebP"},
+        BadInput{"TruncatedPcx", "cut.pcx", Cut(kPcx256, 0.3), {}, "truncated"},
         BadInput{"NoSuchPage",
                  "paper.pdf",
                  [](const auto& p) { WritePdfFile(p, 400, 300); },
