@@ -59,6 +59,19 @@ void WritePngFile(const std::filesystem::path& path, const RgbPicture& picture) 
   }
 }
 
+void WritePng16File(const std::filesystem::path& path, const RgbPicture& picture) {
+  std::vector<uint16_t> samples(picture.rgb.begin(), picture.rgb.end());
+  for (uint16_t& v : samples) v = static_cast<uint16_t>(v * 257);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = PNG_FORMAT_LINEAR_RGB;
+  if (png_image_write_to_file(&image, path.c_str(), 0, samples.data(), 0, nullptr) == 0) {
+    throw std::runtime_error("cannot write " + path.string());
+  }
+}
+
 void WritePngWithAlpha(const std::filesystem::path& path, const RgbPicture& picture,
                        const std::vector<uint8_t>& alpha) {
   std::vector<uint8_t> rgba;

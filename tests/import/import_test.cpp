@@ -150,6 +150,7 @@ const RgbPicture kPicture = TestPicture(800, 600);
 // The test picture written by each format's library.
 using Writer = std::function<void(const std::filesystem::path&)>;
 const Writer kPng = [](const auto& p) { WritePngFile(p, kPicture); };
+const Writer kPng16 = [](const auto& p) { WritePng16File(p, kPicture); };
 const Writer kJpeg = [](const auto& p) { WriteJpegFile(p, kPicture); };
 const Writer kTiff = [](const auto& p) { WriteTiffFile(p, kPicture); };
 const Writer kBmp = [](const auto& p) { WriteBmpFile(p, kPicture); };
@@ -160,9 +161,10 @@ const Writer kPcx256 = [](const auto& p) { test::WriteBytes(p, Pcx256(kPicture))
 
 INSTANTIATE_TEST_SUITE_P(
     Import, EveryFormat,
-    testing::Values(Format{"Png", "chart.png", kPng, {}}, Format{"Jpeg", "photo.jpg", kJpeg, {}},
-                    Format{"Tiff", "scan.tif", kTiff, {}}, Format{"Bmp", "paint.bmp", kBmp, {}},
-                    Format{"Gif", "anim.gif", kGif, {}}, Format{"Webp", "web.webp", kWebp, {}},
+    testing::Values(Format{"Png", "chart.png", kPng, {}}, Format{"Png16", "deep.png", kPng16, {}},
+                    Format{"Jpeg", "photo.jpg", kJpeg, {}}, Format{"Tiff", "scan.tif", kTiff, {}},
+                    Format{"Bmp", "paint.bmp", kBmp, {}}, Format{"Gif", "anim.gif", kGif, {}},
+                    Format{"Webp", "web.webp", kWebp, {}},
                     Format{"Pdf", "paper.pdf", kPdf, {"--page-dpi", "72"}},
                     Format{"Pcx256", "big.pcx", kPcx256, {}}),
     [](const testing::TestParamInfo<Format>& param) { return std::string(param.param.name); });
