@@ -6,6 +6,7 @@
 #include "front/data_folder.h"
 #include "front/error_report.h"
 #include "front/headless_host.h"
+#include "front/import_command.h"
 #include "front/local_time.h"
 #include "front/png.h"
 #include "front/script.h"
@@ -164,8 +165,7 @@ int Main(int argc, char** argv) {
     case Options::Action::kVersion:
       return PrintToStandardOutput(VersionText());
     case Options::Action::kImport:
-      std::cerr << "grafmess: --import is not available in this build\n";
-      return kUsageStatus;
+      return RunImport(*options);
     case Options::Action::kRun:
       break;
   }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <fstream>
 #include <random>
@@ -134,6 +135,16 @@ bool HasColour(const hw::Frame& frame, int x1, int y1, int x2, int y2, uint32_t 
 
 bool HasLine(const Result& result, const std::string& line) {
   return test::HasLine(result.log, line);
+}
+
+std::string ScriptNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+
+std::string ClickAt(int x, int y) {
+  return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
 }  // namespace scenario
