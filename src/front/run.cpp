@@ -11,11 +11,9 @@
 #include "front/headless_host.h"
 #include "front/png.h"
 #include "front/script.h"
+#include "front/window.h"
 #include "hw/text_log.h"
 #include "shell/grafmess.h"
-#ifdef GRAFMESS_WINDOW
-#include "front/window_host.h"
-#endif
 
 namespace front {
 namespace {
@@ -49,15 +47,25 @@ double LocalTimeOfDay() {
          static_cast<double>(ms.count() % 1000) / 1000.0;
 }
 
-// Runs the program until it ends; the status of its end.
-int RunProgram(hw::Pc& pc) {
+struct ProgramEnd {
+  int status;
+  bool runtime_fault;  // a report the person has not yet seen
+};
+
+// Runs the program until it ends.
+ProgramEnd RunProgram(hw::Pc& pc) {
   hw::MachineScope scope(pc);
   try {
-    return shell::RunGrafmess();
+    return {shell::RunGrafmess(), false};
   } catch (const hw::ProgramExit& exit) {
-    return exit.status;
+    // An error end the program printed (a start picture it could not load): the person who
+    // started it from a terminal sees why it ended.
+    if (exit.status == kErrorStatus && !pc.shown_line().empty()) {
+      std::cerr << hw::Utf8FromCp437(pc.shown_line()) << "\n";
+    }
+    return {exit.status, false};
   } catch (const hw::RuntimeFault& fault) {
-    return ReportRuntimeFault(pc, fault.code);
+    return {ReportRuntimeFault(pc, fault.code), true};
   }
 }
 
@@ -70,15 +78,16 @@ int Run(const Options& options) {
   config.command_line = options.dos_command_line;
   std::error_code error;
   config.folder = std::filesystem::absolute(options.dir.empty() ? "." : options.dir, error);
-  if (error || !std::filesystem::is_directory(config.folder, error)) {
+  if (error || !std::filesystem::exists(config.folder, error)) {
     return UsageError("no such folder: " + options.dir);
+  }
+  if (!std::filesystem::is_directory(config.folder, error)) {
+    return UsageError("not a folder: " + options.dir);
   }
 
   std::unique_ptr<hw::Host> host;
   HeadlessHost* headless = nullptr;
-#ifdef GRAFMESS_WINDOW
-  WindowHost* window = nullptr;
-#endif
+  Window* window = nullptr;
   if (options.headless) {
     Script script;
     if (!options.script.empty()) {
@@ -97,11 +106,12 @@ int Run(const Options& options) {
 #ifdef GRAFMESS_WINDOW
     config.start_seconds = options.clock_seconds.value_or(LocalTimeOfDay());
     WindowSettings settings{options.scale, options.fullscreen, options.record,
-                            config.start_seconds};
-    std::string message;
-    auto owned = WindowHost::Open(settings, message);
+                            config.start_seconds, options.panel};
+    std::string reason;
+    auto owned = OpenWindow(settings, reason);
     if (!owned) {
-      std::cerr << "grafmess: " << message << "\n";
+      std::cerr << "grafmess: cannot open a window: " << reason
+                << "; use --headless to run without one\n";
       return kOutputFailedStatus;
     }
     window = owned.get();
@@ -123,17 +133,15 @@ int Run(const Options& options) {
 
   hw::Pc pc(config, host.get());
   pc.SetTextLog(text_log.get());
-  int status = RunProgram(pc);
-#ifdef GRAFMESS_WINDOW
-  if (window != nullptr && status == kErrorStatus) window->WaitForDismiss(pc);
-#endif
+  const ProgramEnd end = RunProgram(pc);
+  int status = end.status;
+  // The program's own error ends wait for their key; a run-time report waits here.
+  if (window != nullptr && end.runtime_fault) window->WaitForDismiss(pc);
   if (text_log) text_log->Flush();
 
   bool output_ok = headless == nullptr || !headless->output_failed();
   if (!options.screenshot.empty()) output_ok = WriteScreenshot(pc, options.screenshot) && output_ok;
-#ifdef GRAFMESS_WINDOW
   if (window != nullptr) output_ok = window->FinishRecording() && output_ok;
-#endif
   if (!output_ok && status == 0) status = kOutputFailedStatus;
   return status;
 }

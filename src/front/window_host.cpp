@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <thread>
+#include <string_view>
 
 #include "front/pointer.h"
 #include "hw/cp437.h"
@@ -26,11 +27,22 @@ constexpr int kShapeW = 640, kShapeH = 480;
 constexpr int64_t kAheadMs = 20;
 // Polls with no input in between before the program counts as idle.
 constexpr int kIdlePolls = 200;
+// An idle program whose screen stays as it is may run this far ahead of real time, so that
+// the window wakes a few times a second only. Whatever it draws meanwhile is shown when its
+// program time has come; input that arrives meanwhile is taken at once.
+constexpr int64_t kIdleAheadMs = 250;
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 constexpr auto kPresentInterval = std::chrono::microseconds(1000000 / 60);
-// An idle program draws little if anything (a blinking cursor): looking at its screen ten
-// times a second keeps the idle cost small.
-constexpr auto kIdlePresentInterval = std::chrono::milliseconds(100);
+
+// Without a graphics processor SDL's OpenGL renderer runs on an emulated one, which costs far
+// more threads, memory and time than drawing into the window's own pixels.
+bool HasGraphicsProcessor() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  }
+  return false;
+}
 
 // With NumLock off the keypad is a second set of cursor keys, as on a PC keyboard.
 SDL_Keycode KeypadAsCursorKey(SDL_Keycode code) {
@@ -143,8 +155,19 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowSettings& settings, std
 }
 
 bool WindowHost::Create(std::string& error) {
+  if (!HasGraphicsProcessor()) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open the window: ") + SDL_GetError();
+    error = SDL_GetError();
+    return false;
+  }
+  // SDL's stand-in drivers show nothing; only a test asks for one by name.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+    error = "no display";
     return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -155,9 +178,10 @@ bool WindowHost::Create(std::string& error) {
                              kShapeW * scale, kShapeH * scale, flags);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) {
-    error = std::string("cannot open the window: ") + SDL_GetError();
+    error = SDL_GetError();
     return false;
   }
+  MakeCursor();
   SDL_StartTextInput();
   start_ = Clock::now();
   return true;
@@ -165,6 +189,7 @@ bool WindowHost::Create(std::string& error) {
 
 WindowHost::~WindowHost() {
   SDL_ShowCursor(SDL_ENABLE);
+  if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -175,29 +200,38 @@ double WindowHost::ElapsedSeconds() {
   return static_cast<double>(polls_) / 1000.0;
 }
 
+int64_t WindowHost::RealMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
+}
+
+bool WindowHost::WaitForInput(hw::Pc& pc, int64_t ms) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) == 0) return false;
+  Handle(pc, event);
+  return true;
+}
+
 void WindowHost::Poll(hw::Pc& pc) {
   ++polls_;
   DeliverHeld(pc);
   bool input = false;
-  SDL_Event event;
-  const auto real_ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
-  const int64_t ahead_ms = polls_ - static_cast<int64_t>(real_ms);
+  const int64_t ahead_ms = polls_ - RealMs();
   // Real time the program spent without polling (drawing, a companion program) is not made up
   // by racing through its pauses afterwards.
   if (ahead_ms < -kAheadMs) start_ += std::chrono::milliseconds(-ahead_ms - kAheadMs);
+  const bool idle = idle_polls_ >= kIdlePolls && !NeedsPresent(pc);
   bool waited = false;
-  if (ahead_ms > kAheadMs) {
-    Present(pc, false);
+  if (ahead_ms > (idle ? kIdleAheadMs : kAheadMs)) {
     // The wait looks at the window's events itself; only what it brings needs a further look.
     waited = true;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(ahead_ms)) != 0) {
-      Handle(pc, event);
-      input = true;
-    }
+    input = WaitForInput(pc, ahead_ms);
+    // Input ends the idle lead: what the program does about it runs at real time from now on.
+    const int64_t still_ahead = polls_ - RealMs();
+    if (input && still_ahead > kAheadMs) start_ -= std::chrono::milliseconds(still_ahead);
   }
   const auto now = Clock::now();
   if (input || (!waited && now - last_pump_ >= kPumpInterval)) {
+    SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
       Handle(pc, event);
       input = true;
@@ -206,7 +240,9 @@ void WindowHost::Poll(hw::Pc& pc) {
   }
   FlushMove(pc);
   idle_polls_ = input ? 0 : idle_polls_ + 1;
-  Present(pc, false);
+  ShowPointer(pc);
+  // A change drawn ahead of real time waits for its moment.
+  if (polls_ - RealMs() <= kAheadMs) Present(pc, false);
 }
 
 namespace {
@@ -288,6 +324,7 @@ void WindowHost::Deliver(hw::Pc& pc, const SDL_Event& event) {
     }
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw hw::ProgramExit{0};
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MakeCursor();
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         Present(pc, true);
@@ -348,9 +385,8 @@ WindowHost::Rect WindowHost::PictureRect() const {
 
 void WindowHost::MouseAt(int window_x, int window_y) {
   const Rect rect = PictureRect();
-  const bool inside = window_x >= rect.x && window_x < rect.x + rect.w && window_y >= rect.y &&
-                      window_y < rect.y + rect.h;
-  SDL_ShowCursor(inside ? SDL_DISABLE : SDL_ENABLE);
+  mouse_inside_ = window_x >= rect.x && window_x < rect.x + rect.w && window_y >= rect.y &&
+                  window_y < rect.y + rect.h;
   if (rect.w <= 0 || rect.h <= 0) return;
   const int x = std::clamp((window_x - rect.x) * frame_w_ / rect.w, 0, frame_w_ - 1);
   const int y = std::clamp((window_y - rect.y) * frame_h_ / rect.h, 0, frame_h_ - 1);
@@ -366,26 +402,62 @@ void WindowHost::FlushMove(hw::Pc& pc) {
   if (recorder_) recorder_->Move(mouse_x_, mouse_y_, ElapsedSeconds());
 }
 
+// The arrow at the picture's scale, so that it looks as the drawn one does.
+void WindowHost::MakeCursor() {
+  const int scale = std::max(1, PictureRect().w / kShapeW);
+  if (scale == cursor_scale_) return;
+  cursor_scale_ = scale;
+  std::vector<uint32_t> image = PointerImage(scale);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      image.data(), kPointerWidth * scale, kPointerHeight * scale, 32, kPointerWidth * scale * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, 0, 0);
+  SDL_FreeSurface(surface);
+  if (cursor == nullptr) return;  // the pointer is drawn into the picture instead
+  if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
+  cursor_ = cursor;
+  if (pointer_shown_ == PointerShown::kCursor) SDL_SetCursor(cursor_);
+}
+
+// The program's pointer is the person's mouse while it stands where the mouse last put it;
+// moved by the program (a keyboard-driven crosshair, a limited range) it is drawn where the
+// program has it. Outside the picture the desktop's own cursor shows.
+void WindowHost::ShowPointer(hw::Pc& pc) {
+  const hw::MouseDriver& mouse = pc.mouse();
+  const bool at_mouse = mouse.x() == mouse_x_ && mouse.y() == mouse_y_;
+  PointerShown shown = PointerShown::kNone;
+  if (mouse.pointer_visible()) {
+    shown = at_mouse && cursor_ != nullptr ? PointerShown::kCursor : PointerShown::kDrawn;
+  }
+  const bool desktop_cursor = !mouse_inside_;
+  const bool cursor_on = desktop_cursor || shown == PointerShown::kCursor;
+  if (shown != pointer_shown_ || desktop_cursor != desktop_cursor_) {
+    SDL_SetCursor(desktop_cursor || cursor_ == nullptr ? SDL_GetDefaultCursor() : cursor_);
+    SDL_ShowCursor(cursor_on ? SDL_ENABLE : SDL_DISABLE);
+    desktop_cursor_ = desktop_cursor;
+  }
+  pointer_shown_ = shown;
+}
+
+bool WindowHost::NeedsPresent(hw::Pc& pc) const {
+  if (presented_changes_ != pc.display_changes()) return true;
+  std::optional<std::pair<int, int>> drawn;
+  if (pointer_shown_ == PointerShown::kDrawn) drawn.emplace(pc.mouse().x(), pc.mouse().y());
+  return drawn != presented_drawn_;
+}
+
 void WindowHost::Present(hw::Pc& pc, bool force) {
   const auto now = Clock::now();
-  const auto interval = idle_polls_ >= kIdlePolls ? kIdlePresentInterval : kPresentInterval;
-  if (!force && now - last_present_ < std::chrono::duration_cast<Clock::duration>(interval)) {
-    return;
-  }
+  if (!force && (!NeedsPresent(pc) || now - last_present_ < kPresentInterval)) return;
   last_present_ = now;
+  ++presents_;
+  presented_changes_ = pc.display_changes();
+  presented_drawn_.reset();
+  if (pointer_shown_ == PointerShown::kDrawn) presented_drawn_.emplace(pc.mouse().x(), pc.mouse().y());
   pc.Render(frame_);
   frame_w_ = frame_.width;
   frame_h_ = frame_.height;
-  const bool pointer = pc.mouse().pointer_visible();
-  const bool same =
-      frame_.width == presented_.width && frame_.height == presented_.height &&
-      frame_.rgb == presented_.rgb && pointer == presented_pointer_ &&
-      (!pointer || (pc.mouse().x() == presented_x_ && pc.mouse().y() == presented_y_));
-  if (same && !force) return;
-  presented_ = frame_;
-  presented_pointer_ = pointer;
-  presented_x_ = pc.mouse().x();
-  presented_y_ = pc.mouse().y();
   if (texture_ == nullptr || texture_w_ != frame_.width || texture_h_ != frame_.height) {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -394,7 +466,7 @@ void WindowHost::Present(hw::Pc& pc, bool force) {
     texture_h_ = frame_.height;
   }
   if (texture_ == nullptr) return;
-  if (pointer) DrawPointer(frame_, presented_x_, presented_y_);
+  if (presented_drawn_) DrawPointer(frame_, presented_drawn_->first, presented_drawn_->second);
   SDL_UpdateTexture(texture_, nullptr, frame_.rgb.data(), frame_.width * 4);
   // The picture rectangle is in window units; the renderer may have more pixels (high DPI).
   int window_w = 1, window_h = 1, output_w = 1, output_h = 1;
@@ -426,7 +498,7 @@ void WindowHost::WaitForDismiss(hw::Pc& pc) {
   Present(pc, true);
   for (;;) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
+    if (SDL_WaitEvent(&event) == 0) return;
     switch (event.type) {
       case SDL_QUIT:
       case SDL_KEYDOWN:

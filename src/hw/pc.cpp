@@ -265,6 +265,16 @@ void Pc::TeletypeString(std::string_view cp437) {
   for (char c : cp437) Teletype(static_cast<uint8_t>(c), 0x07);
 }
 
+void Pc::KeepShownLine(uint8_t character) {
+  constexpr size_t kLongestLine = 160;
+  if (character == '\n') {
+    if (!typing_line_.empty()) shown_line_ = std::move(typing_line_);
+    typing_line_.clear();
+  } else if (character >= 0x20 && typing_line_.size() < kLongestLine) {
+    typing_line_ += static_cast<char>(character);
+  }
+}
+
 void Pc::LogText(int y, int column, std::string_view cp437) {
   if (text_log_ == nullptr) return;
   text_log_->Flush();

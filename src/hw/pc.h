@@ -214,6 +214,7 @@ class Pc {
       return;
     }
     if (address >= kRomStart) return;  // ROM is read-only
+    if (address - 0xB0000u < 0x10000u) ++screen_changes_;  // text, CGA and Hercules memory
     memory_[address] = value;
   }
   // Fast paths with the effect of the Pokes and Peeks they stand for.
@@ -284,6 +285,12 @@ class Pc {
   uint8_t video_mode() const { return video_mode_; }
   // The screen as the monitor shows it; the mouse pointer is not part of it.
   void Render(Frame& frame) const;
+  // Moves whenever what Render() shows may have changed (video memory, palette, DAC, mode);
+  // equal counts mean an equal picture.
+  uint64_t display_changes() const { return vga_.changes() + screen_changes_; }
+  // The last complete line the BIOS teletype printed since the last mode set (code page 437),
+  // or the line being printed when none is complete: what an end of the program printed.
+  const std::string& shown_line() const { return shown_line_.empty() ? typing_line_ : shown_line_; }
   // Raw memory for the host and tests (the 1 MB address space outside the planes).
   std::span<uint8_t> memory() { return memory_; }
 
@@ -319,6 +326,7 @@ class Pc {
   void DisplayCombination(Regs& regs);
   void Teletype(uint8_t character, uint8_t colour);
   void TeletypeString(std::string_view cp437);
+  void KeepShownLine(uint8_t character);
   void DrawCharacter(const VideoMode& info, int row, int column, uint8_t character, uint8_t colour);
   void ScrollUpOneRow(const VideoMode& info);
   void ScrollText(uint8_t lines, uint8_t attribute, uint16_t upper_left, uint16_t lower_right);
@@ -334,6 +342,8 @@ class Pc {
   uint8_t video_mode_ = 0x03;
   int ending_status_ = 0;
   uint32_t hercules_reads_ = 0;
+  uint64_t screen_changes_ = 0;
+  std::string shown_line_, typing_line_;
 };
 
 namespace detail {

@@ -63,7 +63,7 @@ SDL_Event ButtonEvent(Uint32 type, Uint8 button, int x, int y) {
 class WindowHostTest : public testing::Test {
  protected:
   // Twice the 640x480 shape: a 1280x960 window with no border around the picture.
-  virtual WindowSettings Settings() const { return WindowSettings{2, false, "", 0}; }
+  virtual WindowSettings Settings() const { return WindowSettings{2, false, "", 0, false}; }
 
   void SetUp() override {
     // Never a real window, whatever display the environment offers.
@@ -243,7 +243,7 @@ TEST_F(WindowHostTest, A640x350PictureFillsTheSameShape) {
 // (192, 144), with a black border around it.
 class FullscreenWindowHostTest : public WindowHostTest {
  protected:
-  WindowSettings Settings() const override { return WindowSettings{0, true, "", 0}; }
+  WindowSettings Settings() const override { return WindowSettings{0, true, "", 0, false}; }
 };
 
 TEST_F(FullscreenWindowHostTest, PointerMapsThroughTheLetterboxOffset) {
