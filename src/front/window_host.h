@@ -44,8 +44,9 @@ class WindowHost : public Window {
   // person's mouse, drawn into the picture where the program put it elsewhere, or nothing.
   enum class PointerShown { kNone, kCursor, kDrawn };
   PointerShown pointer_shown() const { return pointer_shown_; }
-  // How many times the window has presented a picture.
+  // How many times the window has presented a picture, and the last one (pointer included).
   int64_t presents() const { return presents_; }
+  const hw::Frame& presented() const { return frame_; }
 
  private:
   explicit WindowHost(const WindowSettings& settings);

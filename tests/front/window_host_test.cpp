@@ -96,6 +96,10 @@ class WindowHostTest : public testing::Test {
         << "the window never took its events";
   }
 
+  void PollFor(int polls) {
+    for (int i = 0; i < polls; ++i) host_->Poll(*pc_);
+  }
+
   void PushAndPoll(SDL_Event event) {
     Push(event);
     PollUntilTaken();
@@ -365,6 +369,41 @@ TEST_F(WindowHostTest, WithNumLockOnTheKeypadTypesItsDigitOnce) {
   PushAndPoll(TextEvent("8"));
   EXPECT_EQ(pc_->keyboard().TakeKeyString(), "8");
   EXPECT_TRUE(pc_->keyboard().empty());
+}
+
+// ---- Presenting ----
+
+TEST_F(WindowHostTest, PresentsOnlyWhenThePictureChanged) {
+  Mouse(2);  // the pointer hidden: only the picture counts
+  PollFor(100);
+  const int64_t settled = host_->presents();
+  ASSERT_GE(settled, 1);
+  PollFor(200);
+  EXPECT_EQ(host_->presents(), settled) << "an unchanged picture was presented again";
+  pc_->Poke(hw::kVideoSegment, 0, 0xFF);
+  PollFor(200);
+  EXPECT_EQ(host_->presents(), settled + 1);
+  EXPECT_EQ(host_->presented().rgb[0], pc_->vga().Rgb(15));
+}
+
+TEST_F(WindowHostTest, PointerShowsOnlyWhileTheProgramShowsItWhereTheProgramPutIt) {
+  hw::Regs at;
+  at.ax = 4;
+  at.cx = 300;
+  at.dx = 200;
+  pc_->Int33(at);
+  Mouse(1);
+  PollFor(50);
+  // Where the mouse never was, the pointer can only be drawn.
+  EXPECT_EQ(host_->pointer_shown(), WindowHost::PointerShown::kDrawn);
+  EXPECT_EQ(host_->presented().rgb[205 * 640 + 301], 0xFFFFFFu) << "no arrow at the pointer";
+  hw::Frame screen;
+  pc_->Render(screen);
+  EXPECT_EQ(screen.rgb[205 * 640 + 301], 0u) << "the arrow reached the screen";
+  Mouse(2);
+  PollFor(50);
+  EXPECT_EQ(host_->pointer_shown(), WindowHost::PointerShown::kNone);
+  EXPECT_EQ(host_->presented().rgb[205 * 640 + 301], 0u) << "a hidden pointer was drawn";
 }
 
 // ---- Ending ----
