@@ -55,7 +55,7 @@ std::optional<Adapter> AdapterFromName(std::string_view name) {
 Pc::Pc(const PcConfig& config, Host* host)
     : config_(config),
       host_(host != nullptr ? host : &g_idle_host),
-      memory_(kMemoryBytes, 0),
+      memory_(kMemoryBytes),
       keyboard_(std::make_unique<Keyboard>()),
       mouse_(std::make_unique<MouseDriver>(config.mouse_driver)),
       drive_(std::make_unique<DosDrive>(config.folder)) {

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -159,6 +161,30 @@ struct DosDirEntry {
   uint16_t time = 0;
 };
 
+// Zero-filled bytes from the system: a page costs nothing until it is touched, so a start that
+// uses little of the megabyte stays quick.
+class ZeroedBytes {
+ public:
+  explicit ZeroedBytes(size_t size)
+      : bytes_(static_cast<uint8_t*>(std::calloc(size, 1))), size_(size) {
+    if (bytes_ == nullptr) throw std::bad_alloc();
+  }
+  ~ZeroedBytes() { std::free(bytes_); }
+  ZeroedBytes(const ZeroedBytes&) = delete;
+  ZeroedBytes& operator=(const ZeroedBytes&) = delete;
+  uint8_t& operator[](size_t i) { return bytes_[i]; }
+  const uint8_t& operator[](size_t i) const { return bytes_[i]; }
+  uint8_t* data() { return bytes_; }
+  const uint8_t* data() const { return bytes_; }
+  uint8_t* begin() { return bytes_; }
+  uint8_t* end() { return bytes_ + size_; }
+  size_t size() const { return size_; }
+
+ private:
+  uint8_t* bytes_;
+  size_t size_;
+};
+
 class Keyboard;
 struct VideoMode;
 class MouseDriver;
@@ -292,7 +318,7 @@ class Pc {
   // or the line being printed when none is complete: what an end of the program printed.
   const std::string& shown_line() const { return shown_line_.empty() ? typing_line_ : shown_line_; }
   // Raw memory for the host and tests (the 1 MB address space outside the planes).
-  std::span<uint8_t> memory() { return memory_; }
+  std::span<uint8_t> memory() { return {memory_.data(), memory_.size()}; }
 
   static constexpr uint32_t kRomStart = 0xC0000;
 
@@ -334,7 +360,7 @@ class Pc {
   PcConfig config_;
   Host* host_;
   Vga vga_;
-  std::vector<uint8_t> memory_;
+  ZeroedBytes memory_;
   std::unique_ptr<Keyboard> keyboard_;
   std::unique_ptr<MouseDriver> mouse_;
   std::unique_ptr<DosDrive> drive_;
