@@ -129,11 +129,16 @@ std::optional<BiosKey> NamedKeyOf(SDL_Keycode keycode) {
   return KeyFromName(name);
 }
 
+// The desktop's usable size, less room for the window's title bar.
+SDL_Rect Usable() {
+  SDL_Rect usable{0, 0, kShapeW, kShapeH};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) usable.h -= 48;
+  return usable;
+}
+
 int DefaultScale() {
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  // Leave room for the window's title bar.
-  return std::max(1, std::min(usable.w / kShapeW, (usable.h - 48) / kShapeH));
+  const SDL_Rect usable = Usable();
+  return std::max(1, std::min(usable.w / kShapeW, usable.h / kShapeH));
 }
 
 int ButtonOf(uint8_t sdl_button) {
@@ -171,11 +176,14 @@ bool WindowHost::Create(std::string& error) {
     return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  const int scale = settings_.scale > 0 ? settings_.scale : DefaultScale();
+  scale_ = settings_.scale > 0 ? settings_.scale : DefaultScale();
+  // The panel is on where the desktop has room for it beside the picture at this scale.
+  panel_on_ = settings_.panel.value_or(Usable().w >= (kShapeW + kPanelWidth) * scale_);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const int width = kShapeW + (panel_on_ ? kPanelWidth : 0);
   window_ = SDL_CreateWindow("GRAFMESS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kShapeW * scale, kShapeH * scale, flags);
+                             width * scale_, kShapeH * scale_, flags);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) {
     error = SDL_GetError();
@@ -190,6 +198,7 @@ bool WindowHost::Create(std::string& error) {
 WindowHost::~WindowHost() {
   SDL_ShowCursor(SDL_ENABLE);
   if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
+  if (panel_texture_ != nullptr) SDL_DestroyTexture(panel_texture_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -212,6 +221,10 @@ bool WindowHost::WaitForInput(hw::Pc& pc, int64_t ms) {
 }
 
 void WindowHost::Poll(hw::Pc& pc) {
+  if (!observing_) {
+    pc.SetTextObserver([this](std::string_view cp437) { watch_.TextDrawn(cp437); });
+    observing_ = true;
+  }
   ++polls_;
   DeliverHeld(pc);
   bool input = false;
@@ -318,6 +331,7 @@ void WindowHost::Deliver(hw::Pc& pc, const SDL_Event& event) {
       FlushMove(pc);
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       (down ? button_down_poll_ : button_up_poll_) = polls_;
+      if (down && button == 0) watch_.LeftPress();
       pc.mouse().HostButton(button, down);
       if (recorder_) recorder_->Button(button, down, ElapsedSeconds());
       break;
@@ -336,6 +350,11 @@ void WindowHost::Deliver(hw::Pc& pc, const SDL_Event& event) {
 
 void WindowHost::HandleKeyDown(hw::Pc& pc, const SDL_Event& event) {
   const SDL_Keycode code = event.key.keysym.sym;
+  // The window's own key: the program never sees it, a recording never holds it.
+  if (code == SDLK_F12) {
+    TogglePanel();
+    return;
+  }
   // Only the left Alt is Alt: the right one is AltGr on German keyboards and types @ or {.
   if (code == SDLK_LALT) {
     if (!alt_down_) Alt(pc, true);
@@ -359,6 +378,7 @@ void WindowHost::Key(hw::Pc& pc, const BiosKey& key) {
   FlushMove(pc);
   if (key.alt) pc.keyboard().SetAlt(true);
   pc.keyboard().Push(key.ascii, key.scan);
+  if (key.ascii == '\r') watch_.EnterKey();
   if (recorder_) recorder_->Key(key, ElapsedSeconds());
 }
 
@@ -369,18 +389,35 @@ void WindowHost::Alt(hw::Pc& pc, bool down) {
   if (recorder_) recorder_->Alt(down, ElapsedSeconds());
 }
 
+// The picture and, when shown, the panel right of it, at the largest whole scale that fits,
+// centred; a window smaller than that shows both at the largest size that keeps their shape.
 WindowHost::Rect WindowHost::PictureRect() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  const int scale = std::min(w / kShapeW, h / kShapeH);
-  Rect rect{0, 0, kShapeW * scale, kShapeH * scale};
-  if (scale < 1) {  // smaller than one screen: the largest 4:3 shape that fits
-    rect.w = std::min(w, h * kShapeW / kShapeH);
-    rect.h = rect.w * kShapeH / kShapeW;
+  const int shape_w = kShapeW + (panel_on_ ? kPanelWidth : 0);
+  const int scale = std::min(w / shape_w, h / kShapeH);
+  Rect all{0, 0, shape_w * scale, kShapeH * scale};
+  if (scale < 1) {
+    all.w = std::min(w, h * shape_w / kShapeH);
+    all.h = all.w * kShapeH / shape_w;
   }
-  rect.x = (w - rect.w) / 2;
-  rect.y = (h - rect.h) / 2;
-  return rect;
+  all.x = (w - all.w) / 2;
+  all.y = (h - all.h) / 2;
+  return {all.x, all.y, all.w * kShapeW / shape_w, all.h};
+}
+
+WindowHost::Rect WindowHost::PanelRect() const {
+  const Rect picture = PictureRect();
+  return {picture.x + picture.w, picture.y, picture.w * kPanelWidth / kShapeW, picture.h};
+}
+
+void WindowHost::TogglePanel() {
+  const int scale = std::max(1, PictureRect().h / kShapeH);
+  panel_on_ = !panel_on_;
+  panel_content_.reset();
+  if (settings_.fullscreen) return;  // the picture and panel share the screen as they fit
+  const int shape_w = kShapeW + (panel_on_ ? kPanelWidth : 0);
+  SDL_SetWindowSize(window_, shape_w * scale, kShapeH * scale);
 }
 
 void WindowHost::MouseAt(int window_x, int window_y) {
@@ -440,8 +477,14 @@ void WindowHost::ShowPointer(hw::Pc& pc) {
   pointer_shown_ = shown;
 }
 
+bool WindowHost::PanelNeedsDrawing(hw::Pc& pc) const {
+  if (!panel_on_) return false;
+  return !panel_content_ || watch_.changed() || panel_content_->x != pc.mouse().x() ||
+         panel_content_->y != pc.mouse().y();
+}
+
 bool WindowHost::NeedsPresent(hw::Pc& pc) const {
-  if (presented_changes_ != pc.display_changes()) return true;
+  if (presented_changes_ != pc.display_changes() || PanelNeedsDrawing(pc)) return true;
   std::optional<std::pair<int, int>> drawn;
   if (pointer_shown_ == PointerShown::kDrawn) drawn.emplace(pc.mouse().x(), pc.mouse().y());
   return drawn != presented_drawn_;
@@ -452,36 +495,67 @@ void WindowHost::Present(hw::Pc& pc, bool force) {
   if (!force && (!NeedsPresent(pc) || now - last_present_ < kPresentInterval)) return;
   last_present_ = now;
   ++presents_;
+  const bool screen_changed = presented_changes_ != pc.display_changes();
+  if (screen_changed || force) pc.Render(screen_);
   presented_changes_ = pc.display_changes();
   presented_drawn_.reset();
   if (pointer_shown_ == PointerShown::kDrawn) presented_drawn_.emplace(pc.mouse().x(), pc.mouse().y());
-  pc.Render(frame_);
+  frame_ = screen_;
   frame_w_ = frame_.width;
   frame_h_ = frame_.height;
-  if (texture_ == nullptr || texture_w_ != frame_.width || texture_h_ != frame_.height) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 frame_.width, frame_.height);
-    texture_w_ = frame_.width;
-    texture_h_ = frame_.height;
-  }
-  if (texture_ == nullptr) return;
   if (presented_drawn_) DrawPointer(frame_, presented_drawn_->first, presented_drawn_->second);
-  SDL_UpdateTexture(texture_, nullptr, frame_.rgb.data(), frame_.width * 4);
-  // The picture rectangle is in window units; the renderer may have more pixels (high DPI).
-  int window_w = 1, window_h = 1, output_w = 1, output_h = 1;
-  SDL_GetWindowSize(window_, &window_w, &window_h);
-  SDL_GetRendererOutputSize(renderer_, &output_w, &output_h);
-  const Rect rect = PictureRect();
-  const SDL_Rect target{rect.x * output_w / window_w, rect.y * output_h / window_h,
-                        rect.w * output_w / window_w, rect.h * output_h / window_h};
+  if (panel_on_) {
+    PanelContent content = watch_.Content(pc, screen_changed || !panel_content_);
+    if (screen_changed || force || content != panel_content_) {
+      DrawPanel(content, screen_, panel_frame_);
+      panel_content_ = std::move(content);
+    }
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  UploadPicture();
+  if (panel_on_) UploadPanel();
   SDL_RenderPresent(renderer_);
 }
 
+namespace {
+
+// Copies a frame into a streaming texture of its size (made anew when the size changed) and
+// onto the renderer at a rectangle in window units; the renderer may have more pixels (high
+// DPI).
+void Show(SDL_Renderer* renderer, SDL_Window* window, SDL_Texture*& texture,
+          const hw::Frame& frame, int x, int y, int w, int h) {
+  int texture_w = 0, texture_h = 0;
+  if (texture != nullptr) SDL_QueryTexture(texture, nullptr, nullptr, &texture_w, &texture_h);
+  if (texture == nullptr || texture_w != frame.width || texture_h != frame.height) {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                frame.width, frame.height);
+  }
+  if (texture == nullptr) return;
+  SDL_UpdateTexture(texture, nullptr, frame.rgb.data(), frame.width * 4);
+  int window_w = 1, window_h = 1, output_w = 1, output_h = 1;
+  SDL_GetWindowSize(window, &window_w, &window_h);
+  SDL_GetRendererOutputSize(renderer, &output_w, &output_h);
+  const SDL_Rect target{x * output_w / window_w, y * output_h / window_h, w * output_w / window_w,
+                        h * output_h / window_h};
+  SDL_RenderCopy(renderer, texture, nullptr, &target);
+}
+
+}  // namespace
+
+void WindowHost::UploadPicture() {
+  const Rect rect = PictureRect();
+  Show(renderer_, window_, texture_, frame_, rect.x, rect.y, rect.w, rect.h);
+}
+
+void WindowHost::UploadPanel() {
+  const Rect rect = PanelRect();
+  Show(renderer_, window_, panel_texture_, panel_frame_, rect.x, rect.y, rect.w, rect.h);
+}
+
 void WindowHost::ProgramStarting(hw::Pc& pc) {
+  watch_.SetCompanionRunning(true);
   Present(pc, true);
 }
 
@@ -491,6 +565,7 @@ void WindowHost::ProgramEnded(hw::Pc& pc) {
   SDL_FlushEvent(SDL_KEYDOWN);
   SDL_FlushEvent(SDL_TEXTINPUT);
   SDL_FlushEvent(SDL_TEXTEDITING);
+  watch_.SetCompanionRunning(false);
   Present(pc, true);
 }
 

@@ -11,6 +11,8 @@
 
 #include "front/recorder.h"
 #include "front/window.h"
+#include "front/window_panel.h"
+#include "front/window_panel_watch.h"
 #include "hw/pc.h"
 
 struct SDL_Window;
@@ -47,6 +49,9 @@ class WindowHost : public Window {
   // How many times the window has presented a picture, and the last one (pointer included).
   int64_t presents() const { return presents_; }
   const hw::Frame& presented() const { return frame_; }
+  // The panel beside the picture: whether it is shown, and what it showed last.
+  bool panel_on() const { return panel_on_; }
+  const hw::Frame& panel() const { return panel_frame_; }
 
  private:
   explicit WindowHost(const WindowSettings& settings);
@@ -65,6 +70,10 @@ class WindowHost : public Window {
   // Waits for an event at most `ms` milliseconds; true when one came (and was handled).
   bool WaitForInput(hw::Pc& pc, int64_t ms);
   void ShowPointer(hw::Pc& pc);
+  void TogglePanel();
+  bool PanelNeedsDrawing(hw::Pc& pc) const;
+  void UploadPicture();
+  void UploadPanel();
   void MakeCursor();
   bool NeedsPresent(hw::Pc& pc) const;
   void Present(hw::Pc& pc, bool force);
@@ -72,14 +81,15 @@ class WindowHost : public Window {
     int x, y, w, h;
   };
   Rect PictureRect() const;
+  Rect PanelRect() const;
 
   WindowSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* panel_texture_ = nullptr;
   SDL_Cursor* cursor_ = nullptr;
   int cursor_scale_ = 0;
-  int texture_w_ = 0, texture_h_ = 0;
   std::optional<Recorder> recorder_;
 
   using Clock = std::chrono::steady_clock;
@@ -89,7 +99,14 @@ class WindowHost : public Window {
   int64_t polls_ = 0;  // program time in milliseconds
   int idle_polls_ = 0;
 
-  hw::Frame frame_;  // the screen as presented last
+  hw::Frame screen_;  // the screen as rendered last
+  hw::Frame frame_;   // the picture as presented last: the screen and a drawn pointer
+  int scale_ = 1;
+  bool panel_on_ = false;
+  bool observing_ = false;
+  PanelWatch watch_;
+  std::optional<PanelContent> panel_content_;  // what the panel shows
+  hw::Frame panel_frame_;
   std::optional<uint64_t> presented_changes_;
   std::optional<std::pair<int, int>> presented_drawn_;  // where the pointer was drawn
   int64_t presents_ = 0;
