@@ -8,8 +8,14 @@
 #include <thread>
 
 #include "bench_machine.h"
+#include "digitise/calibration.h"
+#include "digitise/points_table.h"
 #include "front/window_host.h"
+#include "front/window_panel.h"
+#include "front/window_panel_watch.h"
+#include "hw/mouse_driver.h"
 #include "picture/grafmess.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -51,5 +57,45 @@ void BM_WindowIdlePoll(benchmark::State& state) {
   state.counters["presents"] = static_cast<double>(window->presents() - presents);
 }
 BENCHMARK(BM_WindowIdlePoll)->Iterations(2000)->Unit(benchmark::kNanosecond);
+
+// One update of the panel as the pointer moves: its content from the program's state (values
+// through the calibration) and its drawing. With `state.range(0)`, while measuring runs, with
+// TABELLE.TMP of 20 points read again through the DOS drive, as after a point was taken.
+void BM_PanelUpdate(benchmark::State& state) {
+  bench::BenchMachine machine;
+  hw::Pc& pc = machine.pc();
+  picture::ShowPcxWithPalette(bench::kPicture);
+  digitise::CalibrationRecord& c = digitise::Calibration();
+  c = {};
+  c.OriginX = 100;
+  c.AbscissaX = 500;
+  c.OriginUp = 79;
+  c.OrdinateUp = 429;
+  c.RightValue = 10;
+  c.UpperValue = 100;
+  const bool reread = state.range(0) != 0;
+  if (reread) {
+    digitise::PointsTable table;
+    table.Create();
+    for (int n = 1; n <= 20; ++n) table.Append(n, static_cast<float>(n) * 0.5f, 40.25f);
+    table.Close();
+    shell::Menu().state = 4;
+    shell::Menu().menu = 2;
+    shell::Menu().item = 2;
+  }
+  front::PanelWatch watch;
+  hw::Frame screen, panel;
+  pc.Render(screen);
+  int x = 0;
+  for (auto _ : state) {
+    pc.mouse().HostMove(100 + x, 200);
+    x = (x + 1) % 400;
+    front::DrawPanel(watch.Content(pc, reread), screen, panel);
+    benchmark::DoNotOptimize(panel.rgb.data());
+  }
+  shell::Menu() = {};
+  c = {};
+}
+BENCHMARK(BM_PanelUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

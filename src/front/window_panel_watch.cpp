@@ -51,6 +51,7 @@ bool ReadTable(hw::Pc& pc, std::vector<std::string>& lines) {
 }  // namespace
 
 void PanelWatch::TextDrawn(std::string_view cp437) {
+  RunningCommand();  // a command that just began starts from its first step
   if (Contains(cp437, "Referenzpunkte")) {
     instructions_ = true;
     picks_ = 0;
@@ -65,7 +66,7 @@ void PanelWatch::TextDrawn(std::string_view cp437) {
 }
 
 void PanelWatch::Pick() {
-  if (running_ != kCalibrate) return;
+  if (RunningCommand() != kCalibrate) return;
   if (instructions_) {
     instructions_ = false;
   } else {
