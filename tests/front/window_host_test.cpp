@@ -115,6 +115,15 @@ class WindowHostTest : public testing::Test {
     return regs;
   }
 
+  // The program puts its pointer here (mouse driver function 4).
+  void SetPointer(int x, int y) {
+    hw::Regs regs;
+    regs.ax = 4;
+    regs.cx = static_cast<uint16_t>(x);
+    regs.dx = static_cast<uint16_t>(y);
+    pc_->Int33(regs);
+  }
+
   int64_t NowMs() { return std::llround(host_->ElapsedSeconds() * 1000.0); }
 
   hw::PcConfig config_;
@@ -388,11 +397,7 @@ TEST_F(WindowHostTest, PresentsOnlyWhenThePictureChanged) {
 }
 
 TEST_F(WindowHostTest, PointerShowsOnlyWhileTheProgramShowsItWhereTheProgramPutIt) {
-  hw::Regs at;
-  at.ax = 4;
-  at.cx = 300;
-  at.dx = 200;
-  pc_->Int33(at);
+  SetPointer(300, 200);
   Mouse(1);
   PollFor(50);
   // Where the mouse never was, the pointer can only be drawn.
@@ -466,11 +471,7 @@ TEST_F(PanelWindowHostTest, MagnifierShowsTheScreenAroundThePointer) {
 }
 
 TEST_F(PanelWindowHostTest, MagnifierFollowsThePointerTheProgramMovesAndShowsNothingBeyond) {
-  hw::Regs at;
-  at.ax = 4;
-  at.cx = 0;
-  at.dx = 0;
-  pc_->Int33(at);
+  SetPointer(0, 0);
   SetPixel(0, 0, 14);
   PollFor(50);
   constexpr int kHalf = kMagnifiedPixels / 2;
