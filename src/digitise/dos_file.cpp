@@ -21,6 +21,14 @@ bool DosOutputFile::Create(std::string_view name) {
   return true;
 }
 
+hw::DosError DosOutputFile::CreateNew(std::string_view name) {
+  Close();
+  int handle = -1;
+  const hw::DosError error = hw::Machine().DosCreateNew(name, handle);
+  if (error == hw::DosError::kNone) handle_ = handle;
+  return error;
+}
+
 bool DosOutputFile::Write(std::string_view bytes) {
   if (handle_ < 0) return false;
   size_t count = 0;

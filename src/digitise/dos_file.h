@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "hw/pc.h"
+
 namespace digitise {
 
 // One file open for writing; closed at the latest when the object goes.
@@ -16,6 +18,8 @@ class DosOutputFile {
 
   // Creates (or empties) the file; false when DOS refuses.
   bool Create(std::string_view name);
+  // Creates a new file; DOS's answer (kFileExists when anything holds the name).
+  hw::DosError CreateNew(std::string_view name);
   // False when not every byte was written (a full disk, a write fault).
   bool Write(std::string_view bytes);
   // False when the file was not open or DOS reports an error on closing.

@@ -8,6 +8,8 @@ namespace {
 
 constexpr size_t kMaxBaseLength = 8;
 constexpr std::string_view kSpecialCharacters = "_-$~!#%&'(){}@^";
+// The national capitals of code page 437 the line editor upper-cases to (Ä Ö Ü É Å Æ Ñ Ç).
+constexpr std::string_view kNationalCapitals = "\x8E\x99\x9A\x90\x8F\x92\xA5\x80";
 
 // Names DOS gives its devices in every folder: a file of such a name cannot be written.
 constexpr std::array<std::string_view, 12> kDeviceNames{
@@ -15,7 +17,8 @@ constexpr std::array<std::string_view, 12> kDeviceNames{
 
 bool IsNameCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         kSpecialCharacters.find(c) != std::string_view::npos;
+         kSpecialCharacters.find(c) != std::string_view::npos ||
+         (c != '\0' && kNationalCapitals.find(c) != std::string_view::npos);
 }
 
 }  // namespace

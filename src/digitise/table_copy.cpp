@@ -6,9 +6,23 @@
 namespace digitise {
 namespace {
 
-// The program's own scratch name beside TABELLE.TMP.
+// The program's own scratch names beside TABELLE.TMP.
 constexpr const char* kScratchFile = "TABELLE.$$$";
+constexpr int kNumberedScratchFiles = 100;
 constexpr std::string_view kLineEnd = "\r\n";
+
+// Creates the first scratch file whose name nothing holds (a file, a folder or a link of that
+// name is passed over); its name, or "" when DOS refuses or all are taken.
+std::string CreateScratchFile(DosOutputFile& file) {
+  for (int n = -1; n < kNumberedScratchFiles; ++n) {
+    const std::string name =
+        n < 0 ? kScratchFile : "TABELL" + std::to_string(100 + n).substr(1) + ".$$$";
+    const hw::DosError error = file.CreateNew(name);
+    if (error == hw::DosError::kNone) return name;
+    if (error != hw::DosError::kFileExists) return {};
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -27,11 +41,12 @@ std::string TableLines(std::string_view table) {
 bool WriteFileSafely(std::string_view name, std::string_view bytes) {
   hw::Pc& pc = hw::Machine();
   DosOutputFile scratch;
-  if (!scratch.Create(kScratchFile)) return false;
+  const std::string scratch_name = CreateScratchFile(scratch);
+  if (scratch_name.empty()) return false;
   bool ok = scratch.Write(bytes);
   ok = scratch.Close() && ok;
-  if (ok) ok = pc.DosRename(kScratchFile, name) == hw::DosError::kNone;
-  if (!ok) pc.DosDelete(kScratchFile);
+  if (ok) ok = pc.DosRename(scratch_name, name) == hw::DosError::kNone;
+  if (!ok) pc.DosDelete(scratch_name);
   return ok;
 }
 

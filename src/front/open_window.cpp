@@ -13,12 +13,14 @@ bool Set(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// The module sits beside the program.
+// The module sits beside the program in a build, in lib/grafmess beside bin/ when installed.
 std::filesystem::path ModulePath() {
   std::error_code error;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return kWindowModule;
-  return program.parent_path() / kWindowModule;
+  const auto beside = program.parent_path() / kWindowModule;
+  if (std::filesystem::exists(beside, error)) return beside;
+  return program.parent_path().parent_path() / "lib" / "grafmess" / kWindowModule;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "front/data_folder.h"
 #include "front/error_report.h"
 #include "front/headless_host.h"
 #include "front/png.h"
@@ -69,6 +70,15 @@ ProgramEnd RunProgram(hw::Pc& pc) {
   }
 }
 
+std::string FolderNote() {
+  const auto folder = UserDataFolder();
+  return "\nWithout --dir, in a folder that holds no start picture (grafmess.pic), grafmess works\n"
+         "in " +
+         (folder ? folder->string() : std::string("the current folder")) +
+         ", which its first start fills with the start picture and\n"
+         "the sample charts (files already there are kept).\n";
+}
+
 }  // namespace
 
 int Run(const Options& options) {
@@ -76,6 +86,7 @@ int Run(const Options& options) {
   config.adapter = options.adapter;
   config.mouse_driver = !options.no_mouse;
   config.command_line = options.dos_command_line;
+  config.companions = options.companions;
   std::error_code error;
   config.folder = std::filesystem::absolute(options.dir.empty() ? "." : options.dir, error);
   if (error || !std::filesystem::exists(config.folder, error)) {
@@ -83,6 +94,15 @@ int Run(const Options& options) {
   }
   if (!std::filesystem::is_directory(config.folder, error)) {
     return UsageError("not a folder: " + options.dir);
+  }
+  const auto user_folder = UserDataFolder();
+  if (options.dir.empty() && !HoldsStartPicture(config.folder) && user_folder) {
+    std::string message;
+    if (!SeedFolder(*user_folder, InstalledDataFolder(), message)) {
+      std::cerr << "grafmess: " << message << "\n";
+      return kOutputFailedStatus;
+    }
+    config.folder = *user_folder;
   }
 
   std::unique_ptr<hw::Host> host;
@@ -156,7 +176,7 @@ int Main(int argc, char** argv) {
   }
   switch (options->action) {
     case Options::Action::kHelp:
-      std::cout << UsageText();
+      std::cout << UsageText() << FolderNote();
       return 0;
     case Options::Action::kVersion:
       std::cout << VersionText();

@@ -5,6 +5,7 @@
 #include "hw/pc.h"
 #include "hw/rom.h"
 #include "hw/standard_palettes.h"
+#include "hw/text_log.h"
 #include "hw/video_modes.h"
 
 namespace hw {
@@ -98,6 +99,8 @@ void Pc::Int10(Regs& regs) {
       SetMode(Lo(regs.ax) & 0x7F, (Lo(regs.ax) & 0x80) == 0);
       break;
     case 0x02:
+      // A cursor move ends the text log's line, so a screen written row by row logs its rows.
+      if (text_log_ != nullptr) text_log_->Flush();
       PokeW(kBiosDataSegment, static_cast<uint16_t>(kBiosCursorPosition + 2 * (Hi(regs.bx) & 7)),
             regs.dx);
       break;
@@ -108,6 +111,10 @@ void Pc::Int10(Regs& regs) {
       break;
     case 0x06:
       ScrollText(Lo(regs.ax), Hi(regs.bx), regs.cx, regs.dx);
+      break;
+    case 0x09:
+    case 0x0A:
+      WriteCharacters(Lo(regs.ax), Lo(regs.bx), regs.cx, Hi(regs.ax) == 0x09);
       break;
     case 0x0E:
       Teletype(Lo(regs.ax), Lo(regs.bx));

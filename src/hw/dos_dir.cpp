@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "hw/dos_companions.h"
 #include "hw/dos_drive.h"
 #include "hw/dos_folder.h"
 #include "hw/dos_names.h"
@@ -10,8 +11,13 @@
 namespace hw {
 namespace {
 
-std::vector<dos::HostFile> Matching(const std::filesystem::path& folder, std::string_view pattern) {
-  std::vector<dos::HostFile> files = dos::ScanFolder(folder);
+std::vector<dos::HostFile> Matching(dos::Folder& folder, std::string_view pattern,
+                                    bool companions) {
+  std::vector<dos::HostFile> files;
+  for (const dos::HostFile& file : folder.Files()) {
+    if (dos::MatchesPattern(pattern, file.dos_name)) files.push_back(file);
+  }
+  if (companions) dos::AddCompanions(files);
   std::erase_if(files,
                 [&](const dos::HostFile& f) { return !dos::MatchesPattern(pattern, f.dos_name); });
   return files;
@@ -40,7 +46,7 @@ DosError DosDrive::FindFirst(std::string_view pattern, uint8_t attributes, DosDi
   search_.reset();
   if (!dos::IsValidName(pattern, true)) return DosError::kInvalidName;
   auto search = std::make_unique<Search>();
-  for (const dos::HostFile& file : Matching(folder_, pattern)) {
+  for (const dos::HostFile& file : Matching(*listing_, pattern, companions_)) {
     search->entries.push_back(dos::EntryOf(file));
   }
   if (search->entries.empty()) return DosError::kFileNotFound;
@@ -60,7 +66,7 @@ std::string DosDrive::DirListing(std::string_view pattern) {
   // DIR NAME lists NAME.*, as on DOS.
   if (full.find('.') == std::string::npos) full += ".*";
   std::vector<dos::HostFile> files;
-  if (dos::IsValidName(full, true)) files = Matching(folder_, full);
+  if (dos::IsValidName(full, true)) files = Matching(*listing_, full, companions_);
   if (files.empty()) return text + "File not found\r\n";
   std::sort(files.begin(), files.end(), [](const dos::HostFile& a, const dos::HostFile& b) {
     return dos::NameField(a.dos_name) < dos::NameField(b.dos_name);
@@ -72,7 +78,7 @@ std::string DosDrive::DirListing(std::string_view pattern) {
   }
   unsigned long long free_bytes = 0;
   struct statvfs info {};
-  if (statvfs(folder_.c_str(), &info) == 0) {
+  if (fstatvfs(listing_->fd(), &info) == 0) {
     free_bytes = static_cast<unsigned long long>(info.f_bavail) * info.f_frsize;
   }
   if (write_budget_) free_bytes = std::min<unsigned long long>(free_bytes, *write_budget_);

@@ -17,24 +17,50 @@ namespace {
 constexpr int kFirstHandle = 5;
 constexpr int kHandleLimit = 20;
 
-// Whether something other than a regular file sits at `path` (a link, folder, device, pipe).
-bool OccupiedByNonRegular(const std::filesystem::path& path) {
+// Whether something other than a regular file stands at `name` (a link, folder, device, pipe).
+bool OccupiedByNonRegular(int dir_fd, const std::string& name) {
   struct stat info {};
-  return lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+  return fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode);
 }
 
 // Opens a regular file and nothing else: links are not followed, and a pipe or device that
-// appears in its place is opened without blocking and then refused.
-DosError OpenRegular(const std::filesystem::path& path, int flags, int& fd) {
-  fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+// appears in its place is opened without blocking and then refused. A file with a second link
+// is never opened for writing, since the other link would see the change.
+DosError OpenRegular(int dir_fd, const std::string& name, int flags, int& fd) {
+  fd = openat(dir_fd, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return dos::ErrorOf(errno, DosError::kAccessDenied);
   struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  const bool writes = (flags & O_ACCMODE) != O_RDONLY;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (writes && info.st_nlink > 1)) {
     close(fd);
     fd = -1;
     return DosError::kAccessDenied;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return DosError::kNone;
+}
+
+// A new file under a host name nobody uses; it lives only within one drive call, until it is
+// renamed to the name it is made for, so no listing ever shows it.
+DosError MakeScratchFile(int dir_fd, std::string& name, int& fd) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = ".grafmess-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    fd = openat(dir_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) return DosError::kNone;
+    if (errno != EEXIST) return dos::ErrorOf(errno, DosError::kAccessDenied);
+  }
+  return DosError::kAccessDenied;
+}
+
+// A new file takes the owner, group and permissions of the one it replaces; an owner it may not
+// give (a user's files are the user's own) is left as it is.
+DosError TakeOver(int fd, const dos::HostFile& replaced) {
+  if (fchown(fd, replaced.owner, replaced.group) != 0 && errno != EPERM) {
+    return dos::ErrorOf(errno, DosError::kAccessDenied);
+  }
+  // After the owner: a change of owner clears the set-user bits that the mode may hold.
+  if (fchmod(fd, replaced.permissions) != 0) return dos::ErrorOf(errno, DosError::kAccessDenied);
   return DosError::kNone;
 }
 
@@ -56,7 +82,8 @@ bool IsValidDosName(std::string_view name) {
   return dos::IsValidName(name, false);
 }
 
-DosDrive::DosDrive(std::filesystem::path folder) : folder_(std::move(folder)) {}
+DosDrive::DosDrive(std::filesystem::path folder)
+    : folder_(std::move(folder)), listing_(std::make_unique<dos::Folder>(folder_)) {}
 
 DosDrive::~DosDrive() {
   for (auto& [handle, file] : files_) close(file->fd);
@@ -64,10 +91,10 @@ DosDrive::~DosDrive() {
 
 DosError DosDrive::Open(std::string_view name, DosAccess access, int& handle) {
   if (!IsValidDosName(name)) return DosError::kInvalidName;
-  const auto file = dos::FindFile(dos::ScanFolder(folder_), name);
+  const auto file = listing_->Find(name);
   if (!file) return DosError::kFileNotFound;
   if (file->read_only && access != DosAccess::kRead) return DosError::kAccessDenied;
-  return Adopt(folder_ / file->host_name, AccessFlags(access), handle);
+  return Adopt(file->host_name, AccessFlags(access), handle);
 }
 
 DosError DosDrive::Create(std::string_view name, int& handle) {
@@ -76,28 +103,84 @@ DosError DosDrive::Create(std::string_view name, int& handle) {
     fail_creates_ = false;
     return DosError::kAccessDenied;
   }
-  // A file that already holds the name is written, so no second file of that name appears.
-  const auto existing = dos::FindFile(dos::ScanFolder(folder_), name);
+  // A file that already holds the name is replaced, so no second file of that name appears.
+  const auto existing = listing_->Find(name);
   if (existing && existing->read_only) return DosError::kAccessDenied;
-  const std::filesystem::path path = folder_ / (existing ? existing->host_name : dos::Upper(name));
-  if (OccupiedByNonRegular(path)) return DosError::kAccessDenied;
-  return Adopt(path, O_RDWR | O_CREAT | O_TRUNC, handle);
+  const std::string host_name = existing ? existing->host_name : dos::HostNameOf(dos::Upper(name));
+  if (OccupiedByNonRegular(listing_->fd(), host_name)) return DosError::kAccessDenied;
+  return PutNewFile(host_name, existing ? &*existing : nullptr, handle);
 }
 
-DosError DosDrive::Adopt(const std::filesystem::path& path, int flags, int& handle) {
+DosError DosDrive::CreateNew(std::string_view name, int& handle) {
+  if (!IsValidDosName(name)) return DosError::kInvalidName;
+  if (fail_creates_) {
+    fail_creates_ = false;
+    return DosError::kAccessDenied;
+  }
+  if (listing_->Find(name)) return DosError::kFileExists;
+  if (!FreeHandle()) return DosError::kTooManyOpenFiles;
+  const std::string host_name = dos::HostNameOf(dos::Upper(name));
+  const int fd = openat(listing_->fd(), host_name.c_str(),
+                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    return errno == EEXIST ? DosError::kFileExists : dos::ErrorOf(errno, DosError::kAccessDenied);
+  }
+  listing_->Touched(host_name);
+  return Register(fd, host_name, handle);
+}
+
+// The new file is put in place at once, as DOS empties a file on creation; it is a file of its
+// own from the start, so what is written never reaches another link of the old one.
+DosError DosDrive::PutNewFile(const std::string& host_name, const dos::HostFile* replaced,
+                              int& handle) {
+  if (!FreeHandle()) return DosError::kTooManyOpenFiles;
+  const int dir_fd = listing_->fd();
+  std::string scratch;
+  int fd = -1;
+  DosError error = MakeScratchFile(dir_fd, scratch, fd);
+  if (error != DosError::kNone) return error;
+  if (replaced) error = TakeOver(fd, *replaced);
+  if (error == DosError::kNone &&
+      renameat(dir_fd, scratch.c_str(), dir_fd, host_name.c_str()) != 0) {
+    error = dos::ErrorOf(errno, DosError::kAccessDenied);
+  }
+  if (error != DosError::kNone) {
+    close(fd);
+    unlinkat(dir_fd, scratch.c_str(), 0);
+    return error;
+  }
+  listing_->Touched(host_name);
+  return Register(fd, host_name, handle);
+}
+
+std::optional<int> DosDrive::FreeHandle() const {
   int free_handle = kFirstHandle;
   while (files_.contains(free_handle)) ++free_handle;
-  if (free_handle >= kHandleLimit) return DosError::kTooManyOpenFiles;
-  int fd = -1;
-  const DosError error = OpenRegular(path, flags, fd);
-  if (error != DosError::kNone) return error;
-  auto file = std::make_unique<OpenFile>();
-  file->fd = fd;
-  files_[free_handle] = std::move(file);
-  handle = free_handle;
-  return DosError::kNone;
+  if (free_handle >= kHandleLimit) return std::nullopt;
+  return free_handle;
 }
 
+DosError DosDrive::Adopt(const std::string& host_name, int flags, int& handle) {
+  if (!FreeHandle()) return DosError::kTooManyOpenFiles;
+  int fd = -1;
+  const DosError error = OpenRegular(listing_->fd(), host_name, flags, fd);
+  if (error != DosError::kNone) return error;
+  return Register(fd, host_name, handle);
+}
+
+DosError DosDrive::Register(int fd, const std::string& host_name, int& handle) {
+  const std::optional<int> free_handle = FreeHandle();
+  if (!free_handle) {
+    close(fd);
+    return DosError::kTooManyOpenFiles;
+  }
+  auto file = std::make_unique<OpenFile>();
+  file->fd = fd;
+  file->host_name = host_name;
+  files_[*free_handle] = std::move(file);
+  handle = *free_handle;
+  return DosError::kNone;
+}
 DosError DosDrive::Read(int handle, std::span<uint8_t> buffer, size_t& count) {
   count = 0;
   const auto it = files_.find(handle);
@@ -150,6 +233,7 @@ DosError DosDrive::Close(int handle) {
   const auto it = files_.find(handle);
   if (it == files_.end()) return DosError::kInvalidHandle;
   const int result = close(it->second->fd);
+  listing_->Touched(it->second->host_name);
   files_.erase(it);
   // Data that could not be written out on close is lost, which DOS reports as a full disk.
   return result == 0 || errno == EINTR ? DosError::kNone
@@ -158,44 +242,80 @@ DosError DosDrive::Close(int handle) {
 
 DosError DosDrive::Delete(std::string_view name) {
   if (!IsValidDosName(name)) return DosError::kInvalidName;
-  const auto file = dos::FindFile(dos::ScanFolder(folder_), name);
+  const auto file = listing_->Find(name);
   if (!file) return DosError::kFileNotFound;
   if (file->read_only) return DosError::kAccessDenied;  // DOS keeps read-only files
-  if (unlink((folder_ / file->host_name).c_str()) != 0) {
-    return dos::ErrorOf(errno, DosError::kAccessDenied);
-  }
-  return DosError::kNone;
+  const int result = unlinkat(listing_->fd(), file->host_name.c_str(), 0);
+  const int error_number = errno;
+  listing_->Touched(file->host_name);
+  return result == 0 ? DosError::kNone : dos::ErrorOf(error_number, DosError::kAccessDenied);
 }
 
 DosError DosDrive::Rename(std::string_view from, std::string_view to) {
   if (!IsValidDosName(from) || !IsValidDosName(to)) return DosError::kInvalidName;
-  const std::vector<dos::HostFile> files = dos::ScanFolder(folder_);
-  const auto source = dos::FindFile(files, from);
+  const auto source = listing_->Find(from);
   if (!source) return DosError::kFileNotFound;
-  const auto target = dos::FindFile(files, to);
-  const std::string target_name = target ? target->host_name : dos::Upper(to);
+  const auto target = listing_->Find(to);
+  const std::string target_name = target ? target->host_name : dos::HostNameOf(dos::Upper(to));
   if (target_name == source->host_name) return DosError::kNone;
   if (target && target->read_only) return DosError::kAccessDenied;
-  const std::filesystem::path target_path = folder_ / target_name;
-  if (OccupiedByNonRegular(target_path)) return DosError::kAccessDenied;
-  // rename(2) puts the new file in place of the old one in one step.
-  if (std::rename((folder_ / source->host_name).c_str(), target_path.c_str()) != 0) {
-    return dos::ErrorOf(errno, DosError::kAccessDenied);
+  return RenameOnto(source->host_name, source->inode, target_name, target ? &*target : nullptr);
+}
+
+std::optional<DosFileId> DosDrive::Identify(std::string_view name) {
+  if (!IsValidDosName(name)) return std::nullopt;
+  const auto file = listing_->Find(name);
+  if (!file) return std::nullopt;
+  return DosFileId{file->host_name, file->device, file->inode};
+}
+
+DosError DosDrive::Replace(std::string_view from, const DosFileId& target) {
+  if (!IsValidDosName(from)) return DosError::kInvalidName;
+  const auto source = listing_->Find(from);
+  if (!source) return DosError::kFileNotFound;
+  dos::HostFile file;
+  if (!dos::StatAt(listing_->fd(), target.host_name, file) || file.inode != target.inode ||
+      file.device != target.device) {
+    return DosError::kFileNotFound;
   }
-  return DosError::kNone;
+  if (file.read_only) return DosError::kAccessDenied;
+  if (target.host_name == source->host_name) return DosError::kNone;
+  return RenameOnto(source->host_name, source->inode, target.host_name, &file);
+}
+
+// rename(2) puts the new file in place of the old one in one step; the new file first takes on
+// the owner and permissions of the one it replaces.
+DosError DosDrive::RenameOnto(const std::string& source, uint64_t source_inode,
+                              const std::string& target, const dos::HostFile* replaced) {
+  const int dir_fd = listing_->fd();
+  if (OccupiedByNonRegular(dir_fd, target)) return DosError::kAccessDenied;
+  if (replaced) {
+    const int fd = openat(dir_fd, source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return dos::ErrorOf(errno, DosError::kAccessDenied);
+    struct stat info {};
+    const bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_ino == source_inode;
+    const DosError error = same ? TakeOver(fd, *replaced) : DosError::kAccessDenied;
+    close(fd);
+    if (error != DosError::kNone) return error;
+  }
+  const int result = renameat(dir_fd, source.c_str(), dir_fd, target.c_str());
+  const int error_number = errno;
+  listing_->Touched(source);
+  listing_->Touched(target);
+  return result == 0 ? DosError::kNone : dos::ErrorOf(error_number, DosError::kAccessDenied);
 }
 
 std::vector<std::pair<std::string, std::string>> DosDrive::Listing() {
   std::vector<std::pair<std::string, std::string>> listing;
-  for (dos::HostFile& file : dos::ScanFolder(folder_)) {
-    listing.emplace_back(std::move(file.dos_name), std::move(file.host_name));
+  for (const dos::HostFile& file : listing_->Files()) {
+    listing.emplace_back(file.dos_name, file.host_name);
   }
   return listing;
 }
 
 std::optional<std::filesystem::path> DosDrive::HostPath(std::string_view dos_name) {
   if (!IsValidDosName(dos_name)) return std::nullopt;
-  const auto file = dos::FindFile(dos::ScanFolder(folder_), dos_name);
+  const auto file = listing_->Find(dos_name);
   if (!file) return std::nullopt;
   return folder_ / file->host_name;
 }

@@ -1,6 +1,8 @@
 // The DOS drive C:\: one host folder seen with 8.3 names in capitals, and the command
 // interpreter. Nothing is ever read or written outside the folder.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,20 +18,35 @@
 
 namespace hw {
 
+namespace dos {
+class Folder;
+struct HostFile;
+}  // namespace dos
+
 class DosDrive {
  public:
   explicit DosDrive(std::filesystem::path folder);
   ~DosDrive();
 
   DosError Open(std::string_view name, DosAccess access, int& handle);
+  // Creates the file, or replaces the file of that name by a new, empty one with the old one's
+  // owner and permissions: nothing is ever written into an existing file, so a second link to it (a
+  // file outside the folder) never sees what the program writes.
   DosError Create(std::string_view name, int& handle);
+  // Creates a new file; kFileExists when anything at all holds the name.
+  DosError CreateNew(std::string_view name, int& handle);
   DosError Read(int handle, std::span<uint8_t> buffer, size_t& count);
   // On a full disk `count` holds the bytes that were written and the result is kDiskFull.
   DosError Write(int handle, std::span<const uint8_t> bytes, size_t& count);
   DosError Seek(int handle, int64_t offset, int origin, uint32_t& position);
   DosError Close(int handle);
   DosError Delete(std::string_view name);
+  // A file put in place of another takes over that file's owner and permissions.
   DosError Rename(std::string_view from, std::string_view to);
+  // The host file a DOS name stands for now, and a rename onto that very file: kFileNotFound
+  // when it is gone or another file took its place.
+  std::optional<DosFileId> Identify(std::string_view name);
+  DosError Replace(std::string_view from, const DosFileId& target);
   DosError FindFirst(std::string_view pattern, uint8_t attributes, DosDirEntry& entry);
   DosError FindNext(DosDirEntry& entry);
 
@@ -43,13 +60,19 @@ class DosDrive {
   // The host path of a DOS name, if such a regular file exists.
   std::optional<std::filesystem::path> HostPath(std::string_view dos_name);
 
-  // The command interpreter: "DIR pattern > FILE" and "NAME.EXE". Other commands, and
-  // programs that cannot run, are answered with DOS's message on the text screen through
-  // `print` (code page 437 text).
+  // The command interpreter: "DIR pattern > FILE" and the companion programs. Other commands
+  // and program names are answered with DOS's message on the text screen through `print`
+  // (code page 437 text); no host file is ever run.
   void Execute(std::string_view command_line, const std::function<void(std::string_view)>& print,
                Host& host, Pc& pc);
+  // The return code of the last command (DOS's errorlevel): 1 when DIR could not write its
+  // output file, else 0.
+  uint8_t return_code() const { return return_code_; }
 
   const std::filesystem::path& folder() const { return folder_; }
+  // Whether C:\ holds the built-in companion programs (read-only files that DIR and the
+  // directory search find, and that the command interpreter runs).
+  void ShowCompanions(bool show) { companions_ = show; }
 
   // Fault injection for tests: the next file creation fails (once, with kAccessDenied), or
   // writes fail with kDiskFull once `budget` more bytes have been written (a full disk).
@@ -58,16 +81,24 @@ class DosDrive {
 
  private:
   struct OpenFile;
-  DosError Adopt(const std::filesystem::path& path, int flags, int& handle);
+  std::optional<int> FreeHandle() const;
+  DosError Adopt(const std::string& host_name, int flags, int& handle);
+  DosError Register(int fd, const std::string& host_name, int& handle);
+  DosError PutNewFile(const std::string& host_name, const dos::HostFile* replaced, int& handle);
+  DosError RenameOnto(const std::string& source, uint64_t source_inode, const std::string& target,
+                      const dos::HostFile* replaced);
   void RunDir(std::string_view arguments, const std::function<void(std::string_view)>& print);
-  void RunProgram(const std::string& word, std::string_view arguments,
-                  const std::function<void(std::string_view)>& print, Host& host, Pc& pc);
+  void RunProgram(const std::string& word, const std::function<void(std::string_view)>& print,
+                  Host& host, Pc& pc);
   std::filesystem::path folder_;
+  std::unique_ptr<dos::Folder> listing_;
+  uint8_t return_code_ = 0;
   std::map<int, std::unique_ptr<OpenFile>> files_;
   int next_handle_ = 5;
   struct Search;
   std::unique_ptr<Search> search_;
   bool fail_creates_ = false;
+  bool companions_ = false;
   std::optional<uint64_t> write_budget_;
 };
 

@@ -1,15 +1,10 @@
-// The command interpreter: the DIR command with its output redirected, and programs of the
-// folder. Everything else is answered as DOS answers it.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-
+// The command interpreter: the DIR command with its output redirected, and the companion
+// programs built into the drive. Everything else is answered as DOS answers it: a file of the
+// folder is never run, whatever its name, so a downloaded folder of charts cannot bring a
+// program along that runs with the user's rights.
+#include "hw/companion.h"
 #include "hw/dos_drive.h"
 #include "hw/dos_names.h"
-
-extern char** environ;
 
 namespace hw {
 namespace {
@@ -62,11 +57,12 @@ void DosDrive::Execute(std::string_view command_line,
   const size_t word_end = std::min(line.find_first_of(" \t>/"), line.size());
   const std::string word = dos::Upper(line.substr(0, word_end));
   const std::string_view rest = line.substr(word_end);
+  return_code_ = 0;
   if (line.empty()) return;  // an empty command line does nothing, as at the prompt
   if (word == "DIR") {
     RunDir(rest, print);
   } else {
-    RunProgram(word, rest, print, host, pc);
+    RunProgram(word, print, host, pc);
   }
 }
 
@@ -96,6 +92,7 @@ void DosDrive::RunDir(std::string_view arguments,
   if (error != DosError::kNone) error = Create(target, handle);
   if (error != DosError::kNone) {
     print(CreationMessage(error));
+    return_code_ = 1;
     return;
   }
   const std::string listing = DirListing(pattern);
@@ -104,10 +101,13 @@ void DosDrive::RunDir(std::string_view arguments,
                 written);
   const DosError close_error = Close(handle);
   if (error == DosError::kNone) error = close_error;
-  if (error != DosError::kNone) print(CreationMessage(error));
+  if (error != DosError::kNone) {
+    print(CreationMessage(error));
+    return_code_ = 1;
+  }
 }
 
-void DosDrive::RunProgram(const std::string& word, std::string_view arguments,
+void DosDrive::RunProgram(const std::string& word,
                           const std::function<void(std::string_view)>& print, Host& host, Pc& pc) {
   const std::string name(WithoutDrive(word));
   std::vector<std::string> candidates;
@@ -116,40 +116,20 @@ void DosDrive::RunProgram(const std::string& word, std::string_view arguments,
     // "/X" or ">X": no program name at all
   } else if (dot == std::string::npos) {
     candidates = {name + ".COM", name + ".EXE"};
-  } else if (name.substr(dot) == ".COM" || name.substr(dot) == ".EXE") {
+  } else {
     candidates = {name};
   }
-  std::optional<std::filesystem::path> program;
+  const Companion* program = nullptr;
   for (const std::string& candidate : candidates) {
-    if ((program = HostPath(candidate))) break;
+    if (companions_ && (program = FindCompanion(candidate))) break;
   }
-  if (!program) {
+  if (program == nullptr) {
     print(kBadCommand);
     return;
   }
-
-  std::vector<std::string> args = Words(arguments);
-  args.insert(args.begin(), std::filesystem::absolute(*program).string());
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  // Run without a shell, in the folder, with an empty standard input.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
   host.ProgramStarting(pc);
-  pid_t child = 0;
-  const int spawn_error = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawn_error == 0) {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
+  program->run(pc);
   host.ProgramEnded(pc);
-  if (spawn_error != 0) print(kBadCommand);
 }
 
 }  // namespace hw

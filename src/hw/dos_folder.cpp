@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <memory>
 
 #include "hw/dos_names.h"
 
@@ -17,44 +20,206 @@ struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
 
+constexpr uint32_t kWatchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                    IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF |
+                                    IN_ONLYDIR;
+// A folder time this close to the moment of a scan may still change within the same tick of
+// the file system's clock, so it proves nothing until it is older.
+constexpr time_t kRacySeconds = 2;
+
 }  // namespace
 
-std::vector<HostFile> ScanFolder(const std::filesystem::path& folder) {
-  std::vector<HostFile> files;
-  std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
-  if (!dir) return files;
-  const int dir_fd = dirfd(dir.get());
-  while (const dirent* entry = readdir(dir.get())) {
-    struct stat info {};
-    // lstat, so that a link is seen as a link and never followed out of the folder.
-    if (fstatat(dir_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(info.st_mode)) continue;
-    HostFile file;
-    file.host_name = entry->d_name;
-    file.size = static_cast<uint64_t>(info.st_size);
-    file.modified = info.st_mtime;
-    file.read_only = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    files.push_back(std::move(file));
+bool StatAt(int dir_fd, const std::string& name, HostFile& file) {
+  struct stat info {};
+  if (fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (!S_ISREG(info.st_mode)) return false;
+  file.host_name = name;
+  file.size = static_cast<uint64_t>(info.st_size);
+  file.modified = info.st_mtime;
+  file.read_only = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  file.permissions = info.st_mode & 07777;
+  file.owner = info.st_uid;
+  file.group = info.st_gid;
+  file.device = info.st_dev;
+  file.inode = info.st_ino;
+  file.links = info.st_nlink;
+  return true;
+}
+
+Folder::Folder(const std::filesystem::path& path, bool watch) {
+  fd_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0 || !watch) return;
+  inotify_fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (inotify_fd_ < 0) return;
+  // Through the descriptor, so that the watch is on the folder that was opened.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  if (inotify_add_watch(inotify_fd_, self.c_str(), kWatchedEvents) < 0) {
+    close(inotify_fd_);
+    inotify_fd_ = -1;
   }
+}
+
+Folder::~Folder() {
+  if (inotify_fd_ >= 0) close(inotify_fd_);
+  if (fd_ >= 0) close(fd_);
+}
+
+const std::vector<HostFile>& Folder::Files() {
+  Refresh();
+  if (!sorted_valid_) {
+    sorted_.clear();
+    sorted_.reserve(by_host_.size());
+    for (const auto& [host, file] : by_host_) sorted_.push_back(file);
+    std::sort(sorted_.begin(), sorted_.end(),
+              [](const HostFile& a, const HostFile& b) { return a.dos_name < b.dos_name; });
+    sorted_valid_ = true;
+  }
+  return sorted_;
+}
+
+std::optional<HostFile> Folder::Find(std::string_view dos_name) {
+  Refresh();
+  const auto host = host_of_dos_.find(Upper(dos_name));
+  if (host == host_of_dos_.end()) return std::nullopt;
+  return by_host_.at(host->second);
+}
+
+void Folder::Touched(const std::string& host_name) {
+  if (scanned_) Restat({host_name});
+}
+
+void Folder::Refresh() {
+  if (!scanned_) {
+    Rescan();
+    return;
+  }
+  if (inotify_fd_ < 0) {
+    if (FolderTimeMoved()) Rescan();
+    return;
+  }
+  std::unordered_set<std::string> names;
+  if (DrainEvents(names)) {
+    Rescan();
+    return;
+  }
+  Restat(names);
+}
+
+// Collects the names the queued events are about; true when they call for a whole new scan
+// (events were lost, the folder went, or the watch ended).
+bool Folder::DrainEvents(std::unordered_set<std::string>& names) {
+  alignas(inotify_event) char buffer[16384];
+  bool rescan = false;
+  for (;;) {
+    const ssize_t got = read(inotify_fd_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      if (event->mask & (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_IGNORED)) rescan = true;
+      if (event->mask & IN_IGNORED) {
+        close(inotify_fd_);
+        inotify_fd_ = -1;
+        return true;
+      }
+      if (event->len > 0) names.insert(event->name);
+    }
+  }
+  return rescan;
+}
+
+bool Folder::FolderTimeMoved() {
+  struct stat info {};
+  if (fstat(fd_, &info) != 0) return true;
+  return folder_time_racy_ || info.st_mtim.tv_sec != folder_time_.tv_sec ||
+         info.st_mtim.tv_nsec != folder_time_.tv_nsec;
+}
+
+void Folder::Rescan() {
+  scanned_ = true;
+  if (fd_ < 0) return;
+  // Whatever happened before this scan, the scan sees.
+  if (inotify_fd_ >= 0) {
+    std::unordered_set<std::string> ignored;
+    DrainEvents(ignored);
+  }
+  struct stat info {};
+  if (fstat(fd_, &info) == 0) {
+    folder_time_ = info.st_mtim;
+    folder_time_racy_ = std::time(nullptr) - info.st_mtim.tv_sec < kRacySeconds;
+  }
+  std::unordered_map<std::string, HostFile> present;
+  const int list_fd = openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::unique_ptr<DIR, DirCloser> dir(list_fd < 0 ? nullptr : fdopendir(list_fd));
+  if (!dir && list_fd >= 0) close(list_fd);
+  while (dir) {
+    const dirent* entry = readdir(dir.get());
+    if (entry == nullptr) break;
+    HostFile file;
+    if (StatAt(fd_, entry->d_name, file)) present.emplace(file.host_name, std::move(file));
+  }
+  std::vector<std::string> gone;
+  for (const auto& [host, file] : by_host_) {
+    if (!present.contains(host)) gone.push_back(host);
+  }
+  for (const std::string& host : gone) Remove(host);
+  std::vector<HostFile> added;
+  for (auto& [host, file] : present) Update(std::move(file), added);
+  Add(std::move(added));
+}
+
+// Files that went are removed first, so that newcomers, in the byte order of their names, get
+// the numbers they free.
+void Folder::Restat(const std::unordered_set<std::string>& host_names) {
+  std::vector<HostFile> added;
+  for (const std::string& host_name : host_names) {
+    HostFile file;
+    if (StatAt(fd_, host_name, file)) {
+      Update(std::move(file), added);
+    } else {
+      Remove(host_name);
+    }
+  }
+  Add(std::move(added));
+}
+
+// A known file keeps its DOS name with what was found anew; an unknown one waits in `added`.
+void Folder::Update(HostFile file, std::vector<HostFile>& added) {
+  const auto known = by_host_.find(file.host_name);
+  if (known == by_host_.end()) {
+    added.push_back(std::move(file));
+    return;
+  }
+  file.dos_name = known->second.dos_name;
+  known->second = std::move(file);
+  sorted_valid_ = false;
+}
+
+void Folder::Remove(const std::string& host_name) {
+  const auto it = by_host_.find(host_name);
+  if (it == by_host_.end()) return;
+  taken_.erase(it->second.dos_name);
+  host_of_dos_.erase(it->second.dos_name);
+  by_host_.erase(it);
+  sorted_valid_ = false;
+}
+
+void Folder::Add(std::vector<HostFile> files) {
+  if (files.empty()) return;
   // Aliases are numbered in the byte order of the host names, whatever order readdir gives.
   std::sort(files.begin(), files.end(),
             [](const HostFile& a, const HostFile& b) { return a.host_name < b.host_name; });
   std::vector<std::string> host_names;
   host_names.reserve(files.size());
   for (const HostFile& file : files) host_names.push_back(file.host_name);
-  const std::vector<std::string> dos_names = AssignNames(host_names);
-  for (size_t i = 0; i < files.size(); ++i) files[i].dos_name = dos_names[i];
-  std::sort(files.begin(), files.end(),
-            [](const HostFile& a, const HostFile& b) { return a.dos_name < b.dos_name; });
-  return files;
-}
-
-std::optional<HostFile> FindFile(const std::vector<HostFile>& files, std::string_view dos_name) {
-  const std::string wanted = Upper(dos_name);
-  const auto it = std::find_if(files.begin(), files.end(),
-                               [&](const HostFile& file) { return file.dos_name == wanted; });
-  if (it == files.end()) return std::nullopt;
-  return *it;
+  const std::vector<std::string> dos_names = AssignNames(host_names, taken_);
+  for (size_t i = 0; i < files.size(); ++i) {
+    files[i].dos_name = dos_names[i];
+    host_of_dos_[dos_names[i]] = files[i].host_name;
+    by_host_[files[i].host_name] = std::move(files[i]);
+  }
+  sorted_valid_ = false;
 }
 
 DosDirEntry EntryOf(const HostFile& file) {

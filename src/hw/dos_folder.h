@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "hw/dos_drive.h"
@@ -23,13 +26,60 @@ struct HostFile {
   uint64_t size = 0;
   std::time_t modified = 0;
   bool read_only = false;
+  mode_t permissions = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
+  uint64_t device = 0, inode = 0;
+  uint64_t links = 1;
 };
 
-// The folder's regular files (no links, folders, devices or pipes), sorted by DOS name.
-std::vector<HostFile> ScanFolder(const std::filesystem::path& folder);
+// The folder, held open from the start, so that a folder put in its place later (a link to
+// somewhere else) never receives a file. Its listing is read once and then kept: the drive's
+// own changes update it, and changes from outside are seen through inotify (or, where that is
+// not to be had, the folder's modification time) before the listing is next read. A file keeps
+// its DOS name while it stays; a new one gets a name around those that stay.
+class Folder {
+ public:
+  // Without `watch` (or where inotify is not to be had) only the folder's time tells changes.
+  explicit Folder(const std::filesystem::path& path, bool watch = true);
+  ~Folder();
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
 
-// The file a valid DOS name stands for, looked up without regard to case.
-std::optional<HostFile> FindFile(const std::vector<HostFile>& files, std::string_view dos_name);
+  // The folder's descriptor for the *at calls; -1 when it could not be opened.
+  int fd() const { return fd_; }
+  // The regular files (no links, folders, devices or pipes), sorted by DOS name.
+  const std::vector<HostFile>& Files();
+  // The file a valid DOS name stands for, looked up without regard to case.
+  std::optional<HostFile> Find(std::string_view dos_name);
+  // The drive changed what stands at this host name (made, replaced, removed or wrote it).
+  void Touched(const std::string& host_name);
+
+ private:
+  void Refresh();
+  bool DrainEvents(std::unordered_set<std::string>& names);
+  bool FolderTimeMoved();
+  void Rescan();
+  void Restat(const std::unordered_set<std::string>& host_names);
+  void Update(HostFile file, std::vector<HostFile>& added);
+  void Remove(const std::string& host_name);
+  void Add(std::vector<HostFile> files);
+
+  int fd_ = -1;
+  int inotify_fd_ = -1;
+  bool scanned_ = false;
+  timespec folder_time_{};
+  bool folder_time_racy_ = true;
+  std::unordered_map<std::string, HostFile> by_host_;
+  std::unordered_map<std::string, std::string> host_of_dos_;
+  std::unordered_set<std::string> taken_;
+  std::vector<HostFile> sorted_;
+  bool sorted_valid_ = false;
+};
+
+// Whether a regular file stands at `name` in the folder `dir_fd`, and what it is; a link is seen
+// as a link and never followed. `file.dos_name` is left as it is.
+bool StatAt(int dir_fd, const std::string& name, HostFile& file);
 
 DosDirEntry EntryOf(const HostFile& file);
 
@@ -40,6 +90,7 @@ DosError ErrorOf(int error_number, DosError fallback);
 
 struct DosDrive::OpenFile {
   int fd = -1;
+  std::string host_name;
 };
 
 struct DosDrive::Search {

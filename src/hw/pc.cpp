@@ -59,6 +59,7 @@ Pc::Pc(const PcConfig& config, Host* host)
       keyboard_(std::make_unique<Keyboard>()),
       mouse_(std::make_unique<MouseDriver>(config.mouse_driver)),
       drive_(std::make_unique<DosDrive>(config.folder)) {
+  drive_->ShowCompanions(config.companions);
   InstallRom();
   InstallBiosData();
   SetMode(0x03);
@@ -225,6 +226,9 @@ DosError Pc::DosOpen(std::string_view name, DosAccess access, int& handle) {
 DosError Pc::DosCreate(std::string_view name, int& handle) {
   return drive_->Create(name, handle);
 }
+DosError Pc::DosCreateNew(std::string_view name, int& handle) {
+  return drive_->CreateNew(name, handle);
+}
 DosError Pc::DosRead(int handle, std::span<uint8_t> buffer, size_t& count) {
   return drive_->Read(handle, buffer, count);
 }
@@ -243,6 +247,12 @@ DosError Pc::DosDelete(std::string_view name) {
 DosError Pc::DosRename(std::string_view from, std::string_view to) {
   return drive_->Rename(from, to);
 }
+std::optional<DosFileId> Pc::DosIdentify(std::string_view name) {
+  return drive_->Identify(name);
+}
+DosError Pc::DosReplace(std::string_view from, const DosFileId& target) {
+  return drive_->Replace(from, target);
+}
 DosError Pc::DosFindFirst(std::string_view pattern, uint8_t attributes, DosDirEntry& entry) {
   return drive_->FindFirst(pattern, attributes, entry);
 }
@@ -259,6 +269,10 @@ void Pc::DosExecute(std::string_view command_line) {
   if (text_log_ != nullptr) text_log_->Flush();
   drive_->Execute(
       command_line, [this](std::string_view text) { TeletypeString(text); }, *host_, *this);
+}
+
+uint8_t Pc::DosReturnCode() const {
+  return drive_->return_code();
 }
 
 void Pc::TeletypeString(std::string_view cp437) {

@@ -104,6 +104,8 @@ struct PcConfig {
   std::filesystem::path folder = ".";  // the DOS drive C:\ (current directory)
   std::string command_line;            // the DOS command line (cut to 126 characters)
   double start_seconds = 12 * 3600.0;  // time of day when the machine starts
+  // The built-in HANDBUCH.EXE and INFOBILD.EXE in C:\ (the front end turns them on).
+  bool companions = false;
 };
 
 class Pc;
@@ -142,6 +144,7 @@ enum class DosError : uint8_t {
   kTooManyOpenFiles = 4,
   kAccessDenied = 5,
   kInvalidHandle = 6,
+  kFileExists = 0x50,
   kInvalidName = 0x7B,  // a name DOS does not allow, or one that would leave the drive
   kDiskFull = 0x27,
   kWriteFault = 0x1D,
@@ -153,6 +156,14 @@ enum class DosAccess { kRead, kWrite, kReadWrite };
 
 inline constexpr uint8_t kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrSystem = 0x04,
                          kAttrArchive = 0x20, kAttrAllFiles = 0x27;
+
+// The host file behind a DOS name: its host name and inode. A write-back checks it, so that it
+// replaces the picture that was opened and never another file that took its name.
+struct DosFileId {
+  std::string host_name;
+  uint64_t device = 0, inode = 0;
+  bool operator==(const DosFileId&) const = default;
+};
 
 struct DosDirEntry {
   std::string name;  // DOS 8.3 name in capitals, "NAME.EXT"
@@ -276,7 +287,10 @@ class Pc {
 
   // ---- Program side: DOS ----
   DosError DosOpen(std::string_view name, DosAccess access, int& handle);
-  DosError DosCreate(std::string_view name, int& handle);  // an existing file is emptied
+  // An existing file is replaced by a new, empty one (its other links keep their content).
+  DosError DosCreate(std::string_view name, int& handle);
+  // Creates a new file; kFileExists when the name is held by anything (a file, a folder, ...).
+  DosError DosCreateNew(std::string_view name, int& handle);
   DosError DosRead(int handle, std::span<uint8_t> buffer, size_t& count);
   DosError DosWrite(int handle, std::span<const uint8_t> bytes, size_t& count);
   DosError DosSeek(int handle, int64_t offset, int origin, uint32_t& position);
@@ -284,12 +298,20 @@ class Pc {
   DosError DosDelete(std::string_view name);
   // Renames; an existing regular file of the new name is replaced in one step, which is what
   // safe writes (a new file put in place of the old one when complete) rely on.
+  // The replaced file's permissions are kept.
   DosError DosRename(std::string_view from, std::string_view to);
+  // The host file a DOS name stands for now, and a rename onto exactly that file (kFileNotFound
+  // when it is gone or another file stands in its place).
+  std::optional<DosFileId> DosIdentify(std::string_view name);
+  DosError DosReplace(std::string_view from, const DosFileId& target);
   DosError DosFindFirst(std::string_view pattern, uint8_t attributes, DosDirEntry& entry);
   DosError DosFindNext(DosDirEntry& entry);
   std::string DosCommandLine() const;
   // Runs a command line through the command interpreter (DIR, NAME.EXE) and waits for it.
   void DosExecute(std::string_view command_line);
+  // The return code of the last command line run (errorlevel): nonzero when DIR failed to
+  // write its output file.
+  uint8_t DosReturnCode() const;
 
   // ---- Program side: what the front ends record ----
   // Every text primitive reports what it draws (code page 437 bytes) for the text log.
@@ -359,6 +381,7 @@ class Pc {
   void Teletype(uint8_t character, uint8_t colour);
   void TeletypeString(std::string_view cp437);
   void KeepShownLine(uint8_t character);
+  void WriteCharacters(uint8_t character, uint8_t colour, uint16_t count, bool with_attribute);
   void DrawCharacter(const VideoMode& info, int row, int column, uint8_t character, uint8_t colour);
   void ScrollUpOneRow(const VideoMode& info);
   void ScrollText(uint8_t lines, uint8_t attribute, uint16_t upper_left, uint16_t lower_right);

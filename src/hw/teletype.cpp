@@ -1,4 +1,5 @@
-// BIOS teletype output (interrupt 10h, function 0Eh) and the text scroll of function 06h.
+// BIOS character output (interrupt 10h: teletype 0Eh, characters at the cursor 09h and 0Ah)
+// and the text scroll of function 06h.
 #include <algorithm>
 
 #include "hw/font.h"
@@ -53,6 +54,23 @@ void Pc::Teletype(uint8_t character, uint8_t colour) {
   }
   PokeW(kBiosDataSegment, kBiosCursorPosition,
         Word(static_cast<uint8_t>(row), static_cast<uint8_t>(column)));
+}
+
+// Functions 09h and 0Ah: `count` copies from the cursor on, which stays where it is. In text mode
+// 09h also sets the cells' attribute and 0Ah keeps it; graphics modes draw in `colour`.
+void Pc::WriteCharacters(uint8_t character, uint8_t colour, uint16_t count, bool with_attribute) {
+  if (text_log_ != nullptr) text_log_->Characters(static_cast<char>(character), count);
+  ++screen_changes_;
+  const VideoMode& info = *FindVideoMode(video_mode_);
+  const uint16_t cursor = PeekW(kBiosDataSegment, kBiosCursorPosition);
+  const int first = Hi(cursor) * info.columns + Lo(cursor);
+  const int last = std::min(first + int{count}, info.rows * info.columns);
+  for (int cell = first; cell < last; ++cell) {
+    DrawCharacter(info, cell / info.columns, cell % info.columns, character, colour);
+    if (with_attribute && info.layout == VideoLayout::kText) {
+      memory_[kCgaMemory + static_cast<uint32_t>(2 * cell + 1)] = colour;
+    }
+  }
 }
 
 // In graphics modes the character cell takes colour `colour`'s glyph on colour 0; bit 7 of

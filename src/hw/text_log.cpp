@@ -35,6 +35,12 @@ void TextLog::Teletype(char cp437) {
   }
 }
 
+void TextLog::Characters(char cp437, int count) {
+  if (count <= 0) return;
+  pending_.append(static_cast<size_t>(count), cp437);
+  has_pending_ = true;
+}
+
 void TextLog::Flush() {
   if (!has_pending_) return;
   WriteLine("tty " + Utf8FromCp437(pending_));

@@ -21,6 +21,9 @@ class TextLog {
   // Teletype output; a line ends at a line feed or when Flush() is called (the program draws,
   // reads the keyboard or ends).
   void Teletype(char cp437);
+  // Characters written at the cursor (BIOS functions 09h, 0Ah) join the pending line as they
+  // are drawn: `count` copies, control codes as their glyphs.
+  void Characters(char cp437, int count);
   void Flush();
 
  private:

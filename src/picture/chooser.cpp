@@ -24,6 +24,7 @@ constexpr int kAccepted = 4, kClose = 5;
 constexpr char kEscape = 27;
 constexpr const char* kNothingToChoose = "NO";
 constexpr const char* kStartPicture = "GRAFMESS.PIC";
+constexpr int kFileListNames = 10;
 
 void ShowMessage(const std::string& cp437) {
   gfx::Locate(kMessageRow, kMessageColumn);
@@ -37,19 +38,38 @@ std::string FolderMessage(const char* what) {
   return hw::Cp437(std::string("Das Verzeichnis kann nicht gelesen werden: FILELIST.TMP ") + what);
 }
 
-// DIR writes its listing wherever it may; a folder where the file cannot be made (read-only,
-// a read-only FILELIST.TMP) is found here, before a stale listing could be read instead.
-bool CanCreateFileList() {
+// The listing file, made before DIR runs: a folder where it cannot be made (read-only, a
+// read-only FILELIST.TMP) is found here, before a stale listing could be read instead. Where
+// something other than a file holds FILELIST.TMP (a folder, a link), the next free of
+// FILELIS1.TMP ... FILELIS9.TMP serves. "" when none can be made.
+std::string CreateFileList() {
   hw::Pc& pc = hw::Machine();
-  int handle = -1;
-  if (pc.DosCreate(kFileList, handle) != hw::DosError::kNone) return false;
-  return pc.DosClose(handle) == hw::DosError::kNone;
+  for (int n = 0; n < kFileListNames; ++n) {
+    const std::string name =
+        n == 0 ? std::string(kFileList) : "FILELIS" + std::to_string(n) + ".TMP";
+    hw::DosDirEntry entry;
+    const bool is_file = pc.DosFindFirst(name, hw::kAttrAllFiles, entry) == hw::DosError::kNone;
+    int handle = -1;
+    const hw::DosError error = is_file ? pc.DosCreate(name, handle) : pc.DosCreateNew(name, handle);
+    if (error == hw::DosError::kFileExists) continue;
+    if (error != hw::DosError::kNone || pc.DosClose(handle) != hw::DosError::kNone) return {};
+    return name;
+  }
+  return {};
 }
 
-std::optional<std::string> ReadFileList() {
+// Runs DIR into the listing file; false when DIR could not write it whole (a full disk), since
+// such a listing must not read as a folder without pictures.
+bool WriteFileList(const std::string& name) {
+  hw::Pc& pc = hw::Machine();
+  pc.DosExecute("DIR *.PCX > " + name);
+  return pc.DosReturnCode() == 0;
+}
+
+std::optional<std::string> ReadFileList(const std::string& name) {
   hw::Pc& pc = hw::Machine();
   int handle = -1;
-  if (pc.DosOpen(kFileList, hw::DosAccess::kRead, handle) != hw::DosError::kNone) {
+  if (pc.DosOpen(name, hw::DosAccess::kRead, handle) != hw::DosError::kNone) {
     return std::nullopt;
   }
   std::string text;
@@ -86,13 +106,15 @@ std::string Pick(std::vector<std::string>& entries) {
 std::string ChoosePicture() {
   const double start = gfx::Timer();
   gfx::Locate(1, 1);
-  const bool created = CanCreateFileList();
-  if (created) hw::Machine().DosExecute("DIR *.PCX > FILELIST.TMP");
+  const std::string file_list = CreateFileList();
+  const bool created = !file_list.empty();
+  const bool written = created && WriteFileList(file_list);
   gfx::MouseShow();
-  const std::optional<std::string> listing = created ? ReadFileList() : std::nullopt;
+  const std::optional<std::string> listing = written ? ReadFileList(file_list) : std::nullopt;
   if (!listing) {
-    ShowMessage(
-        FolderMessage(created ? "konnte nicht gelesen werden" : "konnte nicht angelegt werden"));
+    ShowMessage(FolderMessage(!created   ? "konnte nicht angelegt werden"
+                              : !written ? "konnte nicht geschrieben werden"
+                                         : "konnte nicht gelesen werden"));
     gfx::MouseHide();
     return kNothingToChoose;
   }

@@ -3,6 +3,7 @@
 #include "picture/colour_change.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "gfx/gfx.h"
@@ -98,12 +99,27 @@ void ShowMessage(const std::string& text, std::string& answer) {
   ui::MSGBOX("", kMessageWidth);
 }
 
+// The change goes into the file the picture was opened from; a picture whose file was not
+// recorded (the start picture) is the file its name stands for now.
 void WriteBack() {
   const std::string& name = CurrentPicture();
+  std::optional<hw::DosFileId> target;
+  const std::optional<PictureFile>& opened = CurrentPictureFile();
+  if (opened && opened->name == name) {
+    target = opened->file;
+  } else {
+    target = hw::Machine().DosIdentify(name);
+  }
+  const bool written = target && WritePcxFromScreen(name, &*target) == 0;
+  // The written file is a new one in the old one's place: it is the picture's file from now on.
+  if (written) {
+    const std::optional<hw::DosFileId> file = hw::Machine().DosIdentify(name);
+    CurrentPictureFile().reset();
+    if (file) CurrentPictureFile() = {name, *file};
+  }
   const std::string message =
-      WritePcxFromScreen(name) == 0
-          ? hw::Cp437("Die Änderung wurde erfolgreich als ") + name + " gespeichert"
-          : hw::Cp437("Die Änderung konnte nicht in ") + name + " gespeichert werden";
+      written ? hw::Cp437("Die Änderung wurde erfolgreich als ") + name + " gespeichert"
+              : hw::Cp437("Die Änderung konnte nicht in ") + name + " gespeichert werden";
   std::string key;
   ShowMessage(message, key);
 }

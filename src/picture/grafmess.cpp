@@ -90,6 +90,11 @@ std::string& CurrentPicture() {
   return name;
 }
 
+std::optional<PictureFile>& CurrentPictureFile() {
+  static std::optional<PictureFile> file;
+  return file;
+}
+
 int& ColourPicture() {
   static int colour_picture = 0;
   return colour_picture;

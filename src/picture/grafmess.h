@@ -1,6 +1,9 @@
 // The current picture and how it is shown.
 #pragma once
+#include <optional>
 #include <string>
+
+#include "hw/pc.h"
 
 namespace picture {
 
@@ -8,6 +11,14 @@ namespace picture {
 // (0 buffered, nonzero with its own palette).
 std::string& CurrentPicture();
 int& ColourPicture();
+
+// The host file the current picture was accepted from, so that a write-back replaces that file
+// and no other that took its DOS name since. Holds for `name` only.
+struct PictureFile {
+  std::string name;
+  hw::DosFileId file;
+};
+std::optional<PictureFile>& CurrentPictureFile();
 
 void ShowCurrentPicture();
 void ShowPcxWithPalette(const std::string& name);

@@ -16,19 +16,20 @@ constexpr size_t kBlockBytes = 512;
 constexpr size_t kNameChars = 65;
 constexpr int kWrittenPlanes = 4;
 
-bool Exists(hw::Pc& pc, const std::string& name) {
-  hw::DosDirEntry entry;
-  return pc.DosFindFirst(name, hw::kAttrAllFiles, entry) == hw::DosError::kNone;
-}
-
-// A name in the picture's folder that no file holds yet; empty when all are taken.
-std::string FreeTemporaryName(hw::Pc& pc) {
+// A new file in the picture's folder under the first scratch name nothing holds yet (a file, a
+// folder or a link of that name is passed over); false when all are taken or DOS refuses.
+bool CreateScratchFile(hw::Pc& pc, std::string& name, int& handle) {
   for (int n = 0; n < 1000; ++n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "GMTMP%03d.$$$", n);
-    if (!Exists(pc, name)) return name;
+    char candidate[16];
+    std::snprintf(candidate, sizeof candidate, "GMTMP%03d.$$$", n);
+    const hw::DosError error = pc.DosCreateNew(candidate, handle);
+    if (error == hw::DosError::kNone) {
+      name = candidate;
+      return true;
+    }
+    if (error != hw::DosError::kFileExists) return false;
   }
-  return {};
+  return false;
 }
 
 // Collects the code and writes it in blocks of 512 bytes.
@@ -72,24 +73,23 @@ bool WriteScreen(hw::Pc& pc, int handle) {
 
 }  // namespace
 
-int WritePcxFromScreen(const std::string& name) {
+int WritePcxFromScreen(const std::string& name, const hw::DosFileId* target) {
   // Only the 640x480 screen is written back: a shorter one would make a file the header check
   // refuses.
   if (gfx::ScreenLines(gfx::VideoMode()) != 480 || name.empty() || name.size() > kNameChars) {
     return -1;
   }
   hw::Pc& pc = hw::Machine();
-  const std::string temporary = FreeTemporaryName(pc);
-  if (temporary.empty()) return -1;
+  std::string temporary;
   int handle = -1;
-  if (pc.DosCreate(temporary, handle) != hw::DosError::kNone) {
-    // A create that failed half-way may still have left the name behind.
-    if (Exists(pc, temporary)) pc.DosDelete(temporary);
-    return -1;
-  }
+  if (!CreateScratchFile(pc, temporary, handle)) return -1;
   const bool written = WriteScreen(pc, handle);
   const bool closed = pc.DosClose(handle) == hw::DosError::kNone;
-  if (!written || !closed || pc.DosRename(temporary, name) != hw::DosError::kNone) {
+  const auto put_in_place = [&] {
+    return (target ? pc.DosReplace(temporary, *target) : pc.DosRename(temporary, name)) ==
+           hw::DosError::kNone;
+  };
+  if (!written || !closed || !put_in_place()) {
     pc.DosDelete(temporary);
     return -1;
   }

@@ -28,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"A B", false}, NameCase{"A.B", false}, NameCase{"..", false},
                     NameCase{"C:X", false}, NameCase{"..\\X", false}, NameCase{"A/B", false},
                     NameCase{"A*", false}, NameCase{"A?", false}, NameCase{"abc", false},
-                    NameCase{"\x8E", false}));
+                    NameCase{"\x8E", true}, NameCase{"M\x9ALLER", true}, NameCase{"\x84", false},
+                    NameCase{"\xE1", false}));
 
 TEST(TableLinesTest, EndsEveryLineWithCrLfAndKeepsTheTableAsItIs) {
   EXPECT_EQ(digitise::TableLines(" 1  5  50 \r\n 2  5  49.7 \r\n"),
@@ -111,6 +112,20 @@ TEST_F(SaveTableTest, OtherAnswerKeepsTheOldFile) {
   digitise::SaveTable();
   EXPECT_EQ(ReadFile("MESSUNG1.DAT"), "old");
   EXPECT_EQ(ReadFile("MESSUNG2.DAT"), kTable);
+}
+
+// The save's scratch name is held by something else: a folder, a link, a leftover file.
+TEST_F(SaveTableTest, ATakenScratchNameDoesNotStopTheSave) {
+  std::filesystem::create_directory(folder_ / "TABELLE.$$$");
+  std::filesystem::create_symlink("TABELLE.TMP", folder_ / "TABELL00.$$$");
+  WriteFile("TABELL01.$$$", "leftover");
+  Type("messung1\r");
+  Key('\r');
+  digitise::SaveTable();
+  EXPECT_EQ(ReadFile("MESSUNG1.DAT"), kTable);
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "TABELLE.$$$"));
+  EXPECT_EQ(ReadFile("TABELL01.$$$"), "leftover");
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "TABELL02.$$$"));
 }
 
 struct FailureCase {

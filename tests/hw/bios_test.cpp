@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "hw/font.h"
@@ -369,21 +370,64 @@ TEST(Teletype, CgaModesDrawIntoInterleavedMemory) {
   EXPECT_EQ(pc.Peek(hw::kCgaSegment, 0x2000), 0xAA);
 }
 
-TEST(Teletype, GoesToTheTextLog) {
-  const auto file = std::filesystem::temp_directory_path() / "hw_bios_test_teletype.log";
+// The text log of what `output` does on a fresh machine.
+std::string TextLogOf(const std::function<void(hw::Pc&)>& output) {
+  const auto file =
+      std::filesystem::temp_directory_path() /
+      ("hw_bios_test_" +
+       std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".log");
   {
     test::TestMachine m;
     hw::TextLog log(file);
     m.pc.SetTextLog(&log);
-    Print(m.pc, "Hallo\r\nWelt");
-    m.pc.InKey();  // a key read ends the pending line
+    output(m.pc);
     m.pc.SetTextLog(nullptr);
   }
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(text.str(), "tty Hallo\ntty Welt\n");
   std::filesystem::remove(file);
+  return text.str();
+}
+
+TEST(Teletype, GoesToTheTextLog) {
+  EXPECT_EQ(TextLogOf([](hw::Pc& pc) {
+              Print(pc, "Hallo\r\nWelt");
+              pc.InKey();  // a key read ends the pending line
+            }),
+            "tty Hallo\ntty Welt\n");
+}
+
+TEST(CharacterOutput, WritesCopiesAtTheCursorWhichStays) {
+  test::TestMachine m;
+  hw::Pc& pc = m.pc;
+  Call(pc, 0x0003);
+  Call(pc, 0x0200, 0, 0, 0x184E);  // row 24, column 78
+  Call(pc, 0x0941, 0x001E, 5);     // "A" in yellow on blue, five times
+  EXPECT_EQ(TextCell(pc, 24, 78), 'A');
+  EXPECT_EQ(TextCell(pc, 24, 79), 'A');
+  EXPECT_EQ(pc.Peek(hw::kCgaSegment, 2 * (24 * 80 + 79) + 1), 0x1E);
+  EXPECT_EQ(TextCell(pc, 0, 0), ' ') << "the screen's end stops it; nothing scrolls";
+  EXPECT_EQ(Call(pc, 0x0300).dx, 0x184E);
+  Call(pc, 0x0A0D, 0x0070, 1);  // 0Ah: a control code is a glyph, the attribute stays
+  EXPECT_EQ(TextCell(pc, 24, 78), 0x0D);
+  EXPECT_EQ(pc.Peek(hw::kCgaSegment, 2 * (24 * 80 + 78) + 1), 0x1E);
+  Call(pc, 0x0012);
+  Call(pc, 0x0200, 0, 0, 0x0001);
+  Call(pc, 0x09DB, 0x0004, 1);  // the full block in colour 4 (plane 2) in 640x480
+  EXPECT_EQ(pc.vga().Planes(1), 0xFFu << 16);
+}
+
+TEST(CharacterOutput, EachCursorMoveEndsATextLogLine) {
+  EXPECT_EQ(TextLogOf([](hw::Pc& pc) {
+              Call(pc, 0x0003);
+              Call(pc, 0x0200, 0, 0, 0x0000);
+              Print(pc, "Zeile");
+              Call(pc, 0x0A2D, 0, 3);  // "---"
+              Call(pc, 0x0200, 0, 0, 0x0100);
+              Call(pc, 0x0918, 0x0007, 1);  // the up arrow
+            }),
+            "tty Zeile---\ntty ↑\n");
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ TEST(DisplayChanges, MoveExactlyWhenThePictureMayChange) {
       {"mode set", 0x12, [](hw::Pc& pc) { Int10(pc, 0x0010); }, true},
       {"text memory", 0x03, [](hw::Pc& pc) { pc.Poke(hw::kCgaSegment, 0, 'A'); }, true},
       {"teletype", 0x03, [](hw::Pc& pc) { Int10(pc, 0x0E41, 0x0007); }, true},
+      {"character output", 0x03, [](hw::Pc& pc) { Int10(pc, 0x0941, 0x0007, 1); }, true},
       {"CGA memory", 0x04, [](hw::Pc& pc) { pc.Poke(hw::kCgaSegment, 0x2000, 0xFF); }, true},
       {"plane read", 0x12, [](hw::Pc& pc) { pc.Peek(hw::kVideoSegment, 100); }, false},
       {"four plane read", 0x12, [](hw::Pc& pc) { pc.PeekFourPlanes(100); }, false},

@@ -295,4 +295,121 @@ TEST_F(DosDriveTest, FullDiskReportsDiskFull) {
   });
 }
 
+struct stat StatOf(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+TEST_F(DosDriveTest, NothingIsWrittenIntoAFileThatHasAnotherLink) {
+  { std::ofstream(outside) << "victim"; }
+  for (const char* name : {"FILELIST.TMP", "TABELLE.TMP", "TABELLE.$$$"}) {
+    ASSERT_EQ(link(outside.c_str(), (folder.path() / name).c_str()), 0) << name;
+  }
+  EXPECT_EQ(CreateWith("FILELIST.TMP", "listing"), DosError::kNone);
+  EXPECT_EQ(CreateWith("TABELLE.$$$", "table"), DosError::kNone);
+  EXPECT_EQ(drive.Rename("TABELLE.$$$", "M.DAT"), DosError::kNone);
+  int handle = -1;
+  EXPECT_EQ(drive.Open("TABELLE.TMP", DosAccess::kWrite, handle), DosError::kAccessDenied);
+  EXPECT_EQ(drive.Open("TABELLE.TMP", DosAccess::kReadWrite, handle), DosError::kAccessDenied);
+  EXPECT_EQ(ReadAll("TABELLE.TMP"), "victim");
+
+  EXPECT_EQ(test::ReadText(outside), "victim");
+  EXPECT_EQ(folder.Read("FILELIST.TMP"), "listing");
+  EXPECT_EQ(folder.Read("M.DAT"), "table");
+  const struct stat victim = StatOf(outside);
+  EXPECT_EQ(victim.st_nlink, 2u);  // TABELLE.TMP only
+  for (const char* name : {"FILELIST.TMP", "M.DAT"}) {
+    EXPECT_NE(StatOf(folder.path() / name).st_ino, victim.st_ino) << name;
+    EXPECT_EQ(StatOf(folder.path() / name).st_nlink, 1u) << name;
+  }
+  EXPECT_EQ(drive.Listing(), (Pairs{{"FILELIST.TMP", "FILELIST.TMP"},
+                                    {"M.DAT", "M.DAT"},
+                                    {"TABELLE.TMP", "TABELLE.TMP"}}));
+}
+
+TEST_F(DosDriveTest, AReplacedFileKeepsItsPermissionsAndOwner) {
+  folder.Write("bild.pcx", "old");
+  folder.Write("NEW.$$$", "new");
+  folder.Write("T.TMP", "t");
+  ASSERT_EQ(chmod((folder.path() / "bild.pcx").c_str(), 0600), 0);
+  ASSERT_EQ(chmod((folder.path() / "NEW.$$$").c_str(), 0644), 0);
+  ASSERT_EQ(chmod((folder.path() / "T.TMP").c_str(), 0640), 0);
+  EXPECT_EQ(drive.Rename("NEW.$$$", "BILD.PCX"), DosError::kNone);
+  EXPECT_EQ(CreateWith("T.TMP", "x"), DosError::kNone);
+  EXPECT_EQ(folder.Read("bild.pcx"), "new");
+  EXPECT_EQ(StatOf(folder.path() / "bild.pcx").st_mode & 07777, 0600u);
+  EXPECT_EQ(StatOf(folder.path() / "T.TMP").st_mode & 07777, 0640u);
+  // Where the program may give files away (run by root), the owner stays too.
+  if (chown((folder.path() / "bild.pcx").c_str(), 4321, 4321) != 0) return;
+  folder.Write("NEW.$$$", "newer");
+  EXPECT_EQ(drive.Rename("NEW.$$$", "BILD.PCX"), DosError::kNone);
+  EXPECT_EQ(CreateWith("BILD.PCX", "newest"), DosError::kNone);
+  EXPECT_EQ(StatOf(folder.path() / "bild.pcx").st_uid, 4321u);
+  EXPECT_EQ(StatOf(folder.path() / "bild.pcx").st_gid, 4321u);
+  EXPECT_EQ(StatOf(folder.path() / "bild.pcx").st_mode & 07777, 0600u);
+}
+
+TEST_F(DosDriveTest, CreateNewPassesOverWhateverHoldsTheName) {
+  std::filesystem::create_directory(folder.path() / "GMTMP000.$$$");
+  std::filesystem::create_symlink(outside, folder.path() / "GMTMP001.$$$");
+  folder.Write("gmtmp002.$$$", "leftover");
+  ASSERT_EQ(mkfifo((folder.path() / "GMTMP003.$$$").c_str(), 0644), 0);
+  int handle = -1;
+  for (const char* name : {"GMTMP000.$$$", "GMTMP001.$$$", "GMTMP002.$$$", "GMTMP003.$$$"}) {
+    EXPECT_EQ(drive.CreateNew(name, handle), DosError::kFileExists) << name;
+  }
+  ASSERT_EQ(drive.CreateNew("GMTMP004.$$$", handle), DosError::kNone);
+  EXPECT_EQ(drive.Close(handle), DosError::kNone);
+  EXPECT_EQ(folder.Read("gmtmp002.$$$"), "leftover");
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  EXPECT_TRUE(folder.Exists("GMTMP004.$$$"));
+}
+
+TEST_F(DosDriveTest, ReplaceGoesOntoTheIdentifiedFileOrNowhere) {
+  folder.Write("messung 1.pcx", "one");
+  folder.Write("messung 2.pcx", "two");
+  const auto one = drive.Identify("MESSUN~1.PCX");
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->host_name, "messung 1.pcx");
+  // Another picture comes in and would take MESSUN~1 if aliases were numbered anew.
+  folder.Write("messung 0.pcx", "zero");
+  folder.Write("NEW.$$$", "new");
+  EXPECT_EQ(drive.Replace("NEW.$$$", *one), DosError::kNone);
+  EXPECT_EQ(folder.Read("messung 1.pcx"), "new");
+  EXPECT_EQ(folder.Read("messung 0.pcx"), "zero");
+
+  const auto renewed = drive.Identify("MESSUN~1.PCX");
+  ASSERT_TRUE(renewed);
+  folder.Write("other", "other picture");
+  std::filesystem::rename(folder.path() / "other", folder.path() / "messung 1.pcx");
+  folder.Write("NEW.$$$", "new again");
+  EXPECT_EQ(drive.Replace("NEW.$$$", *renewed), DosError::kFileNotFound);
+  EXPECT_EQ(folder.Read("messung 1.pcx"), "other picture");
+  std::filesystem::remove(folder.path() / "messung 1.pcx");
+  EXPECT_EQ(drive.Replace("NEW.$$$", *renewed), DosError::kFileNotFound);
+  EXPECT_FALSE(folder.Exists("messung 1.pcx"));
+  EXPECT_EQ(folder.Read("NEW.$$$"), "new again");
+}
+
+TEST_F(DosDriveTest, AFolderSwappedForALinkStillReceivesEveryFile) {
+  folder.Write("A.DAT", "a");
+  folder.Write("B.DAT", "b");
+  const std::filesystem::path moved = folder.path().string() + "_moved";
+  const std::filesystem::path elsewhere = folder.path().string() + "_elsewhere";
+  std::filesystem::rename(folder.path(), moved);
+  std::filesystem::create_directory(elsewhere);
+  std::filesystem::create_symlink(elsewhere, folder.path());
+  EXPECT_EQ(CreateWith("LINEAR.PCX", "x"), DosError::kNone);
+  EXPECT_EQ(drive.Rename("A.DAT", "C.DAT"), DosError::kNone);
+  EXPECT_EQ(drive.Delete("B.DAT"), DosError::kNone);
+  EXPECT_EQ(ReadAll("C.DAT"), "a");
+  EXPECT_EQ(test::ReadText(moved / "LINEAR.PCX"), "x");
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+  EXPECT_EQ(drive.Listing(), (Pairs{{"C.DAT", "C.DAT"}, {"LINEAR.PCX", "LINEAR.PCX"}}));
+  std::filesystem::remove(folder.path());
+  std::filesystem::remove(elsewhere);
+  std::filesystem::rename(moved, folder.path());
+}
+
 }  // namespace

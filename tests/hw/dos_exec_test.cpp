@@ -6,6 +6,7 @@
 
 #include "dos_test_folder.h"
 #include "hw/dos_drive.h"
+#include "hw/keyboard.h"
 #include "support/test_host.h"
 
 namespace {
@@ -107,28 +108,59 @@ TEST_F(DosExecTest, DirIntoAnUnwritableFileSaysAccessDeniedAndWritesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "FILELIST.TMP"));
 }
 
-TEST_F(DosExecTest, ProgramRunsInTheFolderWithEmptyInputAndItsArguments) {
-  Executable("infobild.exe", "#!/bin/sh\npwd > ran.txt\ncat >> ran.txt\necho \"$@\" >> ran.txt\n");
-  Run("INFOBILD.EXE eins  zwei");
-  EXPECT_EQ(printed, "");
-  EXPECT_EQ(folder.Read("ran.txt"),
-            std::filesystem::canonical(folder.path()).string() + "\neins zwei\n");
-  EXPECT_EQ(machine.host.programs_started(), 1);
-  EXPECT_EQ(machine.host.programs_ended(), 1);
+// The first characters of a text-mode row.
+std::string TextRow(hw::Pc& pc, int row) {
+  std::string text;
+  for (int column = 0; column < 80; ++column) {
+    text +=
+        static_cast<char>(pc.Peek(hw::kCgaSegment, static_cast<uint16_t>(2 * (row * 80 + column))));
+  }
+  return text;
 }
 
-TEST_F(DosExecTest, WhatCannotRunIsABadCommand) {
-  folder.Write("HANDBUCH.EXE", "MZ not for this machine");  // not executable here
-  std::filesystem::create_symlink("/bin/true", folder.path() / "LINK.EXE");
-  Executable("TOOL.BAT", "#!/bin/sh\ntouch ran.txt\n");
-  for (const char* command : {"HANDBUCH.EXE", "NOPE.EXE", "LINK.EXE", "TOOL.BAT",
-                              "FORMAT C:", "..\\X.EXE", "/bin/true"}) {
-    printed.clear();
-    Run(command);
-    EXPECT_EQ(printed, "Bad command or file name\r\n") << command;
+TEST_F(DosExecTest, CompanionsRunBuiltInAndNeverAHostFileOfTheirName) {
+  machine.pc.drive().ShowCompanions(true);
+  // A file of the folder under a companion's name would leave ran.txt if it were run.
+  for (const char* name : {"INFOBILD.EXE", "infobild.com", "HANDBUCH.EXE"}) {
+    Executable(name, "#!/bin/sh\ntouch ran.txt\n");
+  }
+  struct Case {
+    const char* command;
+    int row;
+    const char* text;
+  };
+  for (const Case& c : {Case{"INFOBILD.EXE", 3, "GRAFMESS V1.0"},
+                        Case{"c:\\infobild eins zwei", 24, "Eine beliebige Taste"},
+                        Case{"HANDBUCH", 0, " GRAFMESS V1.0 - Handbuch"}}) {
+    machine.host.ThenKeyCode(27, hw::scan::kEscape);  // leaves either program
+    Run(c.command);
+    EXPECT_EQ(printed, "") << c.command;
+    EXPECT_NE(TextRow(machine.pc, c.row).find(c.text), std::string::npos) << c.command;
   }
   EXPECT_FALSE(folder.Exists("ran.txt"));
-  EXPECT_EQ(machine.host.programs_started(), machine.host.programs_ended());
+  EXPECT_EQ(machine.host.programs_started(), 3);
+  EXPECT_EQ(machine.host.programs_ended(), 3);
+  EXPECT_FALSE(machine.host.events_pending()) << "each program waited for its key";
+}
+
+TEST_F(DosExecTest, WhatIsNoCompanionIsABadCommand) {
+  folder.Write("HANDBUCH.EXE", "MZ");
+  Executable("TOOL.EXE", "#!/bin/sh\ntouch ran.txt\n");
+  Executable("INFOBILD.EXE", "#!/bin/sh\ntouch ran.txt\n");
+  std::filesystem::create_symlink("/bin/true", folder.path() / "LINK.EXE");
+  for (const bool companions : {false, true}) {
+    machine.pc.drive().ShowCompanions(companions);
+    std::vector<std::string> commands = {"TOOL.EXE",  "TOOL",      "NOPE.EXE",  "LINK.EXE",
+                                         "FORMAT C:", "..\\X.EXE", "/bin/true", "HANDBUCH.BAT"};
+    if (!companions) commands.insert(commands.end(), {"HANDBUCH.EXE", "INFOBILD"});
+    for (const std::string& command : commands) {
+      printed.clear();
+      Run(command);
+      EXPECT_EQ(printed, "Bad command or file name\r\n") << command << ", " << companions;
+    }
+  }
+  EXPECT_FALSE(folder.Exists("ran.txt"));
+  EXPECT_EQ(machine.host.programs_started(), 0);
   printed.clear();
   Run("   ");
   EXPECT_EQ(printed, "");

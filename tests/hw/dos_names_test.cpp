@@ -9,50 +9,27 @@ namespace {
 
 TEST(DosNamesTest, ValidNames) {
   for (const char* name : {"BILD1.PCX", "bild1.pcx", "A", "12345678.123", "$~!#%&'(.){}", "_-@^",
-                           "COM5", "LPT4", "CONFIG.SYS", "TABELLE.TMP"}) {
+                           "COM5", "LPT4", "CONFIG.SYS", "TABELLE.TMP",
+                           "\x8E"
+                           "RGER.PCX",
+                           "M\x9Aller.dat", "\x80\x90\x8F\x92\xA5\x99"}) {
     EXPECT_TRUE(hw::IsValidDosName(name)) << name;
   }
 }
 
 TEST(DosNamesTest, RefusedNames) {
-  for (const char* name : {"",
-                           ".",
-                           "..",
-                           "...",
-                           "a/b",
-                           "a\\b",
-                           "C:X",
-                           "C:\\X.PCX",
-                           "../X.PCX",
-                           "CON",
-                           "con.txt",
-                           "NUL",
-                           "PRN",
-                           "AUX",
-                           "COM1",
-                           "COM4",
-                           "LPT1",
-                           "LPT3",
-                           "123456789",
-                           "A.1234",
-                           "A.B.C",
-                           "A B",
-                           "*.PCX",
-                           "BILD?.PCX",
-                           "NAME.",
-                           ".PCX",
-                           "\xC3\x84RGER.PCX",
-                           "\x8E"
-                           "RGER.PCX",
-                           "A+B",
-                           "A,B",
-                           "A;B",
-                           "A=B",
-                           "A[B]",
-                           "A\"B",
-                           "A|B",
-                           "A<B",
-                           "A>B",
+  for (const char* name : {"",          ".",         "..",
+                           "...",       "a/b",       "a\\b",
+                           "C:X",       "C:\\X.PCX", "../X.PCX",
+                           "CON",       "con.txt",   "NUL",
+                           "PRN",       "AUX",       "COM1",
+                           "COM4",      "LPT1",      "LPT3",
+                           "123456789", "A.1234",    "A.B.C",
+                           "A B",       "*.PCX",     "BILD?.PCX",
+                           "NAME.",     ".PCX",      "\xC3\x84RGER.PCX",
+                           "A+B",       "A,B",       "A;B",
+                           "A=B",       "A[B]",      "A\"B",
+                           "A|B",       "A<B",       "A>B",
                            "A\tB"}) {
     EXPECT_FALSE(hw::IsValidDosName(name)) << name;
   }
@@ -117,9 +94,14 @@ TEST(DosNamesTest, AliasesAndTwins) {
       {{"Bild1.pcx", "bild1.PCX"}, {"BILD1.PCX", "BILD1~1.PCX"}},
       {{"Messung vom Juni.pcx", "Messung vom Mai.pcx"}, {"MESSUN~1.PCX", "MESSUN~2.PCX"}},
       {{"MESSUN~1.PCX", "Messung x.pcx"}, {"MESSUN~1.PCX", "MESSUN~2.PCX"}},
-      {{"b\xC3\xBCro.dat"}, {"B~1.DAT"}},
+      {{"b\xC3\xBCro.dat"}, {"B\x9ARO.DAT"}},
+      {{"Stra\xC3\x9F"
+        "e.dat"},
+       {"STRA~1.DAT"}},
+      {{"M\xC3\xBCller Messung.pcx"}, {"M\x9ALLER~1.PCX"}},
       {{"\xFF\xFE.pcx"}, {"~1.PCX"}},
-      {{"Kurve.p\xC3\xA4x"}, {"KURVE~1.P"}},
+      {{"Kurve.p\xC3\xA4x"}, {"KURVE.P\x8EX"}},
+      {{"Kurve.p\xC3\x9Fx"}, {"KURVE~1.P"}},
       {{"archive.tar.gz"}, {"ARCHIV~1.GZ"}},
       {{"daten.text"}, {"DATEN~1.TEX"}},
       {{"verylongname"}, {"VERYLO~1"}},

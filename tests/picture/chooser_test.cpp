@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -168,15 +170,83 @@ TEST_F(ChooserTest, NamesHoldingPcxAndHostNamesOutsideDosAreListedAndOpen) {
   Put(std::string("Gr\xC3\xBC") + "n.pcx");
   KeyAfter(400, '\r');
   EXPECT_EQ(picture::ChoosePicture(), "BILD~1.PCX");
-  EXPECT_TRUE(Logged("96 17 GR~1     PCX "));
+  EXPECT_TRUE(Logged("96 17 GRÜN     PCX "));
   EXPECT_TRUE(Logged("112 17 MESSUN~1 PCX "));
   EXPECT_TRUE(Logged("128 17 SCANPCX1 PCX "));
-  for (const char* name : {"BILD~1.PCX", "GR~1.PCX", "MESSUN~1.PCX", "SCANPCX1.PCX"}) {
+  for (const char* name : {"BILD~1.PCX", "GR\x9AN.PCX", "MESSUN~1.PCX", "SCANPCX1.PCX"}) {
     int16_t valid = 0, width = 0, height = 0;
     int32_t colours = 0;
     picture::CheckPcxHeader(name, valid, width, height, colours);
     EXPECT_EQ(valid, 10) << name;
   }
+}
+
+TEST_F(ChooserTest, AListingThatDoesNotFitTheDiskIsReportedAlone) {
+  Put("A.PCX");
+  pc().drive().LimitWrites(20);
+  KeyAfter(400, ' ');
+  EXPECT_EQ(picture::ChoosePicture(), "NO");
+  pc().drive().LimitWrites(std::nullopt);
+  EXPECT_TRUE(Logged("tty Insufficient disk space"));
+  EXPECT_TRUE(Logged("176 25 gelesen werden: FILELIST.TMP"));
+  EXPECT_TRUE(Logged("192 25 konnte nicht geschrieben"));
+  EXPECT_FALSE(Logged("160 25 Es existieren keine"));
+}
+
+TEST_F(ChooserTest, SomethingOtherThanAFileAtTheListsNameIsPassedOver) {
+  const std::filesystem::path outside = folder().string() + "_outside";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"link", [&] { std::filesystem::create_symlink(outside, folder() / "FILELIST.TMP"); }},
+      {"folder", [&] { std::filesystem::create_directory(folder() / "FILELIST.TMP"); }},
+  };
+  Put("A.PCX");
+  for (const auto& c : cases) {
+    for (const char* name : {"FILELIST.TMP", "FILELIS1.TMP"}) {
+      std::filesystem::remove(folder() / name);
+    }
+    c.make();
+    KeyAfter(400, '\r');
+    EXPECT_EQ(picture::ChoosePicture(), "A.PCX") << c.what;
+    EXPECT_NE(Read("FILELIS1.TMP").find("A        PCX"), std::string::npos) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(outside)) << c.what;
+  }
+}
+
+// The alias of "Messung vom Mai N.pcx" in a folder of such names seen as a whole: as many
+// leading characters as leave room for "~" and N.
+std::string MayAlias(int n) {
+  const std::string digits = std::to_string(n);
+  std::string alias = std::string("MESSUN").substr(0, 7 - digits.size());
+  return alias.append("~").append(digits).append(".PCX");  // appended: GCC 12 warns at -O3
+}
+
+TEST_F(ChooserTest, TwoThousandLongNamesKeepTheirAliasesAndANewcomerIsListedNextTime) {
+  char name[32];
+  for (int n = 1; n <= 2000; ++n) {
+    std::snprintf(name, sizeof name, "Messung vom Mai %04d.pcx", n);
+    Put(name);
+  }
+  KeyAfter(400, '\x1b');
+  EXPECT_EQ(picture::ChoosePicture(), "GRAFMESS.PIC");
+  EXPECT_TRUE(Logged("80 17 MESSUN~1 PCX "));
+  EXPECT_TRUE(Logged("224 17 MESSU~10 PCX "));
+  std::map<std::string, std::string> host_of;
+  for (const auto& [dos, host] : pc().drive().Listing()) host_of[dos] = host;
+  for (int n = 1; n <= 2000; ++n) {
+    std::snprintf(name, sizeof name, "Messung vom Mai %04d.pcx", n);
+    ASSERT_EQ(host_of[MayAlias(n)], name) << n;
+  }
+  // Copied in while the program runs: listed the next time, after all the others.
+  Put("Messung vom Mai 0000.pcx");
+  Put("NEU.PCX");
+  After(800, [](hw::Pc& m) { test::TestHost::PushScan(m, hw::scan::kEnd); });
+  KeyAfter(810, '\r');
+  EXPECT_EQ(picture::ChoosePicture(), "NEU.PCX");
+  EXPECT_EQ(pc().drive().HostPath("MES~2001.PCX"), folder() / "Messung vom Mai 0000.pcx");
+  EXPECT_EQ(pc().drive().HostPath("MESSUN~1.PCX"), folder() / "Messung vom Mai 0001.pcx");
 }
 
 TEST_F(ChooserTest, AThousandPicturesListAndScrollToTheLast) {

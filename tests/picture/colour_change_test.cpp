@@ -459,4 +459,110 @@ TEST_F(ColourChange, AThreeHundredFiftyLineScreenIsNotWrittenBack) {
   EXPECT_EQ(ReadFile(kPicture), file);
 }
 
+// Two pictures of long host names, the first accepted as the program accepts a chosen one.
+class WriteBackTarget : public ColourChange {
+ protected:
+  void OpenFirstOfTwo() {
+    Paint(PatternColour);
+    picture_ = picture::EncodePcxFromScreen(4);
+    WriteFile("messung 1.pcx", picture_);
+    WriteFile("messung 2.pcx", picture_);
+    int16_t valid = 0, width = 0, height = 0;
+    int32_t colours = 0;
+    picture::CheckPcxHeader("MESSUN~1.PCX", valid, width, height, colours);
+    ASSERT_TRUE(picture::AcceptPicture("MESSUN~1.PCX", valid, width, height, colours).accepted);
+    gfx::SetVideoMode(0x12);
+  }
+  // Recolours (2 to 14 unless told) and answers j, with `between` done to the folder while the
+  // question waits.
+  void ChangeAndAnswerJ(const std::function<void()>& between, std::string_view from = "2 ",
+                        std::string_view to = "14") {
+    MarkLog();
+    input_.Field(from);
+    input_.Field(to);
+    input_.Add([between](hw::Pc&) { between(); });
+    input_.Key('j');
+    input_.Key('\r');
+    Run();
+  }
+  bool Succeeded() { return Has(Drawn(), "erfolgreich als MESSUN~1.PCX gespeichert"); }
+  bool Failed() {
+    return Has(Drawn(), "Die Änderung konnte nicht in MESSUN~1.PCX gespeichert werden");
+  }
+  Bytes picture_;
+};
+
+TEST_F(WriteBackTarget, AnotherPictureCopiedInLeavesTheOpenedOneTheTarget) {
+  OpenFirstOfTwo();
+  ChangeAndAnswerJ([this] { WriteFile("messung 0.pcx", picture_); });
+  EXPECT_TRUE(Succeeded()) << Drawn();
+  EXPECT_EQ(ReadFile("messung 0.pcx"), picture_);
+  EXPECT_EQ(ReadFile("messung 2.pcx"), picture_);
+  EXPECT_NE(ReadFile("messung 1.pcx"), picture_);
+}
+
+TEST_F(WriteBackTarget, TheWrittenFileIsThePicturesFileForTheNextChange) {
+  OpenFirstOfTwo();
+  ChangeAndAnswerJ([] {});
+  EXPECT_TRUE(Succeeded()) << Drawn();
+  const Bytes first = ReadFile("messung 1.pcx");
+  ChangeAndAnswerJ([] {}, "14", "3 ");
+  EXPECT_TRUE(Succeeded()) << Drawn();
+  EXPECT_NE(ReadFile("messung 1.pcx"), first);
+  EXPECT_EQ(ReadFile("messung 2.pcx"), picture_);
+}
+
+TEST_F(WriteBackTarget, AFileThatTookThePicturesPlaceIsNotWritten) {
+  const Bytes other(700, 0x55);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool stays;  // whether "messung 1.pcx" is there afterwards
+  } cases[] = {
+      {"replaced",
+       [&] {
+         WriteFile("other", other);
+         std::filesystem::rename(folder_ / "other", folder_ / "messung 1.pcx");
+       },
+       true},
+      {"removed", [&] { std::filesystem::remove(folder_ / "messung 1.pcx"); }, false},
+  };
+  for (const auto& c : cases) {
+    OpenFirstOfTwo();
+    ChangeAndAnswerJ(c.change);
+    EXPECT_TRUE(Failed()) << c.what << ": " << Drawn();
+    EXPECT_EQ(std::filesystem::exists(folder_ / "messung 1.pcx"), c.stays) << c.what;
+    if (c.stays) {
+      EXPECT_EQ(ReadFile("messung 1.pcx"), other) << c.what;
+    }
+    EXPECT_EQ(ReadFile("messung 2.pcx"), picture_) << c.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), c.stays ? 2 : 1)
+        << c.what;
+  }
+}
+
+TEST_F(WriteBackTarget, AFolderSwappedForALinkDoesNotLeadTheWriteElsewhere) {
+  OpenFirstOfTwo();
+  const std::filesystem::path moved = root_ / "moved", elsewhere = root_ / "elsewhere";
+  ChangeAndAnswerJ([&] {
+    std::filesystem::rename(folder_, moved);
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::create_symlink(elsewhere, folder_);
+  });
+  EXPECT_TRUE(Succeeded()) << Drawn();
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+  EXPECT_NE(test::ReadBytes(moved / "messung 1.pcx"), picture_);
+  EXPECT_EQ(test::ReadBytes(moved / "messung 2.pcx"), picture_);
+}
+
+TEST_F(WriteBackTarget, ThePicturesPermissionsStay) {
+  OpenFirstOfTwo();
+  std::filesystem::permissions(folder_ / "messung 1.pcx", std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::owner_write);
+  ChangeAndAnswerJ([] {});
+  EXPECT_TRUE(Succeeded()) << Drawn();
+  EXPECT_EQ(std::filesystem::status(folder_ / "messung 1.pcx").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 }  // namespace

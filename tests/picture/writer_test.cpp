@@ -103,6 +103,18 @@ TEST_F(Writer, ReplacesTheOldFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
 }
 
+TEST_F(Writer, ScratchNamesHeldByAnythingArePassedOver) {
+  WriteFile("BILD.PCX", Bytes(5000, 0x42));
+  std::filesystem::create_directory(folder_ / "GMTMP000.$$$");
+  std::filesystem::create_symlink("BILD.PCX", folder_ / "GMTMP001.$$$");
+  WriteFile("GMTMP002.$$$", Bytes(3, 1));
+  RandomScreen(5);
+  ASSERT_EQ(picture::WritePcxFromScreen("BILD.PCX"), 0);
+  EXPECT_EQ(ReadFile("BILD.PCX"), picture::EncodePcxFromScreen(4));
+  EXPECT_EQ(ReadFile("GMTMP002.$$$"), Bytes(3, 1));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 4);
+}
+
 TEST_F(Writer, AFailedWriteLeavesTheOriginalByteForByte) {
   const Bytes original = MakePcx(PcxFields{}, Literals(3000, 0x37));
   RandomScreen(11);

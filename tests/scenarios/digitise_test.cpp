@@ -2,6 +2,7 @@
 // points and measured; the saved table, the overwrite question, the readings of the true curve
 // points and the planimetry of the sample loop are checked.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "digitise/points_table.h"
 #include "digitise/transform.h"
 #include "scenario.h"
+#include "support/temp_folder.h"
 
 namespace scenario {
 namespace {
@@ -171,6 +173,11 @@ class DigitiseScenario : public ScenarioTest {
     std::filesystem::copy_file(std::filesystem::path(GRAFMESS_SAMPLES) / (s.name + ".PCX"),
                                folder_ / (s.name + ".PCX"));
   }
+  Sample LoadSample(const std::string& name) {
+    const Sample s = ReadSample(name);
+    PutChart(s);
+    return s;
+  }
   int Count(const Result& result, const std::string& part) {
     int n = 0;
     for (const std::string& line : result.log) n += line.find(part) != std::string::npos;
@@ -190,6 +197,43 @@ TEST_F(DigitiseScenario, MeasuredPointsAreSavedByteForByteAsTheTable) {
   EXPECT_EQ(ReadFolderFile("MESSUNG1.DAT"), table);
   EXPECT_EQ(ReadTable(table).size(), 3u);
   EXPECT_TRUE(HasLine(result, "336 23 gesichert unter: MESSUNG1.DAT"));
+}
+
+// The listing, the points table and the save's scratch file are hard links to a file outside
+// the folder: the program's files are written as files of their own, and the outside file
+// stays as it was.
+TEST_F(DigitiseScenario, FilesLinkedToAnOutsideFileNeverWriteIntoIt) {
+  const Sample s = LoadSample("LINEAR");
+  const std::filesystem::path victim = folder_.string() + "_victim.txt";
+  { std::ofstream(victim, std::ios::binary) << "outside\r\n"; }
+  for (const char* name : {"FILELIST.TMP", "TABELLE.TMP", "TABELLE.$$$"}) {
+    std::filesystem::create_hard_link(victim, folder_ / name);
+  }
+  const std::vector<SamplePoint> two(s.points.begin(), s.points.begin() + 2);
+  const Result result = RunScript(std::string(kChooseChart) + Calibrate(s) + Measure(two) +
+                                  "type messung1\nkey Enter\nkey Enter\n");
+  const std::string victim_text = test::ReadText(victim);
+  struct stat victim_info {
+  }, saved_info{};
+  stat(victim.c_str(), &victim_info);
+  stat((folder_ / "MESSUNG1.DAT").c_str(), &saved_info);
+  std::filesystem::remove(victim);
+  EXPECT_EQ(result.status, 0) << result.stderr_text;
+  EXPECT_EQ(victim_text, "outside\r\n");
+  EXPECT_EQ(victim_info.st_nlink, 2u);  // only the scratch name still links to it
+  EXPECT_NE(saved_info.st_ino, victim_info.st_ino);
+  EXPECT_EQ(ReadFolderFile("MESSUNG1.DAT"), ExpectedTable(s, two));
+  EXPECT_NE(ReadFolderFile("FILELIST.TMP").find("LINEAR   PCX"), std::string::npos);
+}
+
+TEST_F(DigitiseScenario, ANameWithNationalCapitalsIsSavedUnderIt) {
+  const Sample s = LoadSample("LINEAR");
+  const std::vector<SamplePoint> one(s.points.begin(), s.points.begin() + 1);
+  const Result result = RunScript(std::string(kChooseChart) + Calibrate(s) + Measure(one) +
+                                  "type m\xC3\xBCller\nkey Enter\nkey Enter\n");
+  EXPECT_EQ(result.status, 0) << result.stderr_text;
+  EXPECT_EQ(ReadFolderFile("M\xC3\x9CLLER.DAT"), ExpectedTable(s, one));
+  EXPECT_TRUE(HasLine(result, "336 23 gesichert unter: M\xC3\x9CLLER.DAT"));
 }
 
 TEST_F(DigitiseScenario, OverwriteQuestionAsksAgainUnlessJ) {

@@ -60,6 +60,10 @@ Result ScenarioTest::Run(const std::vector<std::string>& args, const RunOptions&
   if (child == 0) {
     if (options.prepare && !options.prepare()) _exit(77);
     if (chdir(folder_.c_str()) != 0) _exit(127);
+    // A home of the run's own: a run without --dir and without a start picture works in the
+    // per-user folder, which must not be the tester's.
+    setenv("HOME", (folder_ / ".home").c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
     const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int out = open("/dev/null", O_WRONLY);
     dup2(err, 2);

@@ -98,7 +98,7 @@ TEST_F(Startup, HerculesMessageWithNoKeyEndsTwoWhenTheScriptRunsOut) {
 
 TEST_F(Startup, MissingStartPictureEndsWithItsMessage) {
   for (const char* script : {"key Enter\n", ""}) {
-    const Result result = RunScript(script);
+    const Result result = RunScript(script, {"--dir", "."});
     EXPECT_EQ(result.status, 2) << script;
     EXPECT_TRUE(
         HasLine(result, "tty notwendige PCX-Grafik: grafmess.pic konnte nicht geladen werden"))

@@ -40,19 +40,19 @@ class MainLoop : public testing::Test {
         shell_test::FreshFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
     shell_test::WriteBlankPcx(folder_ / "grafmess.pic");
   }
-  // A companion program that leaves a mark in the folder when it runs.
-  void WriteCompanion(const std::string& name) {
-    const auto file = folder_ / name;
-    std::ofstream(file) << "#!/bin/sh\necho ran > " << name << ".ran\n";
-    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
-  }
-  bool Ran(const std::string& name) const {
-    return std::filesystem::exists(folder_ / (name + ".ran"));
+  // Whether a companion program showed this text on the text screen (the text log's tty lines).
+  bool Showed(const std::string& text) const {
+    std::ifstream log(log_file());
+    for (std::string line; std::getline(log, line);) {
+      if (line.starts_with("tty ") && line.find(text) != std::string::npos) return true;
+    }
+    return false;
   }
 
   int Run() {
     hw::PcConfig config;
     config.folder = folder_;
+    config.companions = companions_;
     hw::Pc pc(config, &host_);
     hw::MachineScope scope(pc);
     final_mode_ = -1;
@@ -73,6 +73,7 @@ class MainLoop : public testing::Test {
   test::TestHost host_{shell_test::kScriptKeys};
   std::filesystem::path folder_;
   int final_mode_ = -1;
+  bool companions_ = false;
 };
 
 TEST_F(MainLoop, ExitEntryEndsWithStatus0AndStatusTextsFollowTheHighlight) {
@@ -134,26 +135,29 @@ TEST_F(MainLoop, IntroductionWithoutItsProgramDoesNothing) {
 }
 
 TEST_F(MainLoop, IntroductionRunsInTextModeAndReturnsTo640x480) {
-  WriteCompanion("INFOBILD.EXE");
+  companions_ = true;
   host_.ThenKey('\r');
+  host_.ThenKey('x');  // any key leaves the introduction
   host_.ThenScan(hw::scan::kLeft);
   host_.ThenKey('\r');
   EXPECT_EQ(Run(), 0);
-  EXPECT_TRUE(Ran("INFOBILD.EXE"));
+  EXPECT_TRUE(Showed("GRAFMESS V1.0"));
   EXPECT_EQ(host_.program_modes(), std::vector<int>{0x03});
   EXPECT_EQ(final_mode_, 0x12);
+  EXPECT_EQ(LinesStartingWith(log_file(), "0 1 "), 2) << "the menu bar came back";
 }
 
 TEST_F(MainLoop, ManualRunsWhenPresent) {
-  WriteCompanion("HANDBUCH.EXE");
+  companions_ = true;
   host_.ThenScan(hw::scan::kRight);
   host_.ThenScan(hw::scan::kDown);
   host_.ThenKey('\r');
+  host_.ThenKeyCode(27, hw::scan::kEscape);  // leaves the manual
   host_.ThenScan(hw::scan::kLeft);
   host_.ThenScan(hw::scan::kLeft);
   host_.ThenKey('\r');
   EXPECT_EQ(Run(), 0);
-  EXPECT_TRUE(Ran("HANDBUCH.EXE"));
+  EXPECT_TRUE(Showed("GRAFMESS V1.0 - Handbuch"));
   EXPECT_EQ(host_.program_modes(), std::vector<int>{0x03});
   EXPECT_EQ(final_mode_, 0x12);
 }

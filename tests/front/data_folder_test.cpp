@@ -1,0 +1,96 @@
+#include "front/data_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/temp_folder.h"
+
+namespace {
+
+// Sets an environment variable for the length of a test (nullptr: unset).
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(UserDataFolder, XdgDataHomeWhenAbsoluteElseTheHomeDefault) {
+  ScopedEnv home("HOME", "/home/anna");
+  {
+    ScopedEnv xdg("XDG_DATA_HOME", "/data/anna");
+    EXPECT_EQ(front::UserDataFolder(), std::filesystem::path("/data/anna/grafmess"));
+  }
+  for (const char* ignored : {"relative/data", "", static_cast<const char*>(nullptr)}) {
+    ScopedEnv xdg("XDG_DATA_HOME", ignored);
+    EXPECT_EQ(front::UserDataFolder(), std::filesystem::path("/home/anna/.local/share/grafmess"));
+  }
+  ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+  ScopedEnv no_home("HOME", nullptr);
+  EXPECT_EQ(front::UserDataFolder(), std::nullopt);
+}
+
+class SeedFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = test::FreshTestFolder("grafmess_seed_");
+    data_ = root_ / "share";
+    user_ = root_ / "home" / ".local" / "share" / "grafmess";
+    std::filesystem::create_directories(data_);
+    for (const char* name : {"grafmess.pic", "LINEAR.PCX", "LINEAR.txt"}) {
+      test::WriteText(data_ / name, std::string("installed ") + name);
+    }
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+  bool Seed() { return front::SeedFolder(user_, data_, error_); }
+
+  std::filesystem::path root_;
+  std::filesystem::path data_;
+  std::filesystem::path user_;
+  std::string error_;
+};
+
+TEST_F(SeedFolder, FirstStartCopiesThePicturesAndKeepsWhatIsThere) {
+  ASSERT_TRUE(Seed()) << error_;
+  EXPECT_EQ(test::ReadText(user_ / "grafmess.pic"), "installed grafmess.pic");
+  EXPECT_EQ(test::ReadText(user_ / "LINEAR.PCX"), "installed LINEAR.PCX");
+  EXPECT_FALSE(std::filesystem::exists(user_ / "LINEAR.txt")) << "only pictures are seeded";
+  EXPECT_TRUE(front::HoldsStartPicture(user_));
+
+  // A changed chart and a removed one stay so while the start picture is there.
+  test::WriteText(user_ / "LINEAR.PCX", "mine");
+  std::filesystem::remove(user_ / "grafmess.pic");
+  test::WriteText(user_ / "GRAFMESS.PIC", "my start picture");
+  ASSERT_TRUE(Seed());
+  EXPECT_EQ(test::ReadText(user_ / "LINEAR.PCX"), "mine");
+  EXPECT_FALSE(std::filesystem::exists(user_ / "grafmess.pic"));
+  // Without a start picture the missing files come back, and the user's still stay.
+  std::filesystem::remove(user_ / "GRAFMESS.PIC");
+  ASSERT_TRUE(Seed());
+  EXPECT_EQ(test::ReadText(user_ / "grafmess.pic"), "installed grafmess.pic");
+  EXPECT_EQ(test::ReadText(user_ / "LINEAR.PCX"), "mine");
+}
+
+TEST_F(SeedFolder, AFolderThatCannotBeMadeIsReported) {
+  test::WriteText(root_ / "home", "a file where the folder would go");
+  EXPECT_FALSE(Seed());
+  EXPECT_NE(error_.find("cannot create"), std::string::npos) << error_;
+}
+
+TEST_F(SeedFolder, AStartPictureIsOnlyARegularFile) {
+  std::filesystem::create_directories(user_ / "grafmess.pic");
+  EXPECT_FALSE(front::HoldsStartPicture(user_));
+  std::filesystem::create_symlink(data_ / "grafmess.pic", root_ / "GrafMess.PIC");
+  EXPECT_FALSE(front::HoldsStartPicture(root_));
+  test::WriteText(root_ / "GrafMess.pic", "p");
+  EXPECT_TRUE(front::HoldsStartPicture(root_));
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The drive's listing: read once, kept while the folder stays as it is, and following what
+// others change in the folder, with aliases that stay put while other files come and go.
+#include "hw/dos_folder.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "dos_test_folder.h"
+#include "hw/dos_drive.h"
+
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// The drive reads its folder at the first call that needs the listing, not when it is made.
+class DosFolderTest : public ::testing::Test {
+ protected:
+  hw_test::TempFolder folder;
+  hw::DosDrive drive{folder.path()};
+};
+
+TEST_F(DosFolderTest, ChangesFromOutsideAreSeenByTheNextCall) {
+  folder.Write("A.PCX", "a");
+  EXPECT_EQ(drive.Listing(), (Pairs{{"A.PCX", "A.PCX"}}));
+  folder.Write("b.pcx", "bb");
+  hw::DosDirEntry entry;
+  ASSERT_EQ(drive.FindFirst("B.PCX", hw::kAttrAllFiles, entry), hw::DosError::kNone);
+  EXPECT_EQ(entry.size, 2u);
+  folder.Write("b.pcx", "bbbb");  // written over in place: the size is seen anew
+  ASSERT_EQ(drive.FindFirst("B.PCX", hw::kAttrAllFiles, entry), hw::DosError::kNone);
+  EXPECT_EQ(entry.size, 4u);
+  std::filesystem::remove(folder.path() / "A.PCX");
+  std::filesystem::create_directory(folder.path() / "D.PCX");
+  EXPECT_EQ(drive.Listing(), (Pairs{{"B.PCX", "b.pcx"}}));
+  int handle = -1;
+  EXPECT_EQ(drive.Open("A.PCX", hw::DosAccess::kRead, handle), hw::DosError::kFileNotFound);
+  ASSERT_EQ(chmod((folder.path() / "b.pcx").c_str(), 0444), 0);
+  ASSERT_EQ(drive.FindFirst("B.PCX", hw::kAttrAllFiles, entry), hw::DosError::kNone);
+  EXPECT_EQ(entry.attributes & hw::kAttrReadOnly, hw::kAttrReadOnly);
+}
+
+TEST_F(DosFolderTest, AliasesStayWhileOtherFilesComeAndGo) {
+  folder.Write("messung 1.pcx", "1");
+  folder.Write("messung 2.pcx", "2");
+  EXPECT_EQ(drive.Listing(),
+            (Pairs{{"MESSUN~1.PCX", "messung 1.pcx"}, {"MESSUN~2.PCX", "messung 2.pcx"}}));
+  // A newcomer gets the next free number, even where its byte order comes first.
+  folder.Write("messung 0.pcx", "0");
+  EXPECT_EQ(drive.Listing(), (Pairs{{"MESSUN~1.PCX", "messung 1.pcx"},
+                                    {"MESSUN~2.PCX", "messung 2.pcx"},
+                                    {"MESSUN~3.PCX", "messung 0.pcx"}}));
+  // A file of a valid name that an alias already stands for gets an alias itself.
+  folder.Write("MESSUN~2.PCX", "x");
+  EXPECT_EQ(drive.Listing(), (Pairs{{"MESSUN~1.PCX", "messung 1.pcx"},
+                                    {"MESSUN~2.PCX", "messung 2.pcx"},
+                                    {"MESSUN~3.PCX", "messung 0.pcx"},
+                                    {"MESSUN~4.PCX", "MESSUN~2.PCX"}}));
+  // A freed number goes to the first newcomer in byte order.
+  std::filesystem::remove(folder.path() / "messung 1.pcx");
+  folder.Write("messung 9.pcx", "9");
+  folder.Write("messung 8.pcx", "8");
+  EXPECT_EQ(drive.Listing(), (Pairs{{"MESSUN~1.PCX", "messung 8.pcx"},
+                                    {"MESSUN~2.PCX", "messung 2.pcx"},
+                                    {"MESSUN~3.PCX", "messung 0.pcx"},
+                                    {"MESSUN~4.PCX", "MESSUN~2.PCX"},
+                                    {"MESSUN~5.PCX", "messung 9.pcx"}}));
+  // A drive that sees the folder first numbers in the byte order of the host names.
+  hw::DosDrive fresh(folder.path());
+  EXPECT_EQ(fresh.Listing(), (Pairs{{"MESSUN~1.PCX", "messung 0.pcx"},
+                                    {"MESSUN~2.PCX", "MESSUN~2.PCX"},
+                                    {"MESSUN~3.PCX", "messung 2.pcx"},
+                                    {"MESSUN~4.PCX", "messung 8.pcx"},
+                                    {"MESSUN~5.PCX", "messung 9.pcx"}}));
+}
+
+TEST_F(DosFolderTest, NationalCapitalsAreNamesOfTheirOwn) {
+  folder.Write("M\xC3\x9CLLER.DAT", "m");
+  folder.Write("\xC3\xA4rger.pcx", "a");
+  EXPECT_EQ(drive.Listing(),
+            (Pairs{{"M\x9ALLER.DAT", "M\xC3\x9CLLER.DAT"}, {"\x8ERGER.PCX", "\xC3\xA4rger.pcx"}}));
+  int handle = -1;
+  ASSERT_EQ(drive.Create("\x99L.DAT", handle), hw::DosError::kNone);
+  EXPECT_EQ(drive.Close(handle), hw::DosError::kNone);
+  EXPECT_TRUE(folder.Exists("\xC3\x96L.DAT"));
+  ASSERT_EQ(drive.Open("m\x81ller.dat", hw::DosAccess::kRead, handle), hw::DosError::kNone);
+  EXPECT_EQ(drive.Close(handle), hw::DosError::kNone);
+}
+
+// Without inotify the folder's time decides: a folder time older than the scan proves the
+// listing current (a file written over in place keeps its old size there), and a change of
+// the folder brings a new scan.
+TEST_F(DosFolderTest, WithoutAWatchTheFolderTimeTellsChanges) {
+  folder.Write("A.PCX", "a");
+  hw::dos::Folder unwatched(folder.path(), false);
+  const timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, folder.path().c_str(), long_ago, 0), 0);
+  ASSERT_EQ(unwatched.Files().size(), 1u);
+  folder.Write("A.PCX", "aaa");
+  EXPECT_EQ(unwatched.Files()[0].size, 1u);
+  folder.Write("B.PCX", "b");
+  ASSERT_EQ(unwatched.Files().size(), 2u);
+  EXPECT_EQ(unwatched.Files()[0].size, 3u);
+  EXPECT_EQ(unwatched.Find("b.pcx")->host_name, "B.PCX");
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and starts the installed program as a new user
+# would: with a fresh home, in a folder without a start picture. Checks the per-user folder,
+# the relocated install, the man pages and the desktop entry.
+set -euo pipefail
+build=$1
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$root/prefix" > /dev/null
+prefix=$root/prefix
+for f in bin/grafmess share/grafmess/grafmess.pic share/grafmess/LINEAR.PCX \
+         share/applications/grafmess.desktop share/icons/hicolor/48x48/apps/grafmess.png \
+         share/icons/hicolor/256x256/apps/grafmess.png share/man/man1/grafmess.1 \
+         share/man/de/man1/grafmess.1; do
+  [ -f "$prefix/$f" ] || fail "not installed: $f"
+done
+file "$prefix/share/icons/hicolor/48x48/apps/grafmess.png" | grep -q "PNG image data, 48 x 48" ||
+  fail "the 48x48 icon is no 48x48 PNG"
+
+desktop-file-validate "$prefix/share/applications/grafmess.desktop" || fail "desktop entry"
+for page in "$prefix/share/man/man1/grafmess.1" "$prefix/share/man/de/man1/grafmess.1"; do
+  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 > /dev/null)
+  [ -z "$warnings" ] || fail "man warns for $page: $warnings"
+  MANWIDTH=80 man -l "$page" 2> /dev/null | grep -q -- "--no-companions" || fail "$page: options"
+done
+
+# A new user: no --dir, a folder without a start picture, a fresh home.
+start() { (cd "$root/empty" && HOME="$root/home" XDG_DATA_HOME= "$1" --headless); }
+mkdir "$root/empty" "$root/home"
+start "$prefix/bin/grafmess" || fail "first start ended with status $?"
+user=$root/home/.local/share/grafmess
+for f in grafmess.pic LINEAR.PCX LOGX.PCX SLANTED.PCX LINE2.PCX INDIKAT.PCX; do
+  [ -f "$user/$f" ] || fail "per-user folder lacks $f"
+done
+[ -z "$(ls -A "$root/empty")" ] || fail "the program wrote into the folder it was started in"
+echo "my chart" > "$user/LINEAR.PCX"
+
+# Moved elsewhere without reconfiguring, the install still finds its data.
+mv "$prefix" "$root/moved"
+rm "$user/LOGX.PCX"
+start "$root/moved/bin/grafmess" || fail "second start ended with status $?"
+[ "$(cat "$user/LINEAR.PCX")" = "my chart" ] || fail "a changed file was overwritten"
+[ ! -e "$user/LOGX.PCX" ] || fail "the folder was seeded again though it has a start picture"
+HOME="$root/home" "$root/moved/bin/grafmess" --help | grep -q "$user" ||
+  fail "--help does not name the folder"
+# The window's module is found from the installed program: it opens a window (SDL's dummy
+# driver shows none) and runs until it is stopped, instead of ending at once.
+status=0
+SDL_VIDEODRIVER=dummy timeout 2 "$root/moved/bin/grafmess" --dir "$user" > /dev/null 2>&1 ||
+  status=$?
+[ "$status" -eq 124 ] || fail "the installed program opened no window (status $status)"
+echo "install: 1 passed, 0 failed"
