@@ -168,7 +168,7 @@ TEST_F(WindowProcess, DirNamingAFileIsNotAFolder) {
 }
 
 TEST_F(WindowProcess, AMissingStartPictureEndsWithItsLineOnStandardError) {
-  const Result result = RunScript("");
+  const Result result = RunScript("", {"--dir", "."});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.stderr_text, kMissingPictureLine);
 }
@@ -229,7 +229,8 @@ class VirtualDisplay : public ScenarioTest {
 };
 
 TEST_F(VirtualDisplay, OneLightWindowAndOneKeyEndsAfterAMissingStartPicture) {
-  Process program(GRAFMESS_BINARY, {}, folder_, {{"DISPLAY", display_}, {"SDL_VIDEODRIVER", {}}});
+  Process program(GRAFMESS_BINARY, {"--dir", "."}, folder_,
+                  {{"DISPLAY", display_}, {"SDL_VIDEODRIVER", {}}});
   const std::string window = WaitForWindow();
   ASSERT_FALSE(window.empty()) << test::ReadText(folder_ / "stderr.txt");
   const std::string maps = program.Read("maps");
