@@ -10,6 +10,7 @@ grafmess and, when installed, for g3data opening the same picture as PNG. Median
 Needs Xvfb; pcxtoppm, pnmtopng and g3data are optional.
 """
 import ctypes
+import faulthandler
 import os
 import shutil
 import statistics
@@ -24,6 +25,8 @@ HZ = os.sysconf("SC_CLK_TCK")
 
 x11 = ctypes.CDLL("libX11.so.6")
 xtst = ctypes.CDLL("libXtst.so.6")
+libc = ctypes.CDLL(None)
+libc.free.argtypes = [ctypes.c_void_p]
 x11.XOpenDisplay.restype = ctypes.c_void_p
 x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
 x11.XDefaultRootWindow.restype = ctypes.c_ulong
@@ -32,6 +35,7 @@ x11.XGetImage.restype = ctypes.c_void_p
 x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                           ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
 x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
 xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                       ctypes.c_ulong]
 
@@ -59,10 +63,12 @@ class Screen:
 
     def grab(self):
         image = x11.XGetImage(self.display, self.root, 0, 0, SCREEN_W, SCREEN_H, 0xFFFFFFFF, 2)
+        if not image:
+            return b""
         data = XImage.from_address(image)
         pixels = ctypes.string_at(data.data, SCREEN_W * SCREEN_H * 4)
-        ctypes.CDLL(None).free(ctypes.c_void_p(data.data))
-        ctypes.CDLL(None).free(ctypes.c_void_p(image))
+        libc.free(ctypes.c_void_p(data.data))
+        libc.free(ctypes.c_void_p(image))
         return pixels
 
     def move(self, x, y):
@@ -146,6 +152,7 @@ def wall(command, cwd):
 
 
 def main():
+    faulthandler.enable()
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
     binary = os.path.join(build, "grafmess")
     folder = tempfile.mkdtemp(prefix="grafmess_bench_")

@@ -1,7 +1,5 @@
 #include "front/run.h"
 
-#include <chrono>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -10,6 +8,7 @@
 #include "front/data_folder.h"
 #include "front/error_report.h"
 #include "front/headless_host.h"
+#include "front/local_time.h"
 #include "front/png.h"
 #include "front/script.h"
 #include "front/window.h"
@@ -36,16 +35,6 @@ bool ReadFile(const std::string& name, std::string& text) {
   content << in.rdbuf();
   text = content.str();
   return !in.bad();
-}
-
-double LocalTimeOfDay() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-         static_cast<double>(ms.count() % 1000) / 1000.0;
 }
 
 struct ProgramEnd {
@@ -137,7 +126,6 @@ int Run(const Options& options) {
     window = owned.get();
     host = std::move(owned);
 #else
-    (void)LocalTimeOfDay;
     return UsageError("this build has no window; use --headless");
 #endif
   }

@@ -1,0 +1,38 @@
+// The program's folder in the browser: kept in the page's storage between visits, seeded with
+// the start picture and the sample charts, filled from the person's disk, listed in the page.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace web {
+
+// The host name under which a file chosen on the person's disk goes into a folder holding
+// `host_names` (sorted by bytes): a valid 8.3 name replaces the file that DOS knows by it,
+// any other name gets the alias the DOS drive would give it, so it keeps that alias.
+std::string UploadHostName(const std::vector<std::string>& host_names, const std::string& name);
+
+class BrowserFolder {
+ public:
+  BrowserFolder(std::filesystem::path folder, std::filesystem::path samples)
+      : folder_(std::move(folder)), samples_(std::move(samples)) {}
+
+  const std::filesystem::path& path() const { return folder_; }
+  // Copies each sample file the folder lacks into it.
+  void Seed();
+  // Takes in the chosen files, answers a request to clear the folder, and shows the listing
+  // in the page whenever the folder changed.
+  void Service();
+
+ private:
+  std::vector<std::string> HostNames() const;
+  void TakeUpload(const std::filesystem::path& staged, const std::string& name);
+  void Clear();
+  void ShowWhenChanged();
+
+  std::filesystem::path folder_;
+  std::filesystem::path samples_;
+  std::string shown_;  // the state of the folder the page shows
+};
+
+}  // namespace web

@@ -1,0 +1,281 @@
+// The page around grafmess.wasm: the canvas and its input, the file panel, and the folder kept
+// in the browser's storage. The program's side of this is src/web/page_bridge.cpp.
+'use strict';
+
+const FOLDER = '/grafmess';
+const INCOMING = '/incoming';
+const CANVAS_W = 640, CANVAS_H = 480;
+
+const canvas = document.getElementById('screen');
+const context = canvas.getContext('2d');
+const panel = document.getElementById('panel');
+const openFile = document.getElementById('open-file');
+const fileList = document.getElementById('files');
+const status = document.getElementById('status');
+
+// ---- Language of the panel (the program itself stays German) ----
+let language = (navigator.language || 'de').toLowerCase().startsWith('de') ? 'de' : 'en';
+let statusKey = null;
+const STATUS = {
+  loading: { de: 'Das Programm wird geladen …', en: 'Loading the program …' },
+  ended: {
+    de: 'Das Programm ist beendet. Eine Taste oder ein Klick ins Bild startet es neu.',
+    en: 'The program has ended. Press a key or click the picture to start it again.',
+  },
+  confirmClear: {
+    de: 'Alle Dateien des Ordners löschen? Das Startbild und die Beispiele kommen wieder.',
+    en: 'Delete every file of the folder? The start picture and the samples come back.',
+  },
+};
+
+function showLabels() {
+  document.documentElement.lang = language;
+  for (const element of document.querySelectorAll('[data-de]')) {
+    element.textContent = element.dataset[language];
+  }
+  status.textContent = statusKey ? STATUS[statusKey][language] : '';
+}
+
+function showStatus(key) {
+  statusKey = key;
+  showLabels();
+}
+
+// ---- The canvas: integer scaling in device pixels, the 4:3 shape kept ----
+function fitCanvas() {
+  const ratio = window.devicePixelRatio || 1;
+  const beside = window.innerWidth - panel.offsetWidth - 40;
+  const wide = beside >= CANVAS_W / ratio;
+  const width = (wide ? beside : window.innerWidth - 16) * ratio;
+  const height = (window.innerHeight - 16) * ratio;
+  const scale = Math.floor(Math.min(width / CANVAS_W, height / CANVAS_H));
+  const cssWidth = scale >= 1 ? CANVAS_W * scale / ratio
+                              : Math.min(width, height * CANVAS_W / CANVAS_H) / ratio;
+  canvas.style.width = cssWidth + 'px';
+  canvas.style.height = cssWidth * CANVAS_H / CANVAS_W + 'px';
+}
+
+let offscreen = null;
+function present(rgba, width, height) {
+  const image = new ImageData(new Uint8ClampedArray(rgba), width, height);
+  if (width === CANVAS_W && height === CANVAS_H) {
+    context.putImageData(image, 0, 0);
+    return;
+  }
+  // Other modes are stretched to the 640x480 shape, pixel for pixel without smoothing.
+  if (!offscreen || offscreen.width !== width || offscreen.height !== height) {
+    offscreen = document.createElement('canvas');
+    offscreen.width = width;
+    offscreen.height = height;
+  }
+  offscreen.getContext('2d').putImageData(image, 0, 0);
+  context.imageSmoothingEnabled = false;
+  context.drawImage(offscreen, 0, 0, CANVAS_W, CANVAS_H);
+}
+
+// ---- Input: queued for the program, which takes it in its polls ----
+const KIND = { key: 1, alt: 2, move: 3, button: 4 };
+const page = {
+  events: [], uploads: [], clearRequested: false, wake: null,
+  textLog: new URLSearchParams(location.search).has('textlog'),
+  present, showFolder, programEnded,
+};
+
+function send(event) {
+  page.events.push(event);
+  if (page.wake) page.wake();
+}
+
+const NAMED_KEYS = {
+  Enter: 'Enter', Escape: 'Esc', Tab: 'Tab', Backspace: 'Backspace', ArrowUp: 'Up',
+  ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', Home: 'Home', End: 'End',
+  PageUp: 'PgUp', PageDown: 'PgDn', Insert: 'Ins', Delete: 'Del',
+};
+let altDown = false;
+
+// The script name of a key as the program's keyboard knows it, or null for keys it lacks.
+function keyName(event) {
+  const altGr = event.getModifierState('AltGraph');
+  if ((event.ctrlKey || event.metaKey) && !altGr) return null;
+  if (NAMED_KEYS[event.key]) return NAMED_KEYS[event.key];
+  if (/^F([1-9]|10)$/.test(event.key)) return event.key;
+  if (altDown && !altGr) {
+    const match = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(event.code);
+    return match ? 'Alt+' + (match[1] || match[2]) : null;
+  }
+  // One character, umlauts and ß included (the program's keyboard drops what it cannot type).
+  return [...event.key].length === 1 ? event.key : null;
+}
+
+function setAlt(down) {
+  if (down === altDown) return;
+  altDown = down;
+  send({ kind: KIND.alt, down });
+}
+
+canvas.addEventListener('keydown', (event) => {
+  // Only the left Alt is Alt: the right one is AltGr on German keyboards and types @ or {.
+  if (event.code === 'AltLeft') {
+    setAlt(true);
+    event.preventDefault();
+    return;
+  }
+  const name = keyName(event);
+  if (name === null) return;
+  event.preventDefault();
+  send({ kind: KIND.key, key: name });
+});
+canvas.addEventListener('keyup', (event) => {
+  if (event.code === 'AltLeft') {
+    setAlt(false);
+    event.preventDefault();
+  }
+});
+
+function canvasPoint(event) {
+  const rect = canvas.getBoundingClientRect();
+  return {
+    x: Math.floor((event.clientX - rect.left) * CANVAS_W / rect.width),
+    y: Math.floor((event.clientY - rect.top) * CANVAS_H / rect.height),
+  };
+}
+
+const BUTTONS = { 0: 0, 2: 1 };
+let buttonsDown = 0;
+canvas.addEventListener('mousedown', (event) => {
+  event.preventDefault();
+  canvas.focus();
+  if (!(event.button in BUTTONS)) return;
+  buttonsDown |= 1 << event.button;
+  send({ kind: KIND.button, button: BUTTONS[event.button], down: true, ...canvasPoint(event) });
+});
+// A button let go outside the canvas still comes up for the program.
+window.addEventListener('mouseup', (event) => {
+  if (!(event.button in BUTTONS) || !(buttonsDown & (1 << event.button))) return;
+  buttonsDown &= ~(1 << event.button);
+  send({ kind: KIND.button, button: BUTTONS[event.button], down: false, ...canvasPoint(event) });
+});
+window.addEventListener('mousemove', (event) => {
+  if (event.target !== canvas && !buttonsDown) return;
+  send({ kind: KIND.move, ...canvasPoint(event) });
+});
+canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+// The canvas keeps the keyboard focus; only the panel's own controls take it for a while.
+function focusCanvas() {
+  canvas.focus({ preventScroll: true });
+}
+canvas.addEventListener('blur', () => {
+  setAlt(false);
+  setTimeout(() => {
+    if (!panel.contains(document.activeElement)) focusCanvas();
+  }, 0);
+});
+// A click in the panel works without taking the focus from the canvas.
+panel.addEventListener('mousedown', (event) => event.preventDefault());
+
+// ---- The folder: kept in IndexedDB, listed for download, filled from the person's disk ----
+let syncing = false, syncAgain = false;
+function storeFolder() {
+  if (syncing) {
+    syncAgain = true;
+    return;
+  }
+  syncing = true;
+  Module.FS.syncfs(false, (error) => {
+    if (error) console.error('grafmess: the folder could not be stored', error);
+    syncing = false;
+    if (syncAgain) {
+      syncAgain = false;
+      storeFolder();
+    }
+  });
+}
+
+function showFolder(listing) {
+  fileList.replaceChildren();
+  const files = listing.split('\n').filter((line) => line).map((line) => line.split('\t'));
+  files.sort((a, b) => (a[1] < b[1] ? -1 : a[1] > b[1] ? 1 : 0));
+  for (const [host, dos] of files) {
+    const link = document.createElement('a');
+    link.download = dos;
+    link.href = '#';
+    link.textContent = dos;
+    link.addEventListener('click', () => {
+      // The bytes the file has now, not those it had when the list was made.
+      const bytes = Module.FS.readFile(FOLDER + '/' + host);
+      if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
+      link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    });
+    const size = document.createElement('span');
+    size.className = 'size';
+    size.textContent = Module.FS.stat(FOLDER + '/' + host).size;
+    const item = document.createElement('li');
+    item.append(link, size);
+    fileList.append(item);
+  }
+  storeFolder();
+}
+
+let staged = 0;
+openFile.addEventListener('change', async () => {
+  for (const file of openFile.files) {
+    const path = INCOMING + '/' + staged++;
+    Module.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+    page.uploads.push({ path, name: file.name });
+  }
+  openFile.value = '';
+  if (page.wake) page.wake();
+  focusCanvas();
+});
+
+document.getElementById('clear-folder').addEventListener('click', () => {
+  if (window.confirm(STATUS.confirmClear[language])) {
+    page.clearRequested = true;
+    if (page.wake) page.wake();
+  }
+  focusCanvas();
+});
+
+document.getElementById('language').addEventListener('click', () => {
+  language = language === 'de' ? 'en' : 'de';
+  showLabels();
+  focusCanvas();
+});
+
+function programEnded(ended) {
+  showStatus(ended ? 'ended' : null);
+}
+
+window.addEventListener('pagehide', storeFolder);
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') storeFolder();
+});
+
+// ---- Start: the stored folder is loaded before the program runs ----
+var Module = {
+  grafmessPage: page,
+  canvas,
+  preRun: [() => {
+    const FS = Module.FS;
+    FS.mkdir(FOLDER);
+    FS.mkdir(INCOMING);
+    FS.mount(FS.filesystems.IDBFS, {}, FOLDER);
+    Module.addRunDependency('stored folder');
+    FS.syncfs(true, (error) => {
+      if (error) console.error('grafmess: the stored folder could not be loaded', error);
+      Module.removeRunDependency('stored folder');
+    });
+  }],
+  onRuntimeInitialized: () => {
+    openFile.disabled = false;
+    showStatus(null);
+  },
+  print: (text) => console.log(text),
+  printErr: (text) => console.error(text),
+};
+
+showStatus('loading');
+fitCanvas();
+window.addEventListener('resize', fitCanvas);
+focusCanvas();

@@ -1,0 +1,264 @@
+// The browser page in Debian's chromium: a session that calibrates a sample chart, measures and
+// saves gives the headless run's table byte for byte; the folder is stored between visits; the
+// idle tab uses next to no processor time; a bad picture from disk gets the program's refusal.
+//
+// Needs GRAFMESS_SITE (the built site), GRAFMESS_BINARY (the native grafmess) and
+// GRAFMESS_SAMPLES (the sample pictures the site was built with).
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { chromium } from 'playwright-core';
+
+import { playScript } from './session.mjs';
+
+const site = process.env.GRAFMESS_SITE;
+const binary = process.env.GRAFMESS_BINARY;
+const samples = process.env.GRAFMESS_SAMPLES;
+const SAMPLE_PICTURES = ['grafmess.pic', 'INDIKAT.PCX', 'LINE2.PCX', 'LINEAR.PCX', 'LOGX.PCX',
+                         'SLANTED.PCX'];
+const START_LINE = '464 22 Zeigen eines Einführungsbildschirmes';
+
+let server, browser, origin;
+
+before(async () => {
+  for (const [name, value] of Object.entries({ site, binary, samples })) {
+    assert.ok(value, `GRAFMESS_${name.toUpperCase()} is not set`);
+  }
+  server = spawn('python3', ['-m', 'http.server', '0', '--bind', '127.0.0.1', '-d', site],
+                 { stdio: ['ignore', 'pipe', 'ignore'] });
+  origin = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (data) => {
+      const match = /port (\d+)/.exec(String(data));
+      if (match) resolve(`http://127.0.0.1:${match[1]}`);
+    });
+    server.on('exit', () => reject(new Error('the web server ended')));
+  });
+  const asRoot = process.getuid && process.getuid() === 0;
+  browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: asRoot ? ['--no-sandbox'] : [],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+});
+
+// A fresh visitor (storage of its own) at the page, with the text log of the program's runs.
+async function openPage(locale = 'en-GB') {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 },
+                                             acceptDownloads: true, locale });
+  const page = await context.newPage();
+  page.on('pageerror', (error) => { throw error; });
+  await page.goto(`${origin}/?textlog`);
+  await waitForLog(page, START_LINE);
+  return page;
+}
+
+function textLog(page) {
+  return page.evaluate(() => {
+    try {
+      return Module.FS.readFile('/tmp/text.log', { encoding: 'utf8' });
+    } catch {
+      return '';
+    }
+  });
+}
+
+async function waitForLog(page, line) {
+  for (let tries = 0; tries < 200; ++tries) {
+    if ((await textLog(page)).split('\n').includes(line)) return;
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`the page never drew "${line}"`);
+}
+
+// The folder's listing: every file as a link whose download name is its DOS name.
+function listedNames(page) {
+  return page.$$eval('#files a[download]', (links) => links.map((link) => link.download));
+}
+
+async function download(page, name) {
+  const link = page.locator(`#files a[download="${name}"]`);
+  await link.waitFor();
+  const [file] = await Promise.all([page.waitForEvent('download'), link.click()]);
+  return fs.readFileSync(await file.path());
+}
+
+function readSample(name) {
+  const sample = { refs: {}, points: [] };
+  for (const line of fs.readFileSync(path.join(samples, `${name}.txt`), 'utf8').split('\n')) {
+    const fields = line.trim().split(/\s+/);
+    if (fields[0] === 'ref') sample.refs[fields[1]] = fields.slice(2).map(Number);
+    if (fields[0] === 'point') sample.points.push(fields.slice(1).map(Number));
+  }
+  return sample;
+}
+
+// Datei, "Diagramm einlesen", LINEAR.PCX (third in the list), Kalibrieren on its reference
+// points, Messen of three points, saved as MESSUNG1.DAT.
+function calibrateMeasureSave(sample) {
+  const click = ([x, y]) => `click ${x} ${y}\n`;
+  const { origin: o, abscissa: a, ordinate: u } = sample.refs;
+  let script = 'key Right\nkey Enter\nkey Down\nkey Down\nkey Enter\n';
+  script += 'key Right\nkey Enter\nkey Enter\npace 1\n' + click(o) + click(a) + click(u);
+  script += 'pace 0.2\n';
+  for (const value of [o[2], a[2], o[3], u[3]]) script += `type ${value}\nkey Del\nkey Enter\n`;
+  script += 'key Enter\nkey Enter\nkey Enter\npace 0.5\n';
+  script += 'key Down\nkey Enter\npace 1\n' + sample.points.slice(0, 3).map(click).join('');
+  return script + 'key Esc\npace 0.3\ntype messung1\nkey Enter\nkey Enter\n';
+}
+
+function runHeadless(script) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'grafmess-web-'));
+  for (const name of SAMPLE_PICTURES) {
+    fs.copyFileSync(path.join(samples, name), path.join(folder, name));
+  }
+  fs.writeFileSync(path.join(folder, 's.txt'), script);
+  const run = spawnSync(binary, ['--headless', '--script', 's.txt'], { cwd: folder });
+  assert.equal(run.status, 0, String(run.stderr));
+  return folder;
+}
+
+test('a calibrated, measured and saved session downloads the headless run\'s table', async () => {
+  const script = calibrateMeasureSave(readSample('LINEAR'));
+  const folder = runHeadless(script);
+  const expected = fs.readFileSync(path.join(folder, 'MESSUNG1.DAT'));
+  assert.equal(String(expected).trim().split('\r\n').length, 3);
+
+  const page = await openPage();
+  assert.deepEqual((await listedNames(page)).sort(), SAMPLE_PICTURES.map((n) => n.toUpperCase())
+    .sort());
+  await playScript(page, script);
+  await waitForLog(page, '336 23 gesichert unter: MESSUNG1.DAT');
+  // The keys went to the canvas and moved nothing on the page.
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  assert.equal(await page.evaluate(() => window.scrollY), 0);
+  assert.deepEqual(await download(page, 'MESSUNG1.DAT'), expected);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+
+  // The folder is still there at the next visit; clearing it leaves only the samples.
+  await page.reload();
+  await page.locator('#files a[download="MESSUNG1.DAT"]').waitFor();
+  page.once('dialog', (dialog) => dialog.accept());
+  await page.click('#clear-folder');
+  await page.locator('#files a[download="MESSUNG1.DAT"]').waitFor({ state: 'detached' });
+  assert.equal((await listedNames(page)).length, SAMPLE_PICTURES.length);
+  fs.rmSync(folder, { recursive: true });
+  await page.context().close();
+});
+
+test('the tab idles in the menu with next to no processor time', async () => {
+  const page = await openPage();
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((metric) => metric.name === 'TaskDuration').value;
+  await page.waitForTimeout(1000);
+  const before = await taskSeconds();
+  const start = Date.now();
+  await page.waitForTimeout(4000);
+  const share = (await taskSeconds() - before) / ((Date.now() - start) / 1000);
+  console.log(`idle main thread: ${(share * 100).toFixed(1)} % of real time`);
+  assert.ok(share < 0.1, `the idle tab is busy ${(share * 100).toFixed(1)} % of the time`);
+  await page.context().close();
+});
+
+test('files from disk get 8.3 names, and a bad picture gets the program\'s refusal', async () => {
+  const page = await openPage();
+  const file = (name, byte) => ({ name, mimeType: 'application/octet-stream',
+                                  buffer: Buffer.alloc(300, byte) });
+  // A name outside DOS gets the drive's alias; a DOS name replaces the file that has it.
+  await page.setInputFiles('#open-file', [file('bad chart.pcx', 'A'), file('linear.pcx', 'B')]);
+  await page.locator('#files a[download="BAD~1.PCX"]').waitFor();
+  assert.deepEqual(await download(page, 'LINEAR.PCX'), Buffer.alloc(300, 'B'));
+  assert.equal((await listedNames(page)).length, SAMPLE_PICTURES.length + 1);
+  await playScript(page, 'key Right\nkey Enter\nkey Enter\n');
+  for (const line of ['240 24 Laut File-Identifizierungsnummer',
+                      '256 24 handelt es sich hierbei nicht um', '272 24 ein PCX-File!']) {
+    await waitForLog(page, line);
+  }
+  await page.context().close();
+});
+
+// Each key as the page hands it to the program (null: the page leaves it to the browser).
+const KEYS = [
+  ['Enter', 'Enter'], ['Escape', 'Esc'], ['ArrowUp', 'Up'], ['PageDown', 'PgDn'],
+  ['Insert', 'Ins'], ['Delete', 'Del'], ['F10', 'F10'], ['Space', ' '], ['Shift+KeyA', 'A'],
+  ['Control+KeyB', null],
+  // A German keyboard's keys, as its layout gives them (no Playwright key name has them).
+  [{ key: 'ä', code: 'Quote' }, 'ä'], [{ key: 'ß', code: 'Minus' }, 'ß'],
+  [{ key: '@', code: 'KeyQ', modifierAltGraph: true }, '@'],
+  [{ key: '@', code: 'KeyQ', ctrlKey: true, altKey: true, modifierAltGraph: true }, '@'],
+  [{ key: 'AltGraph', code: 'AltRight', modifierAltGraph: true }, null],
+];
+
+async function pressKey(page, press) {
+  if (typeof press === 'string') return page.keyboard.press(press);
+  return page.evaluate((init) => {
+    const canvas = document.getElementById('screen');
+    for (const type of ['keydown', 'keyup']) {
+      canvas.dispatchEvent(new KeyboardEvent(type, { ...init, bubbles: true, cancelable: true }));
+    }
+  }, press);
+}
+
+test('keys reach the program by their names and never act on the page', async () => {
+  const page = await openPage();
+  await page.evaluate(() => {
+    window.sent = [];
+    const events = Module.grafmessPage.events;
+    events.push = (...items) => {
+      window.sent.push(...items.map((event) => ({ ...event })));
+      return Array.prototype.push.apply(events, items);
+    };
+    window.keptByPage = [];
+    window.addEventListener('keydown', (event) => {
+      if (!['Shift', 'Control', 'Alt'].includes(event.key)) {
+        window.keptByPage.push(event.defaultPrevented);
+      }
+    });
+  });
+  const sent = () => page.evaluate(() => window.sent.splice(0).map(
+    (event) => (event.kind === 2 ? `alt ${event.down ? 'down' : 'up'}` : event.key)));
+  for (const [press, name] of KEYS) {
+    await pressKey(page, press);
+    const what = JSON.stringify(press);
+    assert.deepEqual(await sent(), name === null ? [] : [name], what);
+    assert.deepEqual(await page.evaluate(() => window.keptByPage.splice(0)), [name !== null],
+                     what);
+  }
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('KeyD');
+  await page.keyboard.press('Digit3');
+  await page.keyboard.up('Alt');
+  assert.deepEqual(await sent(), ['alt down', 'Alt+D', 'Alt+3', 'alt up']);
+  await page.context().close();
+});
+
+test('the panel speaks German or English as the browser does, and switches', async () => {
+  const label = (page) => page.textContent('label[for="open-file"]');
+  const page = await openPage('de-DE');
+  assert.equal(await label(page), 'Bild öffnen (PCX) …');
+  await page.click('#language');
+  assert.equal(await label(page), 'Open a picture (PCX) …');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  await page.context().close();
+});
+
+test('the built-in introduction screen shows in text mode, stretched to the canvas', async () => {
+  const page = await openPage();
+  await playScript(page, 'key Right\nkey Left\nkey Enter\n');
+  await waitForLog(page, 'tty  Eine beliebige Taste führt zurück zu GRAFMESS.');
+  // Its last of 25 text rows is a cyan bar: in the canvas, the bottom 480 / 25 rows.
+  await page.waitForTimeout(300);
+  const pixel = await page.evaluate(() => Array.from(
+    document.getElementById('screen').getContext('2d').getImageData(600, 475, 1, 1).data));
+  assert.deepEqual(pixel, [0, 170, 170, 255]);
+  await page.context().close();
+});
