@@ -110,5 +110,21 @@ TEST_F(PanelWatchTest, PointsShowAsTakenAndValuesAreThoseMeasuringWrites) {
   EXPECT_FALSE(watch_.Content(pc(), false).values) << "values without a calibration";
 }
 
+TEST_F(PanelWatchTest, PlanimetryShowsItsCornersAndItsResultLine) {
+  digitise::Calibration() = LinearExample();
+  Running(2, 3);
+  for (const auto& [x, y] : {std::pair{100, 100}, {300, 100}, {300, 200}}) Click(x, y);
+  Key(27);
+  Key('\r');
+  Key('\r');
+  digitise::Planimeter();
+  const PanelContent content = watch_.Content(pc(), true);
+  EXPECT_EQ(content.points,
+            (std::vector<std::string>{" 1  0  85.7 ", " 2  5  85.7 ", " 3  5  57.1 "}));
+  EXPECT_EQ(hw::Utf8FromCp437(content.result).rfind("Länge: 5  Höhe: 28.6", 0), 0u)
+      << hw::Utf8FromCp437(content.result);
+  EXPECT_EQ(Hint(), "Taste drücken: weiter");
+}
+
 }  // namespace
 }  // namespace front
