@@ -235,6 +235,8 @@ void WindowHost::Poll(hw::Pc& pc) {
   const bool idle = idle_polls_ >= kIdlePolls && !NeedsPresent(pc);
   bool waited = false;
   if (ahead_ms > (idle ? kIdleAheadMs : kAheadMs)) {
+    // The program pauses: what it drew shows now, unless it ran further ahead than its lead.
+    if (ahead_ms <= kAheadMs + 1) Present(pc, When::kChanged);
     // The wait looks at the window's events itself; only what it brings needs a further look.
     waited = true;
     input = WaitForInput(pc, ahead_ms);
@@ -255,7 +257,7 @@ void WindowHost::Poll(hw::Pc& pc) {
   idle_polls_ = input ? 0 : idle_polls_ + 1;
   ShowPointer(pc);
   // A change drawn ahead of real time waits for its moment.
-  if (polls_ - RealMs() <= kAheadMs) Present(pc, false);
+  if (polls_ - RealMs() <= kAheadMs) Present(pc, When::kDue);
 }
 
 namespace {
@@ -341,7 +343,7 @@ void WindowHost::Deliver(hw::Pc& pc, const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MakeCursor();
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        Present(pc, true);
+        Present(pc, When::kAlways);
       break;
     default:
       break;
@@ -490,9 +492,11 @@ bool WindowHost::NeedsPresent(hw::Pc& pc) const {
   return drawn != presented_drawn_;
 }
 
-void WindowHost::Present(hw::Pc& pc, bool force) {
+void WindowHost::Present(hw::Pc& pc, When when) {
   const auto now = Clock::now();
-  if (!force && (!NeedsPresent(pc) || now - last_present_ < kPresentInterval)) return;
+  const bool force = when == When::kAlways;
+  if (!force && !NeedsPresent(pc)) return;
+  if (when == When::kDue && now - last_present_ < kPresentInterval) return;
   last_present_ = now;
   ++presents_;
   const bool screen_changed = presented_changes_ != pc.display_changes();
@@ -556,7 +560,7 @@ void WindowHost::UploadPanel() {
 
 void WindowHost::ProgramStarting(hw::Pc& pc) {
   watch_.SetCompanionRunning(true);
-  Present(pc, true);
+  Present(pc, When::kAlways);
 }
 
 void WindowHost::ProgramEnded(hw::Pc& pc) {
@@ -566,11 +570,11 @@ void WindowHost::ProgramEnded(hw::Pc& pc) {
   SDL_FlushEvent(SDL_TEXTINPUT);
   SDL_FlushEvent(SDL_TEXTEDITING);
   watch_.SetCompanionRunning(false);
-  Present(pc, true);
+  Present(pc, When::kAlways);
 }
 
 void WindowHost::WaitForDismiss(hw::Pc& pc) {
-  Present(pc, true);
+  Present(pc, When::kAlways);
   for (;;) {
     SDL_Event event;
     if (SDL_WaitEvent(&event) == 0) return;
@@ -581,7 +585,7 @@ void WindowHost::WaitForDismiss(hw::Pc& pc) {
         return;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) return;
-        Present(pc, true);
+        Present(pc, When::kAlways);
         break;
       default:
         break;

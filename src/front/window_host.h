@@ -76,7 +76,10 @@ class WindowHost : public Window {
   void UploadPanel();
   void MakeCursor();
   bool NeedsPresent(hw::Pc& pc) const;
-  void Present(hw::Pc& pc, bool force);
+  // kDue: a change, at most 60 times a second while the program keeps drawing; kChanged: a
+  // change, at once; kAlways: the whole window anew (exposed, resized, a companion program).
+  enum class When { kDue, kChanged, kAlways };
+  void Present(hw::Pc& pc, When when);
   struct Rect {
     int x, y, w, h;
   };
