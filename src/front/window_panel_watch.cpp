@@ -18,8 +18,8 @@ constexpr int kChosen = 4;
 constexpr int kCalibrate = 21, kMeasure = 22, kPlanimeter = 23;
 constexpr size_t kLongestTable = 64 * 1024;
 
-bool Contains(std::string_view text, const char* utf8) {
-  return text.find(hw::Cp437(utf8)) != std::string_view::npos;
+bool Contains(std::string_view text, const std::string& cp437) {
+  return text.find(cp437) != std::string_view::npos;
 }
 
 bool Calibrated() {
@@ -51,13 +51,17 @@ bool ReadTable(hw::Pc& pc, std::vector<std::string>& lines) {
 }  // namespace
 
 void PanelWatch::TextDrawn(std::string_view cp437) {
+  // The calibration's instruction box, the save dialog's title, the planimetry's result.
+  static const std::string kInstructions = hw::Cp437("Referenzpunkte");
+  static const std::string kSaving = hw::Cp437("Diagrammdaten sichern");
+  static const std::string kResult = hw::Cp437("Fläche:");
   RunningCommand();  // a command that just began starts from its first step
-  if (Contains(cp437, "Referenzpunkte")) {
+  if (Contains(cp437, kInstructions)) {
     instructions_ = true;
     picks_ = 0;
-  } else if (Contains(cp437, "Diagrammdaten sichern")) {
+  } else if (Contains(cp437, kSaving)) {
     saving_ = true;
-  } else if (Contains(cp437, "Fläche:")) {
+  } else if (Contains(cp437, kResult)) {
     result_ = std::string(cp437);
   } else {
     return;
