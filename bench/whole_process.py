@@ -102,6 +102,7 @@ def wakeups(pid):
 
 def window_run(command, cwd, env, screen, reference=None):
     """One run: time to the settled screen (the reference), memory, threads, idle and motion."""
+    screen.move(0, 0)  # every run starts with the pointer in the same place
     start = time.monotonic()
     process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)

@@ -485,11 +485,14 @@ bool WindowHost::PanelNeedsDrawing(hw::Pc& pc) const {
          panel_content_->y != pc.mouse().y();
 }
 
+std::optional<std::pair<int, int>> WindowHost::DrawnPointer(hw::Pc& pc) const {
+  if (pointer_shown_ != PointerShown::kDrawn) return std::nullopt;
+  return std::make_pair(pc.mouse().x(), pc.mouse().y());
+}
+
 bool WindowHost::NeedsPresent(hw::Pc& pc) const {
   if (presented_changes_ != pc.display_changes() || PanelNeedsDrawing(pc)) return true;
-  std::optional<std::pair<int, int>> drawn;
-  if (pointer_shown_ == PointerShown::kDrawn) drawn.emplace(pc.mouse().x(), pc.mouse().y());
-  return drawn != presented_drawn_;
+  return DrawnPointer(pc) != presented_drawn_;
 }
 
 void WindowHost::Present(hw::Pc& pc, When when) {
@@ -502,23 +505,30 @@ void WindowHost::Present(hw::Pc& pc, When when) {
   const bool screen_changed = presented_changes_ != pc.display_changes();
   if (screen_changed || force) pc.Render(screen_);
   presented_changes_ = pc.display_changes();
-  presented_drawn_.reset();
-  if (pointer_shown_ == PointerShown::kDrawn) presented_drawn_.emplace(pc.mouse().x(), pc.mouse().y());
-  frame_ = screen_;
-  frame_w_ = frame_.width;
-  frame_h_ = frame_.height;
-  if (presented_drawn_) DrawPointer(frame_, presented_drawn_->first, presented_drawn_->second);
+  const std::optional<std::pair<int, int>> drawn = DrawnPointer(pc);
+  // The picture's texture is filled anew only when the picture changed: a pointer that moves
+  // over a still picture changes the panel alone.
+  const bool picture_changed = screen_changed || force || drawn != presented_drawn_;
+  presented_drawn_ = drawn;
+  if (picture_changed) {
+    frame_ = screen_;
+    frame_w_ = frame_.width;
+    frame_h_ = frame_.height;
+    if (drawn) DrawPointer(frame_, drawn->first, drawn->second);
+  }
+  bool panel_changed = false;
   if (panel_on_) {
     PanelContent content = watch_.Content(pc, screen_changed || !panel_content_);
     if (screen_changed || force || content != panel_content_) {
       DrawPanel(content, screen_, panel_frame_);
       panel_content_ = std::move(content);
+      panel_changed = true;
     }
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  UploadPicture();
-  if (panel_on_) UploadPanel();
+  UploadPicture(picture_changed);
+  if (panel_on_) UploadPanel(panel_changed);
   SDL_RenderPresent(renderer_);
 }
 
@@ -528,16 +538,17 @@ namespace {
 // onto the renderer at a rectangle in window units; the renderer may have more pixels (high
 // DPI).
 void Show(SDL_Renderer* renderer, SDL_Window* window, SDL_Texture*& texture,
-          const hw::Frame& frame, int x, int y, int w, int h) {
+          const hw::Frame& frame, bool changed, int x, int y, int w, int h) {
   int texture_w = 0, texture_h = 0;
   if (texture != nullptr) SDL_QueryTexture(texture, nullptr, nullptr, &texture_w, &texture_h);
   if (texture == nullptr || texture_w != frame.width || texture_h != frame.height) {
     if (texture != nullptr) SDL_DestroyTexture(texture);
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                 frame.width, frame.height);
+    changed = true;
   }
   if (texture == nullptr) return;
-  SDL_UpdateTexture(texture, nullptr, frame.rgb.data(), frame.width * 4);
+  if (changed) SDL_UpdateTexture(texture, nullptr, frame.rgb.data(), frame.width * 4);
   int window_w = 1, window_h = 1, output_w = 1, output_h = 1;
   SDL_GetWindowSize(window, &window_w, &window_h);
   SDL_GetRendererOutputSize(renderer, &output_w, &output_h);
@@ -548,14 +559,14 @@ void Show(SDL_Renderer* renderer, SDL_Window* window, SDL_Texture*& texture,
 
 }  // namespace
 
-void WindowHost::UploadPicture() {
+void WindowHost::UploadPicture(bool changed) {
   const Rect rect = PictureRect();
-  Show(renderer_, window_, texture_, frame_, rect.x, rect.y, rect.w, rect.h);
+  Show(renderer_, window_, texture_, frame_, changed, rect.x, rect.y, rect.w, rect.h);
 }
 
-void WindowHost::UploadPanel() {
+void WindowHost::UploadPanel(bool changed) {
   const Rect rect = PanelRect();
-  Show(renderer_, window_, panel_texture_, panel_frame_, rect.x, rect.y, rect.w, rect.h);
+  Show(renderer_, window_, panel_texture_, panel_frame_, changed, rect.x, rect.y, rect.w, rect.h);
 }
 
 void WindowHost::ProgramStarting(hw::Pc& pc) {

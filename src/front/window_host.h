@@ -72,9 +72,11 @@ class WindowHost : public Window {
   void ShowPointer(hw::Pc& pc);
   void TogglePanel();
   bool PanelNeedsDrawing(hw::Pc& pc) const;
-  void UploadPicture();
-  void UploadPanel();
+  void UploadPicture(bool changed);
+  void UploadPanel(bool changed);
   void MakeCursor();
+  // Where the pointer is drawn into the picture, if it is.
+  std::optional<std::pair<int, int>> DrawnPointer(hw::Pc& pc) const;
   bool NeedsPresent(hw::Pc& pc) const;
   // kDue: a change, at most 60 times a second while the program keeps drawing; kChanged: a
   // change, at once; kAlways: the whole window anew (exposed, resized, a companion program).
