@@ -20,7 +20,8 @@ echo "Depends: $depends"
 for lib in libsdl2 libpng libc6 libstdc++6; do
   grep -q "$lib" <<< "$depends" || fail "Depends lacks $lib"
 done
-dpkg-deb -c "$deb" | grep -q "./usr/share/grafmess/grafmess.pic" || fail "no start picture"
+contents=$(dpkg-deb -c "$deb")
+grep -q "./usr/share/grafmess/grafmess.pic" <<< "$contents" || fail "no start picture"
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
   -o DPkg::Lock::Timeout=300 "$deb" > "$out/apt.log" 2>&1 || { cat "$out/apt.log"; fail "apt-get"; }

@@ -23,7 +23,8 @@ desktop-file-validate "$prefix/share/applications/grafmess.desktop" || fail "des
 for page in "$prefix/share/man/man1/grafmess.1" "$prefix/share/man/de/man1/grafmess.1"; do
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 > /dev/null)
   [ -z "$warnings" ] || fail "man warns for $page: $warnings"
-  MANWIDTH=80 man -l "$page" 2> /dev/null | grep -q -- "--no-companions" || fail "$page: options"
+  text=$(MANWIDTH=80 man -l "$page" 2> /dev/null)
+  grep -q -- "--no-companions" <<< "$text" || fail "$page: options"
 done
 
 # A new user: no --dir, a folder without a start picture, a fresh home.
@@ -43,8 +44,8 @@ rm "$user/LOGX.PCX"
 start "$root/moved/bin/grafmess" || fail "second start ended with status $?"
 [ "$(cat "$user/LINEAR.PCX")" = "my chart" ] || fail "a changed file was overwritten"
 [ ! -e "$user/LOGX.PCX" ] || fail "the folder was seeded again though it has a start picture"
-HOME="$root/home" "$root/moved/bin/grafmess" --help | grep -q "$user" ||
-  fail "--help does not name the folder"
+help=$(HOME="$root/home" "$root/moved/bin/grafmess" --help)
+grep -q "$user" <<< "$help" || fail "--help does not name the folder"
 # The window's module is found from the installed program: it opens a window (SDL's dummy
 # driver shows none) and runs until it is stopped, instead of ending at once.
 status=0
