@@ -10,6 +10,7 @@ Vga::Vga() : planes_(kPlaneBytes, 0) {
 
 void Vga::Reset() {
   std::fill(planes_.begin(), planes_.end(), 0u);
+  ++changes_;
   ResetRegisters();
 }
 

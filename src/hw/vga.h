@@ -66,6 +66,7 @@ class Vga {
   void WriteByte(uint16_t offset, uint8_t value) {
     uint32_t& cell = planes_[offset];
     cell = (cell & ~map_mask_fill_) | (WriteData(value) & map_mask_fill_);
+    ++changes_;
   }
   // `count` writes of `value` at offset, offset + 1, ... (wrapping at 64 KB). What a write
   // stores depends only on the value, the registers and the latches, none of which a write
@@ -77,6 +78,7 @@ class Vga {
       uint32_t& cell = planes_[static_cast<uint16_t>(offset + i)];
       cell = (cell & keep) | data;
     }
+    ++changes_;
   }
   // What the reads of `offset` through read map select 0, 1, 2 and 3 return (plane p's read
   // in bits 8p..8p+7), in one step: the graphics index, the read map select (3) and the
@@ -119,11 +121,15 @@ class Vga {
   uint8_t Graphics(uint8_t index) const;
 
   // ---- Palette (attribute controller) and DAC ----
-  void SetPalette(int index, uint8_t value) { palette_[index & 15] = value & 0x3F; }
+  void SetPalette(int index, uint8_t value) {
+    palette_[index & 15] = value & 0x3F;
+    ++changes_;
+  }
   uint8_t palette(int index) const { return palette_[index & 15]; }
   void SetDac(int index, DacEntry entry) {
     dac_[index & 255] = {static_cast<uint8_t>(entry.r & 0x3F), static_cast<uint8_t>(entry.g & 0x3F),
                          static_cast<uint8_t>(entry.b & 0x3F)};
+    ++changes_;
   }
   DacEntry dac(int index) const { return dac_[index & 255]; }
   // The 0x00RRGGBB the monitor shows for colour number `colour` (palette register -> DAC).
@@ -136,16 +142,23 @@ class Vga {
   void SetPlaneByte(int plane, uint16_t offset, uint8_t value) {
     const int shift = 8 * (plane & 3);
     planes_[offset] = (planes_[offset] & ~(0xFFu << shift)) | (uint32_t{value} << shift);
+    ++changes_;
   }
   // All four planes at `offset`, plane p in bits 8p..8p+7.
   uint32_t Planes(uint16_t offset) const { return planes_[offset]; }
-  void SetPlanes(uint16_t offset, uint32_t value) { planes_[offset] = value; }
+  void SetPlanes(uint16_t offset, uint32_t value) {
+    planes_[offset] = value;
+    ++changes_;
+  }
   uint32_t latches() const { return latch_; }
   void SetLatches(uint32_t value) { latch_ = value; }
   // Clears the planes and puts the registers in their state after a BIOS mode set.
   void Reset();
   // The registers only, for a mode set that keeps the memory.
   void ResetRegisters();
+  // Counts the writes that can change what the monitor shows (planes, palette, DAC), so that
+  // a front end can tell a changed picture without looking at it.
+  uint64_t changes() const { return changes_; }
 
  private:
   static constexpr uint32_t Fill(uint8_t byte) { return byte * 0x01010101u; }
@@ -254,6 +267,7 @@ class Vga {
   uint32_t map_mask_fill_ = 0xFFFFFFFFu;
   uint32_t compare_fill_ = 0;
   uint32_t dont_care_fill_ = 0;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace hw
