@@ -66,7 +66,11 @@ void BM_PanelUpdate(benchmark::State& state) {
   hw::Pc& pc = machine.pc();
   picture::ShowPcxWithPalette(bench::kPicture);
   digitise::CalibrationRecord& c = digitise::Calibration();
-  c = {.OriginX = 100, .AbscissaX = 500, .OriginUp = 79, .OrdinateUp = 429, .RightValue = 10,
+  c = {.OriginX = 100,
+       .AbscissaX = 500,
+       .OriginUp = 79,
+       .OrdinateUp = 429,
+       .RightValue = 10,
        .UpperValue = 100};
   const bool reread = state.range(0) != 0;
   if (reread) {

@@ -543,8 +543,8 @@ namespace {
 // Copies a frame into a streaming texture of its size (made anew when the size changed) and
 // onto the renderer at a rectangle in window units; the renderer may have more pixels (high
 // DPI).
-void Show(SDL_Renderer* renderer, SDL_Window* window, SDL_Texture*& texture,
-          const hw::Frame& frame, bool changed, int x, int y, int w, int h) {
+void Show(SDL_Renderer* renderer, SDL_Window* window, SDL_Texture*& texture, const hw::Frame& frame,
+          bool changed, int x, int y, int w, int h) {
   int texture_w = 0, texture_h = 0;
   if (texture != nullptr) SDL_QueryTexture(texture, nullptr, nullptr, &texture_w, &texture_h);
   if (texture == nullptr || texture_w != frame.width || texture_h != frame.height) {

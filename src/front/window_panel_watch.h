@@ -34,7 +34,7 @@ class PanelWatch {
   void Pick();
   std::string Hint() const;
 
-  int running_ = 0;  // the menu code of the command that runs, 0 in the menu
+  int running_ = 0;            // the menu code of the command that runs, 0 in the menu
   bool instructions_ = false;  // the calibration's instruction box waits for Enter
   int picks_ = 0;              // reference points picked since the box closed
   bool saving_ = false;        // the dialog that saves the measured table

@@ -234,7 +234,7 @@ class Pc {
       vga_.WriteByte(static_cast<uint16_t>(address), value);
       return;
     }
-    if (address >= kRomStart) return;  // ROM is read-only
+    if (address >= kRomStart) return;                      // ROM is read-only
     if (address - 0xB0000u < 0x10000u) ++screen_changes_;  // text, CGA and Hercules memory
     memory_[address] = value;
   }

@@ -1,12 +1,11 @@
 // What the panel beside the picture shows, followed through the program's own commands: the
 // hint through the calibration's steps, the points as measuring takes them, and the values
 // at the pointer as measuring writes them.
-#include "front/window_panel_watch.h"
-
 #include <sstream>
 
 #include "digitise/commands.h"
 #include "digitise/digitise_fixture.h"
+#include "front/window_panel_watch.h"
 #include "hw/mouse_driver.h"
 #include "shell/startup.h"
 
@@ -88,8 +87,8 @@ TEST_F(PanelWatchTest, PointsShowAsTakenAndValuesAreThoseMeasuringWrites) {
   Key('\r');
   digitise::MeasurePoints();
 
-  EXPECT_EQ(lists, (std::vector<std::vector<std::string>>{
-                       {" 1  5  50 "}, {" 1  5  50 ", " 2  5  49.7 "}}));
+  EXPECT_EQ(lists, (std::vector<std::vector<std::string>>{{" 1  5  50 "},
+                                                          {" 1  5  50 ", " 2  5  49.7 "}}));
   EXPECT_EQ(saving, "Dateinamen eingeben, Enter sichert");
   // The values at each measured pixel are the numbers its table line holds.
   const struct {

@@ -197,8 +197,8 @@ class VirtualDisplay : public ScenarioTest {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     server_.emplace("Xvfb",
-                    std::vector<std::string>{"-displayfd", std::to_string(fds[1]), "-screen",
-                                             "0", "1600x1200x24", "-nolisten", "tcp"},
+                    std::vector<std::string>{"-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                             "1600x1200x24", "-nolisten", "tcp"},
                     folder_, Environment{}, "xvfb.txt");
     close(fds[1]);
     std::string number;
