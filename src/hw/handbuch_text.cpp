@@ -67,14 +67,14 @@ Andere Bilder bringen Sie vor dem Start in die richtige Form. Der Befehl
 
   grafmess --import BILD [--corners X1,Y1,X2,Y2,X3,Y3,X4,Y4] [--output NAME]
 
-schreibt eine PNG-, JPEG-, TIFF-, BMP-, GIF- oder WebP-Datei, eine Seite
-einer PDF-Datei (--page N) oder eine PCX-Datei beliebiger Größe als
-PCX-Grafik mit 640x480 Bildpunkten in den aktuellen Ordner (mit --dir ORDNER
-in einen anderen); starten Sie GRAFMESS dann dort oder mit demselben --dir.
---corners nennt die Ecken der Diagrammfläche in Bildpunkten (oben links,
-oben rechts, unten rechts, unten links); die Fläche wird gerade gerückt und
-mit Rand eingepasst. --colours 2 ergibt 2 Farben. Zum Schluss nennt der
-Befehl den neuen Dateinamen und die Bildpunkte der Ecken im neuen Bild.
+macht aus einer PNG-, JPEG-, TIFF-, BMP-, GIF- oder WebP-Datei, einer
+PDF-Seite (--page N) oder einer PCX-Datei beliebiger Größe eine passende
+PCX-Grafik im aktuellen Ordner (mit --dir ORDNER in einem anderen); starten
+Sie GRAFMESS dann dort oder mit demselben --dir. --corners nennt die Ecken
+der Diagrammfläche im Bild (oben links, oben rechts, unten rechts, unten
+links); sie wird gerade gerückt und mit Rand eingepasst. --colours 2 ergibt
+2 Farben. Ausgegeben werden der Dateiname und die Bildpunkte der Ecken im
+neuen Bild; mit --corners sind die 4., 3. und 1. Ecke die Bezugspunkte.
 = 3. Kalibrieren
 
 "Diagramm / Kalibrieren" verbindet die Bildpunkte mit den Werten des
