@@ -63,7 +63,7 @@ GRAFMESS liest PCX-Grafiken mit 640x480 Bildpunkten und 16 oder 2 Farben
 (Bilder mit 2 Farben erscheinen schwarz und blau). Andere Dateien weist es
 mit einer Meldung ab; das bisherige Bild bleibt dann.
 
-Andere Bilder bringen Sie vor dem Start in die richtige Form. Der Befehl
+Bilder anderer Art bringen Sie vorher in die richtige Form. Der Befehl
 
   grafmess --import BILD [--corners X1,Y1,X2,Y2,X3,Y3,X4,Y4] [--output NAME]
 
