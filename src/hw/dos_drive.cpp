@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "hw/companion.h"
 #include "hw/dos_folder.h"
 #include "hw/dos_names.h"
 
@@ -64,6 +65,31 @@ DosError TakeOver(int fd, const dos::HostFile& replaced) {
   return DosError::kNone;
 }
 
+// Puts `source` in the place of `target` only if the file standing there at that moment is
+// `expected`: the two names are exchanged in one step, the file that came out is checked, and
+// put back when it is another one; otherwise the name `source`, now the old file, is removed.
+// Nullopt where the file system cannot exchange names.
+std::optional<DosError> ExchangeOnto(int dir_fd, const std::string& source,
+                                     const std::string& target, const DosFileId& expected) {
+#ifdef RENAME_EXCHANGE
+  if (renameat2(dir_fd, source.c_str(), dir_fd, target.c_str(), RENAME_EXCHANGE) != 0) {
+    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) return std::nullopt;
+    return dos::ErrorOf(errno, DosError::kAccessDenied);  // gone: file not found
+  }
+  struct stat out {};
+  if (fstatat(dir_fd, source.c_str(), &out, AT_SYMLINK_NOFOLLOW) != 0 ||
+      out.st_dev != expected.device || out.st_ino != expected.inode) {
+    renameat2(dir_fd, source.c_str(), dir_fd, target.c_str(), RENAME_EXCHANGE);
+    return DosError::kFileNotFound;
+  }
+  unlinkat(dir_fd, source.c_str(), 0);
+  return DosError::kNone;
+#else
+  (void)dir_fd, (void)source, (void)target, (void)expected;
+  return std::nullopt;
+#endif
+}
+
 int AccessFlags(DosAccess access) {
   switch (access) {
     case DosAccess::kRead:
@@ -91,6 +117,7 @@ DosDrive::~DosDrive() {
 
 DosError DosDrive::Open(std::string_view name, DosAccess access, int& handle) {
   if (!IsValidDosName(name)) return DosError::kInvalidName;
+  if (IsCompanion(name) && access != DosAccess::kRead) return DosError::kAccessDenied;
   const auto file = listing_->Find(name);
   if (!file) return DosError::kFileNotFound;
   if (file->read_only && access != DosAccess::kRead) return DosError::kAccessDenied;
@@ -103,6 +130,7 @@ DosError DosDrive::Create(std::string_view name, int& handle) {
     fail_creates_ = false;
     return DosError::kAccessDenied;
   }
+  if (IsCompanion(name)) return DosError::kAccessDenied;
   // A file that already holds the name is replaced, so no second file of that name appears.
   const auto existing = listing_->Find(name);
   if (existing && existing->read_only) return DosError::kAccessDenied;
@@ -117,7 +145,7 @@ DosError DosDrive::CreateNew(std::string_view name, int& handle) {
     fail_creates_ = false;
     return DosError::kAccessDenied;
   }
-  if (listing_->Find(name)) return DosError::kFileExists;
+  if (IsCompanion(name) || listing_->Find(name)) return DosError::kFileExists;
   if (!FreeHandle()) return DosError::kTooManyOpenFiles;
   const std::string host_name = dos::HostNameOf(dos::Upper(name));
   const int fd = openat(listing_->fd(), host_name.c_str(),
@@ -138,6 +166,11 @@ DosError DosDrive::PutNewFile(const std::string& host_name, const dos::HostFile*
   std::string scratch;
   int fd = -1;
   DosError error = MakeScratchFile(dir_fd, scratch, fd);
+  // A folder that takes no new file may still let its files be written: one that no other link
+  // shares is emptied in place, as DOS does.
+  if (error == DosError::kAccessDenied && replaced) {
+    return EmptyInPlace(host_name, handle);
+  }
   if (error != DosError::kNone) return error;
   if (replaced) error = TakeOver(fd, *replaced);
   if (error == DosError::kNone &&
@@ -151,6 +184,23 @@ DosError DosDrive::PutNewFile(const std::string& host_name, const dos::HostFile*
   }
   listing_->Touched(host_name);
   return Register(fd, host_name, handle);
+}
+
+DosError DosDrive::EmptyInPlace(const std::string& host_name, int& handle) {
+  int fd = -1;
+  const DosError error = OpenRegular(listing_->fd(), host_name, O_RDWR, fd);
+  if (error != DosError::kNone) return error;
+  if (ftruncate(fd, 0) != 0) {
+    const int error_number = errno;
+    close(fd);
+    return dos::ErrorOf(error_number, DosError::kAccessDenied);
+  }
+  listing_->Touched(host_name);
+  return Register(fd, host_name, handle);
+}
+
+bool DosDrive::IsCompanion(std::string_view name) const {
+  return companions_ && FindCompanion(dos::Upper(name)) != nullptr;
 }
 
 std::optional<int> DosDrive::FreeHandle() const {
@@ -242,6 +292,7 @@ DosError DosDrive::Close(int handle) {
 
 DosError DosDrive::Delete(std::string_view name) {
   if (!IsValidDosName(name)) return DosError::kInvalidName;
+  if (IsCompanion(name)) return DosError::kAccessDenied;
   const auto file = listing_->Find(name);
   if (!file) return DosError::kFileNotFound;
   if (file->read_only) return DosError::kAccessDenied;  // DOS keeps read-only files
@@ -253,6 +304,7 @@ DosError DosDrive::Delete(std::string_view name) {
 
 DosError DosDrive::Rename(std::string_view from, std::string_view to) {
   if (!IsValidDosName(from) || !IsValidDosName(to)) return DosError::kInvalidName;
+  if (IsCompanion(from) || IsCompanion(to)) return DosError::kAccessDenied;
   const auto source = listing_->Find(from);
   if (!source) return DosError::kFileNotFound;
   const auto target = listing_->Find(to);
@@ -280,13 +332,16 @@ DosError DosDrive::Replace(std::string_view from, const DosFileId& target) {
   }
   if (file.read_only) return DosError::kAccessDenied;
   if (target.host_name == source->host_name) return DosError::kNone;
-  return RenameOnto(source->host_name, source->inode, target.host_name, &file);
+  if (before_replace_) before_replace_();
+  return RenameOnto(source->host_name, source->inode, target.host_name, &file, &target);
 }
 
 // rename(2) puts the new file in place of the old one in one step; the new file first takes on
-// the owner and permissions of the one it replaces.
+// the owner and permissions of the one it replaces. With `expected`, only that very file is
+// replaced, however late another takes its place.
 DosError DosDrive::RenameOnto(const std::string& source, uint64_t source_inode,
-                              const std::string& target, const dos::HostFile* replaced) {
+                              const std::string& target, const dos::HostFile* replaced,
+                              const DosFileId* expected) {
   const int dir_fd = listing_->fd();
   if (OccupiedByNonRegular(dir_fd, target)) return DosError::kAccessDenied;
   if (replaced) {
@@ -298,11 +353,16 @@ DosError DosDrive::RenameOnto(const std::string& source, uint64_t source_inode,
     close(fd);
     if (error != DosError::kNone) return error;
   }
-  const int result = renameat(dir_fd, source.c_str(), dir_fd, target.c_str());
-  const int error_number = errno;
+  std::optional<DosError> error;
+  if (expected) error = ExchangeOnto(dir_fd, source, target, *expected);
+  if (!error) {
+    error = renameat(dir_fd, source.c_str(), dir_fd, target.c_str()) == 0
+                ? DosError::kNone
+                : dos::ErrorOf(errno, DosError::kAccessDenied);
+  }
   listing_->Touched(source);
   listing_->Touched(target);
-  return result == 0 ? DosError::kNone : dos::ErrorOf(error_number, DosError::kAccessDenied);
+  return *error;
 }
 
 std::vector<std::pair<std::string, std::string>> DosDrive::Listing() {

@@ -412,4 +412,99 @@ TEST_F(DosDriveTest, AFolderSwappedForALinkStillReceivesEveryFile) {
   std::filesystem::rename(moved, folder.path());
 }
 
+// The file at the target's name the moment it is replaced is the one identified: a file that
+// took the name after the check, or its going, leaves the folder as it was.
+TEST_F(DosDriveTest, ReplaceChecksTheTargetAtTheMomentOfTheRename) {
+  const std::filesystem::path picture = folder.path() / "messung 1.pcx";
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"another file took the name",
+       [&] {
+         folder.Write("other", "other picture");
+         std::filesystem::rename(folder.path() / "other", picture);
+       }},
+      {"the file went", [&] { std::filesystem::remove(picture); }},
+  };
+  for (const auto& [what, change] : changes) {
+    folder.Write("messung 1.pcx", "one");
+    const auto one = drive.Identify("MESSUN~1.PCX");
+    ASSERT_TRUE(one) << what;
+    folder.Write("NEW.$$$", "new");
+    drive.BeforeReplace(change);
+    EXPECT_EQ(drive.Replace("NEW.$$$", *one), DosError::kFileNotFound) << what;
+    EXPECT_EQ(folder.Read("NEW.$$$"), "new") << what;
+    if (std::filesystem::exists(picture)) {
+      EXPECT_EQ(folder.Read("messung 1.pcx"), "other picture") << what;
+    }
+    drive.BeforeReplace(nullptr);
+  }
+  EXPECT_FALSE(std::filesystem::exists(picture));
+}
+
+// The companions are read-only files of the drive: no host file is made, written, renamed or
+// removed under their names, whatever the folder holds.
+TEST_F(DosDriveTest, CompanionNamesAreReadOnlyFiles) {
+  drive.ShowCompanions(true);
+  folder.Write("HANDBUCH.EXE", "host file");
+  folder.Write("A.DAT", "a");
+  int handle = -1;
+  EXPECT_EQ(drive.Create("INFOBILD.EXE", handle), DosError::kAccessDenied);
+  EXPECT_EQ(drive.Create("handbuch.exe", handle), DosError::kAccessDenied);
+  EXPECT_EQ(drive.CreateNew("INFOBILD.EXE", handle), DosError::kFileExists);
+  EXPECT_EQ(drive.Open("HANDBUCH.EXE", DosAccess::kWrite, handle), DosError::kAccessDenied);
+  EXPECT_EQ(drive.Open("HANDBUCH.EXE", DosAccess::kReadWrite, handle), DosError::kAccessDenied);
+  EXPECT_EQ(drive.Rename("A.DAT", "INFOBILD.EXE"), DosError::kAccessDenied);
+  EXPECT_EQ(drive.Rename("A.DAT", "HANDBUCH.EXE"), DosError::kAccessDenied);
+  EXPECT_EQ(drive.Rename("HANDBUCH.EXE", "B.DAT"), DosError::kAccessDenied);
+  EXPECT_EQ(drive.Delete("HANDBUCH.EXE"), DosError::kAccessDenied);
+  EXPECT_EQ(folder.Read("HANDBUCH.EXE"), "host file");
+  EXPECT_EQ(folder.Read("A.DAT"), "a");
+  EXPECT_FALSE(folder.Exists("INFOBILD.EXE"));
+  // Without the companions the names are ordinary ones.
+  drive.ShowCompanions(false);
+  EXPECT_EQ(CreateWith("INFOBILD.EXE", "i"), DosError::kNone);
+  EXPECT_EQ(folder.Read("INFOBILD.EXE"), "i");
+}
+
+// Runs `body` in a child without the right to ignore permissions (root becomes nobody), so that
+// a folder without write permission refuses new files; the child's exit code is body's result.
+void AsUnprivileged(const std::function<int()>& body) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+    _exit(body());
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop privileges here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Where the folder takes no new file, a writable file of one link is emptied and written in
+// place, as before; one with a second link is still never written.
+TEST_F(DosDriveTest, AFolderWithoutWriteAccessStillRewritesItsOwnFiles) {
+  { std::ofstream(outside) << "victim"; }
+  folder.Write("TABELLE.TMP", "old table");
+  ASSERT_EQ(link(outside.c_str(), (folder.path() / "FILELIST.TMP").c_str()), 0);
+  for (const char* name : {"TABELLE.TMP", "FILELIST.TMP"}) {
+    ASSERT_EQ(chmod((folder.path() / name).c_str(), 0666), 0);
+  }
+  ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
+  AsUnprivileged([&] {
+    hw::DosDrive locked(folder.path());
+    int handle = -1;
+    if (locked.Create("NEW.DAT", handle) != DosError::kAccessDenied) return 1;
+    if (locked.Create("FILELIST.TMP", handle) != DosError::kAccessDenied) return 2;
+    if (locked.Create("TABELLE.TMP", handle) != DosError::kNone) return 3;
+    size_t count = 0;
+    if (locked.Write(handle, Bytes("1 2 3"), count) != DosError::kNone) return 4;
+    return locked.Close(handle) == DosError::kNone ? 0 : 5;
+  });
+  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+  EXPECT_EQ(folder.Read("TABELLE.TMP"), "1 2 3");
+  EXPECT_EQ(test::ReadText(outside), "victim");
+  EXPECT_EQ(StatOf(outside).st_nlink, 2u);
+}
+
 }  // namespace
