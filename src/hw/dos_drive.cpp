@@ -283,11 +283,12 @@ DosError DosDrive::Close(int handle) {
   const auto it = files_.find(handle);
   if (it == files_.end()) return DosError::kInvalidHandle;
   const int result = close(it->second->fd);
+  const int error_number = errno;
   listing_->Touched(it->second->host_name);
   files_.erase(it);
   // Data that could not be written out on close is lost, which DOS reports as a full disk.
-  return result == 0 || errno == EINTR ? DosError::kNone
-                                       : dos::ErrorOf(errno, DosError::kWriteFault);
+  return result == 0 || error_number == EINTR ? DosError::kNone
+                                              : dos::ErrorOf(error_number, DosError::kWriteFault);
 }
 
 DosError DosDrive::Delete(std::string_view name) {

@@ -40,7 +40,8 @@ struct HostFile {
 // its DOS name while it stays; a new one gets a name around those that stay.
 class Folder {
  public:
-  // Without `watch` (or where inotify is not to be had) only the folder's time tells changes.
+  // Without `watch` (or where inotify is not to be had, or cannot see every change, as on a
+  // network file system) only the folder's time tells changes.
   explicit Folder(const std::filesystem::path& path, bool watch = true);
   ~Folder();
   Folder(const Folder&) = delete;
