@@ -166,9 +166,9 @@ DosError DosDrive::PutNewFile(const std::string& host_name, const dos::HostFile*
   std::string scratch;
   int fd = -1;
   DosError error = MakeScratchFile(dir_fd, scratch, fd);
-  // A folder that takes no new file may still let its files be written: one that no other link
-  // shares is emptied in place, as DOS does.
-  if (error == DosError::kAccessDenied && replaced) {
+  // A folder that takes no new file (no write permission, no inode left) may still let its files
+  // be written: one that no other link shares is emptied in place, as DOS does.
+  if ((error == DosError::kAccessDenied || error == DosError::kDiskFull) && replaced) {
     return EmptyInPlace(host_name, handle);
   }
   if (error != DosError::kNone) return error;

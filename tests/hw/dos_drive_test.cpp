@@ -295,6 +295,21 @@ TEST_F(DosDriveTest, FullDiskReportsDiskFull) {
   });
 }
 
+// With no inode left for a new file, a file of the name is emptied and written in place.
+TEST_F(DosDriveTest, AFolderWithoutFreeInodesStillRewritesItsFiles) {
+  InMountedFolder(folder.path(), "size=64k,nr_inodes=2", [&] {
+    test::WriteText(folder.path() / "TABELLE.TMP", "old table");
+    hw::DosDrive mounted(folder.path());
+    int handle = -1;
+    if (mounted.Create("NEW.DAT", handle) != DosError::kDiskFull) return 1;
+    if (mounted.Create("TABELLE.TMP", handle) != DosError::kNone) return 2;
+    size_t count = 0;
+    if (mounted.Write(handle, Bytes("1 2 3"), count) != DosError::kNone) return 3;
+    if (mounted.Close(handle) != DosError::kNone) return 4;
+    return test::ReadText(folder.path() / "TABELLE.TMP") == "1 2 3" ? 0 : 5;
+  });
+}
+
 struct stat StatOf(const std::filesystem::path& path) {
   struct stat info {};
   EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
