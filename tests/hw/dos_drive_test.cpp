@@ -250,25 +250,29 @@ TEST_F(DosDriveTest, FindFirstAndNextWithPatternsAndAttributes) {
   EXPECT_EQ(drive.FindFirst("..\\*.*", 0, entry), DosError::kInvalidName);
 }
 
-// Runs `body` in a child with its own mount namespace, where the folder is a fresh tmpfs
-// mounted with `options`; the child's exit code is body's result. Skips where mounting is
-// not allowed.
-void InMountedFolder(const std::filesystem::path& folder, const char* options,
-                     const std::function<int()>& body) {
+// Runs `body` in a child process once `enter` has set the child up (false where this machine
+// does not allow it: the test is skipped); the child's exit code is body's result, 0 when it holds.
+void InChild(const std::function<bool()>& enter, const std::function<int()>& body) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
-        mount("tmpfs", folder.c_str(), "tmpfs", 0, options) != 0) {
-      _exit(77);
-    }
-    _exit(body());
-  }
+  if (child == 0) _exit(enter() ? body() : 77);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mounts here";
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "not allowed on this machine";
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The folder as a fresh tmpfs mounted with `options`, in a mount namespace of the child's own.
+void InMountedFolder(const std::filesystem::path& folder, const char* options,
+                     const std::function<int()>& body) {
+  InChild(
+      [&] {
+        return unshare(CLONE_NEWNS) == 0 &&
+               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount("tmpfs", folder.c_str(), "tmpfs", 0, options) == 0;
+      },
+      body);
 }
 
 TEST_F(DosDriveTest, ReadOnlyFolderDeniesAccess) {
@@ -480,24 +484,9 @@ TEST_F(DosDriveTest, CompanionNamesAreReadOnlyFiles) {
   EXPECT_EQ(folder.Read("INFOBILD.EXE"), "i");
 }
 
-// Runs `body` in a child without the right to ignore permissions (root becomes nobody), so that
-// a folder without write permission refuses new files; the child's exit code is body's result.
-void AsUnprivileged(const std::function<int()>& body) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
-    _exit(body());
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop privileges here";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-
 // Where the folder takes no new file, a writable file of one link is emptied and written in
-// place, as before; one with a second link is still never written.
+// place, as before; one with a second link is still never written. The child runs without the
+// right to ignore permissions (root becomes nobody).
 TEST_F(DosDriveTest, AFolderWithoutWriteAccessStillRewritesItsOwnFiles) {
   { std::ofstream(outside) << "victim"; }
   folder.Write("TABELLE.TMP", "old table");
@@ -506,20 +495,20 @@ TEST_F(DosDriveTest, AFolderWithoutWriteAccessStillRewritesItsOwnFiles) {
     ASSERT_EQ(chmod((folder.path() / name).c_str(), 0666), 0);
   }
   ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
-  AsUnprivileged([&] {
-    hw::DosDrive locked(folder.path());
-    int handle = -1;
-    if (locked.Create("NEW.DAT", handle) != DosError::kAccessDenied) return 1;
-    if (locked.Create("FILELIST.TMP", handle) != DosError::kAccessDenied) return 2;
-    if (locked.Create("TABELLE.TMP", handle) != DosError::kNone) return 3;
-    size_t count = 0;
-    if (locked.Write(handle, Bytes("1 2 3"), count) != DosError::kNone) return 4;
-    return locked.Close(handle) == DosError::kNone ? 0 : 5;
-  });
+  InChild([] { return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); },
+          [&] {
+            hw::DosDrive locked(folder.path());
+            int handle = -1;
+            if (locked.Create("NEW.DAT", handle) != DosError::kAccessDenied) return 1;
+            if (locked.Create("FILELIST.TMP", handle) != DosError::kAccessDenied) return 2;
+            if (locked.Create("TABELLE.TMP", handle) != DosError::kNone) return 3;
+            size_t count = 0;
+            if (locked.Write(handle, Bytes("1 2 3"), count) != DosError::kNone) return 4;
+            if (locked.Close(handle) != DosError::kNone) return 5;
+            if (test::ReadText(folder.path() / "TABELLE.TMP") != "1 2 3") return 6;
+            return test::ReadText(outside) == "victim" && StatOf(outside).st_nlink == 2 ? 0 : 7;
+          });
   ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
-  EXPECT_EQ(folder.Read("TABELLE.TMP"), "1 2 3");
-  EXPECT_EQ(test::ReadText(outside), "victim");
-  EXPECT_EQ(StatOf(outside).st_nlink, 2u);
 }
 
 }  // namespace
