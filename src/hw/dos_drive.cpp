@@ -134,8 +134,10 @@ DosError DosDrive::Create(std::string_view name, int& handle) {
   // A file that already holds the name is replaced, so no second file of that name appears.
   const auto existing = listing_->Find(name);
   if (existing && existing->read_only) return DosError::kAccessDenied;
-  const std::string host_name = existing ? existing->host_name : dos::HostNameOf(dos::Upper(name));
-  if (OccupiedByNonRegular(listing_->fd(), host_name)) return DosError::kAccessDenied;
+  const std::string host_name = existing ? existing->host_name : NewHostName(name);
+  if (host_name.empty() || OccupiedByNonRegular(listing_->fd(), host_name)) {
+    return DosError::kAccessDenied;
+  }
   return PutNewFile(host_name, existing ? &*existing : nullptr, handle);
 }
 
@@ -197,6 +199,13 @@ DosError DosDrive::EmptyInPlace(const std::string& host_name, int& handle) {
   }
   listing_->Touched(host_name);
   return Register(fd, host_name, handle);
+}
+
+std::string DosDrive::NewHostName(std::string_view dos_name) {
+  std::string host_name = dos::HostNameOf(dos::Upper(dos_name));
+  // A file that kept an alias while this name was taken is not the file of this name.
+  if (listing_->Holds(host_name)) host_name.clear();
+  return host_name;
 }
 
 bool DosDrive::IsCompanion(std::string_view name) const {
@@ -309,7 +318,8 @@ DosError DosDrive::Rename(std::string_view from, std::string_view to) {
   const auto source = listing_->Find(from);
   if (!source) return DosError::kFileNotFound;
   const auto target = listing_->Find(to);
-  const std::string target_name = target ? target->host_name : dos::HostNameOf(dos::Upper(to));
+  const std::string target_name = target ? target->host_name : NewHostName(to);
+  if (target_name.empty()) return DosError::kAccessDenied;
   if (target_name == source->host_name) return DosError::kNone;
   if (target && target->read_only) return DosError::kAccessDenied;
   return RenameOnto(source->host_name, source->inode, target_name, target ? &*target : nullptr);

@@ -53,6 +53,11 @@ class Folder {
   const std::vector<HostFile>& Files();
   // The file a valid DOS name stands for, looked up without regard to case.
   std::optional<HostFile> Find(std::string_view dos_name);
+  // Whether a listed file has this host name.
+  bool Holds(const std::string& host_name) {
+    Refresh();
+    return by_host_.contains(host_name);
+  }
   // The drive changed what stands at this host name (made, replaced, removed or wrote it).
   void Touched(const std::string& host_name);
 
