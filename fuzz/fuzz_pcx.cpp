@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "picture/pcx_fuzz_entry.h"
+#include "pcx_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  picture::RunPcxReaders(std::span<const uint8_t>(data, size));
+  fuzzing::RunPcxReaders(std::span<const uint8_t>(data, size));
   return 0;
 }

@@ -5,7 +5,7 @@ packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-d
           libbenchmark-dev console-setup-linux unifont
           # the readers and the quantiser of the import
           libjpeg62-turbo-dev libtiff-dev libwebp-dev libgif-dev libpoppler-cpp-dev
-          libimagequant-dev)
+          libimagequant-dev libexif-dev libstb-dev)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(clang libclang-rt-dev
              # window under a virtual display, install checks, the browser build and its test

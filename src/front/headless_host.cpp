@@ -36,7 +36,7 @@ void HeadlessHost::Deliver(hw::Pc& pc, const ScriptEvent& event) {
       pc.keyboard().SetAlt(event.down);
       break;
     case ScriptEvent::Kind::kShot:
-      if (!WriteScreenshot(pc, event.file)) output_failed_ = true;
+      if (!WriteScreenshot(pc, script_.shot_files[event.shot])) output_failed_ = true;
       break;
   }
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "front/script.h"
+
 namespace front {
 namespace {
 
@@ -16,6 +18,13 @@ std::string SecondsText(int64_t ms) {
   std::snprintf(text, sizeof text, "%lld.%03lld", static_cast<long long>(ms / 1000),
                 static_cast<long long>(ms % 1000));
   return text;
+}
+
+// A gap as wait lines, a day at most each, as scripts allow.
+std::string WaitLines(int64_t ms) {
+  std::string lines;
+  for (; ms > kMostStepMs; ms -= kMostStepMs) lines += "wait " + SecondsText(kMostStepMs) + "\n";
+  return lines + "wait " + SecondsText(ms) + "\n";
 }
 
 const char* ButtonName(int button) {
@@ -39,7 +48,7 @@ Recorder::Recorder(double start_seconds) {
 
 void Recorder::Line(const std::string& line, double seconds) {
   const int64_t ms = std::max(Milliseconds(seconds), last_ms_);
-  text_ += "wait " + SecondsText(ms - last_ms_) + "\n" + line + "\n";
+  text_ += WaitLines(ms - last_ms_) + line + "\n";
   last_ms_ = ms;
 }
 
@@ -74,7 +83,7 @@ void Recorder::Alt(bool down, double seconds) {
 
 std::string Recorder::Finish(double seconds) {
   const int64_t ms = std::max(Milliseconds(seconds), last_ms_);
-  return text_ + "wait " + SecondsText(ms - last_ms_) + "\n";
+  return text_ + WaitLines(ms - last_ms_);
 }
 
 }  // namespace front

@@ -1,13 +1,12 @@
 #include "front/run.h"
 
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "front/data_folder.h"
 #include "front/error_report.h"
 #include "front/headless_host.h"
+#include "front/import_command.h"
 #include "front/local_time.h"
 #include "front/png.h"
 #include "front/script.h"
@@ -30,15 +29,6 @@ int UsageError(const std::string& message) {
   return kUsageStatus;
 }
 
-bool ReadFile(const std::string& name, std::string& text) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return !in.bad();
-}
-
 // Runs the program until it ends; the status of its end.
 int RunProgram(hw::Pc& pc) {
   hw::MachineScope scope(pc);
@@ -58,6 +48,14 @@ std::string FolderNote() {
          (folder ? folder->string() : std::string("the current folder")) +
          ", which its first start fills with the start picture and\n"
          "the sample charts (files already there are kept).\n";
+}
+
+// --help and --version: text that never arrived must not look like success.
+int PrintToStandardOutput(const std::string& text) {
+  std::cout << text << std::flush;
+  if (std::cout) return 0;
+  std::cerr << "grafmess: cannot write to standard output\n";
+  return kOutputFailedStatus;
 }
 
 }  // namespace
@@ -92,7 +90,7 @@ int Run(const Options& options) {
     Script script;
     if (!options.script.empty()) {
       std::string text, message;
-      if (!ReadFile(options.script, text)) return UsageError("cannot read " + options.script);
+      if (!ReadScriptFile(options.script, text, message)) return UsageError(message);
       auto parsed = ParseScript(text, options.script, message);
       if (!parsed) return UsageError(message);
       script = std::move(*parsed);
@@ -135,9 +133,14 @@ int Run(const Options& options) {
 #ifdef GRAFMESS_WINDOW
   if (window != nullptr && status == kErrorStatus) window->WaitForDismiss(pc);
 #endif
-  if (text_log) text_log->Flush();
-
   bool output_ok = headless == nullptr || !headless->output_failed();
+  if (text_log) {
+    text_log->Flush();
+    if (text_log->failed()) {
+      std::cerr << "grafmess: cannot write " << options.text_log << "\n";
+      output_ok = false;
+    }
+  }
   if (!options.screenshot.empty()) output_ok = WriteScreenshot(pc, options.screenshot) && output_ok;
 #ifdef GRAFMESS_WINDOW
   if (window != nullptr) output_ok = window->FinishRecording() && output_ok;
@@ -156,14 +159,11 @@ int Main(int argc, char** argv) {
   }
   switch (options->action) {
     case Options::Action::kHelp:
-      std::cout << UsageText() << FolderNote();
-      return 0;
+      return PrintToStandardOutput(UsageText() + FolderNote());
     case Options::Action::kVersion:
-      std::cout << VersionText();
-      return 0;
+      return PrintToStandardOutput(VersionText());
     case Options::Action::kImport:
-      std::cerr << "grafmess: --import is not available in this build\n";
-      return kUsageStatus;
+      return RunImport(*options);
     case Options::Action::kRun:
       break;
   }

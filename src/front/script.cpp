@@ -1,7 +1,13 @@
 #include "front/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "front/command_line.h"
@@ -11,6 +17,7 @@ namespace front {
 namespace {
 
 constexpr int kMaxX = 639, kMaxY = 479;
+constexpr size_t kMostFileNameBytes = 4096;  // the host's longest path
 
 std::vector<std::string> Words(std::string_view text) {
   std::istringstream in{std::string(text)};
@@ -19,17 +26,17 @@ std::vector<std::string> Words(std::string_view text) {
   return words;
 }
 
-std::optional<int> Coordinate(const std::string& text, int max) {
+std::optional<int16_t> Coordinate(const std::string& text, int max) {
   if (text.empty() || text.size() > 4) return std::nullopt;
   for (char c : text) {
     if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
   }
   const int value = std::stoi(text);
   if (value > max) return std::nullopt;
-  return value;
+  return static_cast<int16_t>(value);
 }
 
-std::optional<int> Button(const std::string& text) {
+std::optional<uint8_t> Button(const std::string& text) {
   if (text == "left") return 0;
   if (text == "right") return 1;
   return std::nullopt;
@@ -41,10 +48,11 @@ class Reader {
   explicit Reader(Script& script) : script_(script) {}
 
   // "" when the line was read, else the message.
-  std::string Line(std::string_view line, int number);
+  std::string Line(std::string_view line, int64_t number);
   void Finish();
 
  private:
+  std::string Statement(std::string_view line);
   std::string Key(std::string_view name);
   std::string Type(std::string_view text);
   std::string Move(const std::vector<std::string>& args);
@@ -61,7 +69,7 @@ class Reader {
   ScriptEvent& AddAtSameTime(ScriptEvent::Kind kind);
 
   Script& script_;
-  int line_ = 0;
+  int64_t line_ = 0;
   bool any_statement_ = false;
   int64_t last_ms_ = 0;
   int64_t pace_ms_ = kDefaultPaceMs;
@@ -89,8 +97,16 @@ ScriptEvent& Reader::AddAtSameTime(ScriptEvent::Kind kind) {
   return event;
 }
 
-std::string Reader::Line(std::string_view line, int number) {
+std::string Reader::Line(std::string_view line, int64_t number) {
   line_ = number;
+  std::string message = Statement(line);
+  // Each step is bounded, so the sum cannot overflow before this check stops it.
+  if (message.empty() && last_ms_ + wait_ms_ > kMostScriptMs)
+    message = "the script asks for more than 30 days of program time";
+  return message;
+}
+
+std::string Reader::Statement(std::string_view line) {
   const size_t start = line.find_first_not_of(" \t");
   if (start == std::string_view::npos || line[start] == '#') return "";
   line.remove_prefix(start);
@@ -112,7 +128,7 @@ std::string Reader::Line(std::string_view line, int number) {
   if (command == "wait") return Seconds(args, wait_ms_, true);
   if (command == "pace") return Seconds(args, pace_ms_, false);
   if (command == "shot") return Shot(rest);
-  return "unknown command \"" + std::string(command) + "\"";
+  return "unknown command \"" + Excerpt(command) + "\"";
 }
 
 std::string Reader::Key(std::string_view name) {
@@ -125,7 +141,7 @@ std::string Reader::Key(std::string_view name) {
     name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
   }
   const auto key = KeyFromName(name);
-  if (!key) return "no key named \"" + std::string(name) + "\"";
+  if (!key) return "no key named \"" + Excerpt(name) + "\"";
   Add(ScriptEvent::Kind::kKey).key = *key;
   alt_from_key_ = key->alt;
   return "";
@@ -138,7 +154,7 @@ std::string Reader::Type(std::string_view text) {
     const size_t at = pos;
     const char32_t c = hw::NextUtf8(text, pos);
     const auto key = c == 0xFFFD ? std::nullopt : KeyFromCharacter(c);
-    if (!key) return "no key types \"" + std::string(text.substr(at, pos - at)) + "\"";
+    if (!key) return "no key types \"" + Excerpt(text.substr(at, pos - at)) + "\"";
     keys.push_back(*key);
   }
   for (const BiosKey& key : keys) Add(ScriptEvent::Kind::kKey).key = key;
@@ -158,12 +174,12 @@ std::string Reader::Move(const std::vector<std::string>& args) {
 
 std::string Reader::Click(const std::vector<std::string>& args) {
   std::vector<std::string> rest = args;
-  int button = 0;
+  uint8_t button = 0;
   if (!rest.empty() && Button(rest[0])) {
     button = *Button(rest[0]);
     rest.erase(rest.begin());
   }
-  std::optional<int> x, y;
+  std::optional<int16_t> x, y;
   if (rest.size() == 2) {
     x = Coordinate(rest[0], kMaxX);
     y = Coordinate(rest[1], kMaxY);
@@ -206,6 +222,7 @@ std::string Reader::Seconds(const std::vector<std::string>& args, int64_t& targe
   const char* name = add ? "wait" : "pace";
   const auto ms = args.size() == 1 ? ParseSecondsMs(args[0]) : std::nullopt;
   if (!ms) return std::string(name) + " wants seconds, for instance 0.5";
+  if (*ms > kMostStepMs) return std::string(name) + " may ask for at most a day (86400 s)";
   target = add ? target + *ms : *ms;
   return "";
 }
@@ -218,21 +235,42 @@ std::string Reader::Clock(const std::vector<std::string>& args) {
 std::string Reader::Shot(std::string_view file) {
   const size_t first = file.find_first_not_of(" \t");
   if (first == std::string_view::npos) return "shot needs a file name";
-  Add(ScriptEvent::Kind::kShot).file =
-      std::string(file.substr(first, file.find_last_not_of(" \t") - first + 1));
+  file = file.substr(first, file.find_last_not_of(" \t") - first + 1);
+  // The name appears in the message when the shot cannot be written.
+  if (file.size() > kMostFileNameBytes || Excerpt(file, file.size()) != file)
+    return "shot wants a file name of at most 4096 printable characters";
+  Add(ScriptEvent::Kind::kShot).shot = static_cast<uint32_t>(script_.shot_files.size());
+  script_.shot_files.emplace_back(file);
   return "";
 }
 
 void Reader::Finish() {
   script_.end_ms = last_ms_ + wait_ms_;
+  // Both lists are in time order already; a merge keeps the order of equal times as written and
+  // needs no copy of the (possibly millions of) events.
   std::vector<ScriptEvent>& events = script_.events;
+  const auto written = static_cast<std::ptrdiff_t>(events.size());
   events.insert(events.end(), later_.begin(), later_.end());
-  std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
-    return a.time_ms < b.time_ms;
-  });
+  std::inplace_merge(
+      events.begin(), events.begin() + written, events.end(),
+      [](const ScriptEvent& a, const ScriptEvent& b) { return a.time_ms < b.time_ms; });
 }
 
 }  // namespace
+
+std::string Excerpt(std::string_view text, size_t most_shown) {
+  std::string shown;
+  size_t count = 0, pos = 0;
+  for (; pos < text.size() && count < most_shown; ++count) {
+    const size_t at = pos;
+    const char32_t c = hw::NextUtf8(text, pos);
+    // Control characters (C0, DEL, C1) and broken UTF-8 would reach the terminal as commands.
+    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xFFFD;
+    shown += control ? std::string("?") : std::string(text.substr(at, pos - at));
+  }
+  if (pos < text.size()) shown += "...";
+  return shown;
+}
 
 std::optional<int64_t> ParseSecondsMs(std::string_view text) {
   const size_t dot = text.find('.');
@@ -255,11 +293,53 @@ std::optional<int64_t> ParseSecondsMs(std::string_view text) {
   return ms;
 }
 
+namespace {
+
+// Up to `most` bytes from `fd`; false on a read error.
+bool ReadUpTo(int fd, size_t most, std::string& text) {
+  text.resize(most);
+  size_t size = 0;
+  while (size < most) {
+    const ssize_t got = read(fd, text.data() + size, most - size);
+    if (got == 0) break;
+    if (got < 0 && errno != EINTR) return false;
+    if (got > 0) size += static_cast<size_t>(got);
+  }
+  text.resize(size);
+  return true;
+}
+
+}  // namespace
+
+bool ReadScriptFile(const std::string& name, std::string& text, std::string& error) {
+  // Non-blocking, so that opening a FIFO cannot wait for a writer; the checks go by the file
+  // that was opened, not by a name that could be swapped meanwhile.
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = "cannot read " + name + ": " + std::strerror(errno);
+    return false;
+  }
+  const std::string too_large =
+      name + " is larger than " + std::to_string(kMostScriptBytes >> 20) + " MB";
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = name + " is not a regular file";
+  } else if (static_cast<uint64_t>(info.st_size) > kMostScriptBytes) {
+    error = too_large;
+  } else if (!ReadUpTo(fd, kMostScriptBytes + 1, text)) {  // one more shows a file that grew
+    error = "cannot read " + name + ": " + std::strerror(errno);
+  } else if (text.size() > kMostScriptBytes) {
+    error = too_large;
+  }
+  close(fd);
+  return error.empty();
+}
+
 std::optional<Script> ParseScript(std::string_view text, const std::string& file_name,
                                   std::string& error) {
   Script script;
   Reader reader(script);
-  int number = 0;
+  int64_t number = 0;
   for (size_t pos = 0; pos <= text.size();) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();

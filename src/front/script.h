@@ -11,21 +11,23 @@
 
 namespace front {
 
+// Kept small: a long script holds millions of them.
 struct ScriptEvent {
-  enum class Kind { kKey, kMove, kButton, kAlt, kShot };
+  enum class Kind : uint8_t { kKey, kMove, kButton, kAlt, kShot };
   int64_t time_ms = 0;  // program time since start-up
+  int64_t line = 0;     // the script line it came from
   Kind kind = Kind::kKey;
-  BiosKey key;        // kKey
-  int x = 0, y = 0;   // kMove
-  int button = 0;     // kButton: 0 left, 1 right
-  bool down = false;  // kButton, kAlt
-  std::string file;   // kShot
-  int line = 0;       // the script line it came from
+  BiosKey key;           // kKey
+  bool down = false;     // kButton, kAlt
+  uint8_t button = 0;    // kButton: 0 left, 1 right
+  int16_t x = 0, y = 0;  // kMove
+  uint32_t shot = 0;     // kShot: the file's index in Script::shot_files
 };
 
 struct Script {
   std::optional<double> clock_seconds;  // the clock line, seconds since midnight
   std::vector<ScriptEvent> events;      // in the order they happen
+  std::vector<std::string> shot_files;  // the files of the shots, in script order
   int64_t end_ms = 0;                   // the last event, and any wait after it
 };
 
@@ -33,10 +35,27 @@ struct Script {
 inline constexpr int64_t kDefaultPaceMs = 500;
 // How long a click holds its button.
 inline constexpr int64_t kClickHoldMs = 50;
+// The most one wait or pace may ask, and the most program time a whole script may take: every
+// script ends, and no sum of its times can overflow.
+inline constexpr int64_t kMostStepMs = 86'400'000;
+inline constexpr int64_t kMostScriptMs = 30 * kMostStepMs;
+
+// The largest script file read: room for a million keystrokes one to a line, far more than any
+// session records, and little enough to hold as events.
+inline constexpr size_t kMostScriptBytes = 16 << 20;
+
+// Reads the script file `name` into `text`: a regular file of at most kMostScriptBytes, read
+// without waiting on whatever else the name may be (a FIFO, a device). Otherwise returns false
+// with `error` saying why.
+bool ReadScriptFile(const std::string& name, std::string& text, std::string& error);
 
 // Reads a script. A bad line stops the reading with `error` = "FILE:LINE: message".
 std::optional<Script> ParseScript(std::string_view text, const std::string& file_name,
                                   std::string& error);
+
+// `text` for a message: at most `most_shown` characters (a few dozen unless told), control
+// characters and broken UTF-8 as "?", so that a message never floods or drives the terminal.
+std::string Excerpt(std::string_view text, size_t most_shown = 40);
 
 // Seconds written as a decimal ("1.5", "0.050", "2") in whole milliseconds.
 std::optional<int64_t> ParseSecondsMs(std::string_view text);

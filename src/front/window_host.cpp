@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "front/pointer.h"
+#include "front/window_drop.h"
 #include "hw/cp437.h"
+#include "hw/dos_drive.h"
 #include "hw/keyboard.h"
 #include "hw/mouse_driver.h"
 
@@ -292,7 +294,11 @@ void WindowHost::Deliver(hw::Pc& pc, const SDL_Event& event) {
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         Present(pc, true);
       break;
+    case SDL_DROPFILE:
+      HandleDroppedFile(window_, event, pc.drive().folder());
+      break;
     default:
+      HandleTitleReset(window_, event);
       break;
   }
 }

@@ -43,6 +43,7 @@ class IdleHost : public Host {
 };
 IdleHost g_idle_host;
 constexpr double kSecondsPerDay = 86400.0;
+constexpr int64_t kMsPerDay = 86'400'000;
 }  // namespace
 
 std::optional<Adapter> AdapterFromName(std::string_view name) {
@@ -140,11 +141,17 @@ void Pc::RefreshClock() {
   flags = static_cast<uint8_t>((flags & ~0x08) | (keyboard_->alt_down() ? 0x08 : 0x00));
 }
 
+// The day holds exactly kTicksPerDay ticks of equal length, so a wait measured in ticks or in
+// the time of day keeps its length across midnight. Counted in whole milliseconds, so that the
+// tick boundaries are exact; every poll asks, and this way takes no division of doubles.
 uint32_t Pc::Ticks() const {
-  double seconds = std::fmod(config_.start_seconds + host_->ElapsedSeconds(), kSecondsPerDay);
-  if (seconds < 0) seconds += kSecondsPerDay;
-  const auto ticks = static_cast<uint32_t>(std::floor(seconds * kTicksPerSecond));
-  return std::min(ticks, kTicksPerDay - 1);
+  double seconds = config_.start_seconds + host_->ElapsedSeconds();
+  if (!(seconds >= 0 && seconds < 1e12)) {
+    seconds = std::fmod(seconds, kSecondsPerDay);
+    if (seconds < 0) seconds += kSecondsPerDay;
+  }
+  const int64_t ms = static_cast<int64_t>(seconds * 1000.0 + 0.5) % kMsPerDay;
+  return static_cast<uint32_t>(ms * kTicksPerDay / kMsPerDay);
 }
 
 void Pc::InstallRom() {
@@ -182,12 +189,16 @@ bool Pc::UsesMonoCrt() const {
 // ---- Interrupt 33h ------------------------------------------------------------------------
 
 void Pc::Int33(Regs& regs) {
-  // The driver's state buffer at ES:DX; copied so that a buffer reaching into ROM or past
-  // the end of memory cannot write where RAM is not.
+  // The driver's state buffer at ES:DX (functions 16h and 17h); copied so that a buffer reaching
+  // into ROM or past the end of memory cannot write where RAM is not. The other functions, the
+  // polls among them, leave it alone.
+  const uint16_t function = regs.ax;
+  const bool state_call = function == 0x16 || function == 0x17;
   const uint32_t base = Linear(regs.es, regs.dx);
   std::array<uint8_t, MouseDriver::kStateSize> buffer{};
-  for (uint32_t i = 0; i < buffer.size(); ++i) buffer[i] = memory_[(base + i) & 0xFFFFFu];
-  const uint16_t function = regs.ax;
+  if (state_call) {
+    for (uint32_t i = 0; i < buffer.size(); ++i) buffer[i] = memory_[(base + i) & 0xFFFFFu];
+  }
   // Reading the mouse is a poll: the host delivers input and advances the clock.
   if (function == 3 || function == 5 || function == 6) host_->Poll(*this);
   mouse_->Interrupt(regs, buffer);
@@ -215,7 +226,7 @@ void Pc::Bell() {
 double Pc::TimeOfDay() {
   host_->Poll(*this);
   RefreshClock();
-  return Ticks() / kTicksPerSecond;
+  return Ticks() * (kSecondsPerDay / kTicksPerDay);
 }
 
 // ---- DOS ----------------------------------------------------------------------------------

@@ -55,8 +55,8 @@ inline constexpr uint16_t kBiosCharHeight = 0x0085;      // word, scan lines per
 inline constexpr uint16_t kMouseVectorOffset = 0x00CC;   // 0000:00CC, interrupt 33h
 inline constexpr uint16_t kGraphicsFontVector = 0x010C;  // 0000:010C, interrupt 43h
 
-inline constexpr double kTicksPerSecond = 18.2065;
 inline constexpr uint32_t kTicksPerDay = 0x1800B0;
+inline constexpr double kTicksPerSecond = kTicksPerDay / 86400.0;  // 18.2065
 
 // ---- Ending the program -------------------------------------------------------------------
 // Thrown to end the program with an exit status (the exit entry, a window closed, a script

@@ -50,10 +50,10 @@ void TextLog::Flush() {
 
 void TextLog::WriteLine(const std::string& utf8) {
   if (file_ == nullptr) return;
-  std::fwrite(utf8.data(), 1, utf8.size(), file_);
-  std::fputc('\n', file_);
+  const bool written = std::fwrite(utf8.data(), 1, utf8.size(), file_) == utf8.size() &&
+                       std::fputc('\n', file_) != EOF;
   // Flushed per line, so that a run that dies still leaves what it drew.
-  std::fflush(file_);
+  if (std::fflush(file_) != 0 || !written) write_failed_ = true;
 }
 
 }  // namespace hw

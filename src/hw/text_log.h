@@ -15,6 +15,8 @@ class TextLog {
   TextLog(const TextLog&) = delete;
   TextLog& operator=(const TextLog&) = delete;
   bool ok() const { return file_ != nullptr; }
+  // Whether a line could not be written (a full disk): the log is incomplete.
+  bool failed() const { return write_failed_; }
 
   // "Y COLUMN TEXT" for a text primitive (ends a pending teletype line first).
   void Drawn(int y, int column, std::string_view cp437);
@@ -31,6 +33,7 @@ class TextLog {
   std::FILE* file_ = nullptr;
   std::string pending_;  // teletype characters since the last line end (code page 437)
   bool has_pending_ = false;
+  bool write_failed_ = false;
 };
 
 }  // namespace hw

@@ -24,6 +24,22 @@ TEST(Recorder, WritesClockPaceAndTheRealGaps) {
             "wait 1.450\n");
 }
 
+// A window left alone for longer than one wait may ask still replays.
+TEST(Recorder, GapsLongerThanADayBecomeSeveralWaits) {
+  Recorder recorder(0);
+  recorder.Key(*KeyFromName("a"), 2.5 * 86400);
+  const std::string text = recorder.Finish(3 * 86400);
+  EXPECT_EQ(text,
+            "clock 00:00:00.000\npace 0\n"
+            "wait 86400.000\nwait 86400.000\nwait 43200.000\nkey a\n"
+            "wait 43200.000\n");
+  std::string error;
+  const auto script = ParseScript(text, "rec.txt", error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_EQ(script->events.at(0).time_ms, 216'000'000);
+  EXPECT_EQ(script->end_ms, 259'200'000);
+}
+
 // The recording read back gives the events at the times they were delivered.
 TEST(Recorder, ReadBackGivesTheSameEventsAtTheSameTimes) {
   Recorder recorder(12 * 3600);

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "support/temp_folder.h"
+
 namespace front {
 namespace {
 
@@ -33,7 +39,7 @@ std::string Timeline(const Script& script) {
         text += e.down ? "alt" : "noalt";
         break;
       case Kind::kShot:
-        text += "shot " + e.file;
+        text += "shot " + script.shot_files.at(e.shot);
         break;
     }
     text += " ";
@@ -150,7 +156,84 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"shot\n", "run/s.txt:1: shot needs a file name"},
         ErrorCase{"key a\nclock 12:00:00\n", "run/s.txt:2: clock must be the first line"},
         ErrorCase{"clock 12:00\n", "run/s.txt:1: clock wants HH:MM:SS or HH:MM:SS.mmm"},
-        ErrorCase{"Key a\n", "run/s.txt:1: unknown command \"Key\""}));
+        ErrorCase{"Key a\n", "run/s.txt:1: unknown command \"Key\""},
+        // One wait or pace asks at most a day.
+        ErrorCase{"wait 86400.001\n", "run/s.txt:1: wait may ask for at most a day (86400 s)"},
+        ErrorCase{"key a\npace 999999999\n",
+                  "run/s.txt:2: pace may ask for at most a day (86400 s)"},
+        // Script text in a message is a short excerpt with no control characters.
+        ErrorCase{"hop\x1b[2J\x07\n", "run/s.txt:1: unknown command \"hop?[2J?\""},
+        ErrorCase{"key 0123456789012345678901234567890123456789x\n",
+                  "run/s.txt:1: no key named \"0123456789012345678901234567890123456789...\""},
+        ErrorCase{"type a\xc3\n", "run/s.txt:1: no key types \"?\""},
+        ErrorCase{"shot a\x1b[2J.png\n",
+                  "run/s.txt:1: shot wants a file name of at most 4096 printable characters"}));
+
+std::string Repeat(const std::string& line, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line;
+  return text;
+}
+
+// However many lines ask for time, the whole script stays within 30 days of program time.
+TEST(Script, AllTheProgramTimeIsBounded) {
+  const std::string month = Repeat("wait 86400\n", 30);
+  EXPECT_EQ(Parse(month).end_ms, kMostScriptMs);
+  EXPECT_EQ(Parse("pace 0\n" + month + "key a\n").events.at(0).time_ms, kMostScriptMs);
+
+  const std::string too_long = "the script asks for more than 30 days of program time";
+  for (const auto& [script, line] : std::vector<std::pair<std::string, int>>{
+           {month + "wait 0.001\n", 31},
+           {month + "key a\n", 31},  // the key one pace later
+           {"pace 86400\n" + Repeat("key a\n", 29) + "type ab\n", 31},
+       }) {
+    std::string error;
+    EXPECT_FALSE(ParseScript(script, "s.txt", error));
+    EXPECT_EQ(error, "s.txt:" + std::to_string(line) + ": " + too_long);
+  }
+}
+
+TEST(Script, ShotNamesAreAtMostAPathLong) {
+  EXPECT_EQ(Parse("shot " + std::string(4096, 'x') + "\n").shot_files.at(0).size(), 4096u);
+  std::string error;
+  EXPECT_FALSE(ParseScript("shot " + std::string(4097, 'x') + "\n", "s.txt", error));
+  EXPECT_EQ(error, "s.txt:1: shot wants a file name of at most 4096 printable characters");
+}
+
+TEST(Script, ExcerptsKeepPrintableLettersAndCutLongText) {
+  EXPECT_EQ(Excerpt("Müller"), "Müller");
+  EXPECT_EQ(Excerpt(std::string("a\0b\x7f\xc2\x9b", 6)), "a?b??");
+  EXPECT_EQ(Excerpt(std::string(41, 'x')), std::string(40, 'x') + "...");
+  EXPECT_EQ(Excerpt(std::string(40, 'x')), std::string(40, 'x'));
+}
+
+class ScriptFile : public testing::Test {
+ protected:
+  ScriptFile() : folder_(test::FreshTestFolder("grafmess-script-")) {}
+  ~ScriptFile() override { std::filesystem::remove_all(folder_); }
+  std::filesystem::path folder_;
+};
+
+TEST_F(ScriptFile, OnlyARegularFileOfAtMostTheLimitIsRead) {
+  std::string text, error;
+  test::WriteText(folder_ / "s.txt", "key a\n");
+  EXPECT_TRUE(ReadScriptFile((folder_ / "s.txt").string(), text, error)) << error;
+  EXPECT_EQ(text, "key a\n");
+
+  test::WriteText(folder_ / "full.txt", std::string(kMostScriptBytes, '#'));
+  EXPECT_TRUE(ReadScriptFile((folder_ / "full.txt").string(), text, error)) << error;
+  EXPECT_EQ(text.size(), kMostScriptBytes);
+
+  const std::string large = (folder_ / "large.txt").string();
+  test::WriteText(large, std::string(kMostScriptBytes + 1, '#'));
+  EXPECT_FALSE(ReadScriptFile(large, text, error));
+  EXPECT_EQ(error, large + " is larger than 16 MB");
+
+  for (const std::string& other : {folder_.string(), std::string("/dev/zero")}) {
+    EXPECT_FALSE(ReadScriptFile(other, text, error));
+    EXPECT_EQ(error, other + " is not a regular file");
+  }
+}
 
 }  // namespace
 }  // namespace front

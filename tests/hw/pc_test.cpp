@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "hw/keyboard.h"
 #include "hw/mouse_driver.h"
 #include "support/test_host.h"
@@ -16,12 +19,13 @@ hw::PcConfig StartingAt(double seconds) {
 
 TEST(Clock, TicksAndTimeOfDayFollowProgramTime) {
   test::TestMachine m(StartingAt(12 * 3600.0));
-  // The read polls first: 1 ms of program time. 43200.001 s * 18.2065 = 786520.81 ticks.
+  // The read polls first: 1 ms of program time. 43200.001 s of 86400 s is 786520.02 of
+  // 0x1800B0 ticks.
   EXPECT_EQ(m.pc.PeekDW(hw::kBiosDataSegment, hw::kBiosTimerTicks), 786520u);
   m.host.Advance(1.0);
-  EXPECT_EQ(m.pc.PeekDW(hw::kBiosDataSegment, hw::kBiosTimerTicks), 786539u);
-  // 786539 ticks / 18.2065, after one more poll (still in the same tick).
-  EXPECT_DOUBLE_EQ(m.pc.TimeOfDay(), 786539 / 18.2065);
+  EXPECT_EQ(m.pc.PeekDW(hw::kBiosDataSegment, hw::kBiosTimerTicks), 786538u);
+  // The start of tick 786538, after one more poll (still in the same tick).
+  EXPECT_DOUBLE_EQ(m.pc.TimeOfDay(), 786538 * (86400.0 / 0x1800B0));
   EXPECT_EQ(m.host.polls(), 3);
 }
 
@@ -32,6 +36,50 @@ TEST(Clock, WrapsAtMidnight) {
   EXPECT_EQ(m.pc.PeekDW(hw::kBiosDataSegment, hw::kBiosTimerTicks), 9u);
   test::TestMachine late(StartingAt(86399.99));
   EXPECT_LT(late.pc.PeekDW(hw::kBiosDataSegment, hw::kBiosTimerTicks), hw::kTicksPerDay);
+}
+
+// Every tick lasts 86400 s / 0x1800B0 = 54.9 ms, the last one of the day too, so that the
+// count restarts exactly at midnight.
+TEST(Clock, TicksKeepTheirLengthAcrossMidnight) {
+  test::TestMachine m(StartingAt(86399.0));
+  uint32_t tick = m.pc.PeekDW(hw::kBiosDataSegment, hw::kBiosTimerTicks);
+  int64_t tick_start_ms = -1;
+  std::vector<std::pair<uint32_t, int64_t>> lengths;  // tick, its length in ms
+  while (m.host.elapsed_ms() < 2000) {
+    const uint32_t now = m.pc.PeekDW(hw::kBiosDataSegment, hw::kBiosTimerTicks);
+    if (now == tick) continue;
+    if (tick_start_ms >= 0) lengths.emplace_back(tick, m.host.elapsed_ms() - tick_start_ms);
+    if (now == 0) {
+      EXPECT_EQ(m.host.elapsed_ms(), 1000);  // midnight, to the millisecond
+    }
+    tick = now;
+    tick_start_ms = m.host.elapsed_ms();
+  }
+  ASSERT_GT(lengths.size(), 30u);
+  bool saw_last_tick = false;
+  for (const auto& [number, ms] : lengths) {
+    EXPECT_TRUE(ms == 54 || ms == 55) << "tick " << number << " lasted " << ms << " ms";
+    saw_last_tick = saw_last_tick || number == hw::kTicksPerDay - 1;
+  }
+  EXPECT_TRUE(saw_last_tick);
+}
+
+// A wait on the time of day, as the program makes them (a start time, then the difference with
+// a day added once the clock has wrapped), lasts as long across midnight as at noon.
+TEST(Clock, AWaitAcrossMidnightKeepsItsLength) {
+  for (const double start : {43200.0, 86399.8, 86399.9, 86399.95, 86399.99}) {
+    test::TestMachine m(StartingAt(start));
+    const double t0 = m.pc.TimeOfDay();
+    const int64_t begin_ms = m.host.elapsed_ms();
+    for (;;) {
+      double passed = m.pc.TimeOfDay() - t0;
+      if (passed < 0) passed += 86400.0;
+      if (passed >= 0.25) break;
+    }
+    const int64_t waited_ms = m.host.elapsed_ms() - begin_ms;
+    EXPECT_GE(waited_ms, 250 - 55) << "from " << start;
+    EXPECT_LE(waited_ms, 250 + 55) << "from " << start;
+  }
 }
 
 TEST(Clock, EveryByteOfTheCountIsAPoll) {

@@ -3,44 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
-#include "picture/pcx_fuzz_entry.h"
+#include "pcx_readers.h"
+#include "support/fuzz_inputs.h"
+#include "support/temp_folder.h"
 
 namespace {
-
-const std::filesystem::path kFuzzFolder = std::filesystem::path(GRAFMESS_FUZZ_DIR);
-
-std::vector<std::filesystem::path> Inputs(const char* folder) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(kFuzzFolder / folder)) {
-    if (entry.is_regular_file() && entry.path().filename() != "README.md") {
-      files.push_back(entry.path());
-    }
-  }
-  return files;
-}
 
 void Replay(const std::vector<std::filesystem::path>& files) {
   for (const auto& file : files) {
     SCOPED_TRACE(file.string());
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>()};
-    picture::RunPcxReaders(bytes);
+    fuzzing::RunPcxReaders(test::ReadBytes(file));
   }
 }
 
 TEST(FuzzInputs, SeedsRunThroughEveryReader) {
-  const auto seeds = Inputs("corpus");
+  const auto seeds = test::FuzzInputs("corpus");
   ASSERT_FALSE(seeds.empty());
   Replay(seeds);
 }
 
 TEST(FuzzInputs, KeptFindingsRunThroughEveryReader) {
-  Replay(Inputs("regressions"));
+  Replay(test::FuzzInputs("regressions"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The binary's answers to its command line and script.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "scenario.h"
 
@@ -43,6 +44,29 @@ TEST_F(CommandLine, AShotThatCannotBeWrittenDoesNotPassForSuccess) {
   const Result result = RunScript("shot no/such/folder.png\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.stderr_text.find("no/such/folder.png"), std::string::npos);
+}
+
+// Anything but a regular file ends the run at once: a FIFO would wait for a writer for ever, a
+// folder would run as an empty script, a device would be read without end.
+TEST_F(CommandLine, AScriptThatIsNoRegularFileIsAUsageError) {
+  PutStartPicture();
+  ASSERT_EQ(mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_directories(folder_ / "folder");
+  for (const std::string script : {"fifo", "folder", "/dev/zero"}) {
+    const Result result = Run({"--headless", "--script", script});
+    EXPECT_EQ(result.status, 64) << script;
+    EXPECT_NE(result.stderr_text.find(script + " is not a regular file"), std::string::npos)
+        << result.stderr_text;
+  }
+}
+
+TEST_F(CommandLine, AFailingWriteOfTheTextLogDoesNotPassForSuccess) {
+  PutStartPicture();
+  WriteFile("s.txt", "key Right\n");
+  const Result result = Run({"--headless", "--script", "s.txt", "--text-log", "/dev/full"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.stderr_text.find("cannot write /dev/full"), std::string::npos)
+      << result.stderr_text;
 }
 
 }  // namespace

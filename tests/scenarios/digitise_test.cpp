@@ -62,15 +62,8 @@ Sample ReadSample(const std::string& name) {
   return s;
 }
 
-std::string Value(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", v);
-  return text;
-}
-
-std::string Click(int x, int y) {
-  return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
+const auto Value = ScriptNumber;
+const auto Click = ClickAt;
 
 // Datei, "Diagramm einlesen", the only picture of the folder.
 constexpr const char* kChooseChart = "key Right\nkey Enter\nkey Enter\n";

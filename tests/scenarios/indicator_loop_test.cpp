@@ -54,14 +54,10 @@ Loop ReadLoop(const std::string& name) {
   return loop;
 }
 
-std::string Value(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", v);
-  return text;
-}
+const auto Value = ScriptNumber;
 
 std::string Click(Pixel p) {
-  return "click " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+  return ClickAt(p.x, p.y);
 }
 
 // Datei, "Diagramm einlesen", the only picture of the folder; then "Kalibrieren" with the

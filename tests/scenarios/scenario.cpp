@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <fstream>
 #include <random>
@@ -138,6 +139,16 @@ bool HasLine(const Result& result, const std::string& line) {
     if (logged == line) return true;
   }
   return false;
+}
+
+std::string ScriptNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+
+std::string ClickAt(int x, int y) {
+  return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
 }  // namespace scenario

@@ -57,4 +57,8 @@ bool HasColour(const hw::Frame& frame, int x1, int y1, int x2, int y2, uint32_t 
 // Whether the log holds this exact line.
 bool HasLine(const Result& result, const std::string& line);
 
+// Script lines: a number as `type` gives it (up to nine significant digits), a click at a pixel.
+std::string ScriptNumber(double value);
+std::string ClickAt(int x, int y);
+
 }  // namespace scenario

@@ -1,6 +1,6 @@
 // make_samples OUT_FOLDER: draws the start picture "grafmess.pic" and the sample charts with
 // the program's own drawing layer on a fresh machine and writes them, with the true data of
-// each chart (NAME.txt), into OUT_FOLDER.
+// each chart (NAME.txt), into OUT_FOLDER; two of them also as test photos (NAME-photo.jpg).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +10,7 @@
 #include "hw/quiet_host.h"
 #include "pcx_output.h"
 #include "samples.h"
+#include "test_photo.h"
 
 namespace {
 
@@ -19,11 +20,12 @@ struct ChartSample {
   const char* name;
   int planes;
   samples::TrueData (*draw)();
+  bool photo = false;  // also photographed at a slant: NAME-photo.jpg, NAME-photo.txt
 };
 
 constexpr ChartSample kCharts[] = {
-    {"LINEAR", 4, samples::DrawLinearChart},     {"LOGX", 4, samples::DrawLogXChart},
-    {"SLANTED", 4, samples::DrawSlantedChart},   {"LINE2", 1, samples::DrawLine2Chart},
+    {"LINEAR", 4, samples::DrawLinearChart, true}, {"LOGX", 4, samples::DrawLogXChart, true},
+    {"SLANTED", 4, samples::DrawSlantedChart},     {"LINE2", 1, samples::DrawLine2Chart},
     {"INDIKAT", 4, samples::DrawIndicatorChart},
 };
 
@@ -62,6 +64,11 @@ int main(int argc, char** argv) {
                  folder / (name + ".PCX"));
     ok &= Report(samples::WriteFile(folder / (name + ".txt"), truth.text()),
                  folder / (name + ".txt"));
+    if (chart.photo) {
+      ok &= Report(samples::WriteTestPhoto(truth, folder / (name + "-photo.jpg"),
+                                           folder / (name + "-photo.txt")),
+                   folder / (name + "-photo.jpg"));
+    }
   }
   return ok ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-#include "picture/pcx_fuzz_entry.h"
+#include "pcx_readers.h"
 
 #include <unistd.h>
 
@@ -17,7 +17,7 @@
 #include "picture/pcxheadr.h"
 #include "picture/scrtools.h"
 
-namespace picture {
+namespace fuzzing {
 namespace {
 
 constexpr const char* kName = "FUZZ.PCX";
@@ -26,7 +26,7 @@ constexpr const char* kName = "FUZZ.PCX";
 class ScriptedHost : public hw::Host {
  public:
   void Poll(hw::Pc& pc) override {
-    seconds_ += 0.001;
+    elapsed_ms_ += 1;
     if (!pc.keyboard().empty()) return;
     constexpr std::array<uint8_t, 5> kArrows = {hw::scan::kRight, hw::scan::kDown, hw::scan::kRight,
                                                 hw::scan::kUp, hw::scan::kLeft};
@@ -36,19 +36,34 @@ class ScriptedHost : public hw::Host {
       pc.keyboard().Push(27, hw::scan::kEscape);
     }
   }
-  double ElapsedSeconds() override { return seconds_; }
-  void Restart() { next_ = 0; }
+  double ElapsedSeconds() override { return static_cast<double>(elapsed_ms_) / 1000.0; }
+  // Every input starts at the same moment, so that a finding replays the same way alone.
+  void Restart() {
+    next_ = 0;
+    elapsed_ms_ = 0;
+  }
 
  private:
-  double seconds_ = 0;
+  int64_t elapsed_ms_ = 0;
   size_t next_ = 0;
 };
+
+// Where the picture is kept: in memory where the system offers a memory file system, as
+// every input is written there and read back several times.
+std::filesystem::path FolderParent() {
+  std::error_code error;
+  const std::filesystem::path memory = "/dev/shm";
+  if (std::filesystem::is_directory(memory, error) && access(memory.c_str(), W_OK) == 0) {
+    return memory;
+  }
+  return std::filesystem::temp_directory_path();
+}
 
 // The private folder, made once per process and removed at its end.
 class Folder {
  public:
   Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "grafmess-pcx-XXXXXX").string();
+    std::string pattern = (FolderParent() / "grafmess-pcx-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
   }
@@ -102,6 +117,7 @@ void RunPcxReaders(std::span<const uint8_t> file) {
 
   int16_t valid = 0, width = 0, height = 0;
   int32_t colours = 0;
+  using namespace picture;
   CheckPcxHeader(kName, valid, width, height, colours);
   (void)AcceptPicture(kName, valid, width, height, colours);
 
@@ -119,4 +135,4 @@ void RunPcxReaders(std::span<const uint8_t> file) {
   if (OpenPcx(kName, header) != 0) DecodePcxWindow(0, 3, 2, 82, 481);
 }
 
-}  // namespace picture
+}  // namespace fuzzing

@@ -1,0 +1,70 @@
+// The import end to end (read, decode, perspective, resampling, colours, PCX, safe write):
+// a 12-megapixel JPEG photo with the plot area's corners, and a 1600x1200 PNG scan whole.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "import/image_files.h"
+#include "import/import.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// A chart-like picture: white paper, a grey grid every 5 % of its width, a dark curve.
+import_test::RgbPicture ChartPicture(int width, int height) {
+  import_test::RgbPicture picture{
+      width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3, 250)};
+  const int step = width / 20, line = std::max(1, width / 800);
+  for (int x = step; x < width; x += step) picture.Fill(x, 0, x + line, height, 0xA0A8B0);
+  for (int y = step; y < height; y += step) picture.Fill(0, y, width, y + line, 0xA0A8B0);
+  for (int x = 0; x < width; ++x) {
+    const int y = static_cast<int>(height * (0.8 - 0.6 * (1 - std::exp(-4.0 * x / width))));
+    picture.Fill(x, y, x + 1, std::min(height, y + 3 * line), 0xB02020);
+  }
+  return picture;
+}
+
+class ImportBench {
+ public:
+  ImportBench() : folder_(test::MakeTempFolder("grafmess-import-bench-")) {}
+  ~ImportBench() { std::filesystem::remove_all(folder_); }
+  const std::filesystem::path& folder() const { return folder_; }
+
+  void Run(benchmark::State& state, const std::filesystem::path& image,
+           std::optional<std::array<double, 8>> corners) {
+    import::ImportRequest request;
+    request.image = image;
+    request.folder = folder_;
+    request.corners = corners;
+    request.output = "BENCH";
+    request.force = true;
+    for (auto _ : state) {
+      const import::ImportResult result = import::ImportImage(request);
+      if (result.status != import::ImportStatus::kWritten)
+        state.SkipWithError(result.reason.c_str());
+    }
+  }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+void BM_ImportJpegPhoto12MpWithCorners(benchmark::State& state) {
+  ImportBench bench;
+  const auto photo = bench.folder() / "photo.jpg";
+  import_test::WriteJpegFile(photo, ChartPicture(4000, 3000), 90);
+  bench.Run(state, photo, std::array<double, 8>{420, 380, 3610, 300, 3700, 2650, 330, 2720});
+}
+BENCHMARK(BM_ImportJpegPhoto12MpWithCorners)->Unit(benchmark::kMillisecond);
+
+void BM_ImportPngScan1600x1200(benchmark::State& state) {
+  ImportBench bench;
+  const auto scan = bench.folder() / "scan.png";
+  import_test::WritePngFile(scan, ChartPicture(1600, 1200));
+  bench.Run(state, scan, std::nullopt);
+}
+BENCHMARK(BM_ImportPngScan1600x1200)->Unit(benchmark::kMillisecond);
+
+}  // namespace

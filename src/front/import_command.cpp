@@ -1,0 +1,79 @@
+#include "front/import_command.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <iostream>
+
+#include "import/import.h"
+
+namespace front {
+namespace {
+
+constexpr int kNotWrittenStatus = 1;
+// A progress line is shown only for imports that take longer than this.
+constexpr auto kQuietTime = std::chrono::seconds(1);
+constexpr const char* kClearToEnd = "\033[K";
+
+std::string CornerText(const import::ImportResult& result) {
+  std::string text = result.dos_name;
+  for (const import::PixelPosition& p : result.corners) {
+    text += " " + std::to_string(p.column) + "," + std::to_string(p.row);
+  }
+  return text;
+}
+
+}  // namespace
+
+int RunImport(const Options& options) {
+  const ImportOptions& o = options.import;
+  std::error_code error;
+  const std::filesystem::path folder = options.dir.empty() ? "." : options.dir;
+  if (!std::filesystem::is_directory(folder, error)) {
+    std::cerr << "grafmess: no such folder: " << options.dir << "\n";
+    return kUsageStatus;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  import::ImportRequest request{o.image, folder, o.corners, o.page,  o.page_dpi,
+                                o.colours, o.dither, o.output, o.force, nullptr};
+  // The progress line is for a person at a terminal; scripts read one line on each stream.
+  bool shown = false;
+  if (isatty(STDERR_FILENO) != 0) {
+    request.progress = [&](const char* stage) {
+      if (std::chrono::steady_clock::now() - start <= kQuietTime) return;
+      std::cerr << "\rgrafmess: " << o.image << ": " << stage << "..." << kClearToEnd << std::flush;
+      shown = true;
+    };
+  }
+  const import::ImportResult result = import::ImportImage(request);
+  if (shown) std::cerr << "\r" << kClearToEnd;
+  switch (result.status) {
+    case import::ImportStatus::kWritten:
+      std::cout << CornerText(result) << "\n";
+      return 0;
+    case import::ImportStatus::kBadName:
+      std::cerr << "grafmess: " << result.reason << "\n";
+      return kUsageStatus;
+    case import::ImportStatus::kUnusable:
+      std::cerr << "grafmess: " << o.image << ": " << result.reason << "\n";
+      return kUnusableImageStatus;
+    case import::ImportStatus::kNotWritten:
+      break;
+  }
+  std::cerr << "grafmess: " << result.reason << "\n";
+  return kNotWrittenStatus;
+}
+
+std::string ImportDroppedFile(const std::filesystem::path& file,
+                              const std::filesystem::path& folder) {
+  import::ImportRequest request;
+  request.image = file;
+  request.folder = folder;
+  const import::ImportResult result = import::ImportImage(request);
+  if (result.status == import::ImportStatus::kWritten) {
+    return "GRAFMESS - " + file.filename().string() + " imported as " + result.dos_name;
+  }
+  return "GRAFMESS - " + file.filename().string() + " not imported: " + result.reason;
+}
+
+}  // namespace front

@@ -1,0 +1,31 @@
+#include "import/decoded_image.h"
+
+namespace import {
+namespace {
+
+uint64_t g_pixel_limit = kMaxPixels;
+
+}  // namespace
+
+void LimitPixels(uint64_t max_pixels) {
+  g_pixel_limit = max_pixels == 0 ? kMaxPixels : max_pixels;
+}
+
+void CheckDimensions(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0) throw ImportFailure("the image has no pixels");
+  if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > g_pixel_limit) {
+    throw ImportFailure("the image has " + std::to_string(width) + "x" + std::to_string(height) +
+                        " pixels, more than 100 megapixels");
+  }
+}
+
+DecodedImage WhiteImage(int64_t width, int64_t height) {
+  CheckDimensions(width, height);
+  DecodedImage image;
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  image.rgb.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 3, 255);
+  return image;
+}
+
+}  // namespace import

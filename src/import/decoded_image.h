@@ -1,0 +1,46 @@
+// A decoded picture as every reader hands it on: 8-bit RGB, rows from the top, alpha and
+// 16-bit samples already flattened on white.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace import {
+
+struct DecodedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;  // width * height * 3 bytes
+
+  uint8_t* Row(int y) { return rgb.data() + static_cast<size_t>(y) * width * 3; }
+  const uint8_t* Row(int y) const { return rgb.data() + static_cast<size_t>(y) * width * 3; }
+};
+
+// Why an image cannot be used; the message is the reason a user reads after the file name.
+class ImportFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Pictures larger than this are refused before their pixels are decoded, so a small file that
+// claims huge dimensions (a decompression bomb) costs nothing.
+inline constexpr uint64_t kMaxPixels = 100'000'000;
+
+// Throws unless width x height is a picture we take: at least one pixel, at most kMaxPixels
+// (or the lower limit set below).
+void CheckDimensions(int64_t width, int64_t height);
+
+// A lower limit for runs that must stay small and fast (fuzzing); 0 restores kMaxPixels.
+void LimitPixels(uint64_t max_pixels);
+
+// A fresh white picture of the given size (checked first).
+DecodedImage WhiteImage(int64_t width, int64_t height);
+
+// One RGBA sample flattened on white.
+inline uint8_t OnWhite(unsigned value, unsigned alpha) {
+  return static_cast<uint8_t>((value * alpha + 255u * (255u - alpha) + 127u) / 255u);
+}
+
+}  // namespace import

@@ -1,0 +1,140 @@
+#include "import/quantise.h"
+
+#include <libimagequant.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+#include "import/decoded_image.h"
+
+namespace import {
+namespace {
+
+// Entries the picture may use with their standard colour, and the entries it may fill.
+constexpr std::array<int, 5> kFixedEntries = {0, 1, 7, 12, 15};
+constexpr std::array<int, 9> kFreeEntries = {4, 5, 6, 8, 9, 10, 11, 13, 14};
+constexpr int kBlack = 0, kWhite = 15;
+
+struct LiqDeleter {
+  void operator()(liq_attr* p) const { liq_attr_destroy(p); }
+  void operator()(liq_image* p) const { liq_image_destroy(p); }
+  void operator()(liq_result* p) const { liq_result_destroy(p); }
+};
+
+liq_color Shown(const DacColour& c) {
+  return {import::Shown(c.red), import::Shown(c.green), import::Shown(c.blue), 255};
+}
+
+int Distance(const liq_color& a, const liq_color& b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+int SixBits(int component) {
+  return static_cast<int>(std::lround(component * 63.0 / 255.0));
+}
+
+// The palette entry each colour of libimagequant's palette becomes.
+std::array<uint8_t, 256> EntriesOf(const liq_palette& found, Palette& palette) {
+  std::array<uint8_t, 256> entry{};
+  size_t next_free = 0;
+  for (unsigned i = 0; i < found.count; ++i) {
+    const liq_color& c = found.entries[i];
+    int best = -1;
+    for (int fixed : kFixedEntries) {
+      if (Distance(c, Shown(palette[fixed])) <= 3) best = fixed;
+    }
+    if (best < 0 && next_free < kFreeEntries.size()) {
+      best = kFreeEntries[next_free++];
+      palette[best] = {SixBits(c.r), SixBits(c.g), SixBits(c.b)};
+    }
+    if (best < 0) {
+      // More colours than entries cannot come from a limit of 14, but stay safe: the nearest.
+      int nearest = std::numeric_limits<int>::max();
+      for (int fixed : kFixedEntries) {
+        if (Distance(c, Shown(palette[fixed])) < nearest) {
+          nearest = Distance(c, Shown(palette[fixed]));
+          best = fixed;
+        }
+      }
+    }
+    entry[i] = static_cast<uint8_t>(best);
+  }
+  return entry;
+}
+
+}  // namespace
+
+ColouredPicture QuantiseSixteen(const std::vector<uint8_t>& rgb, bool dither) {
+  ColouredPicture out;
+  out.palette = StandardPalette();
+  const size_t pixels = rgb.size() / 3;
+  std::vector<uint8_t> rgba(pixels * 4);
+  for (size_t i = 0; i < pixels; ++i) {
+    rgba[i * 4] = rgb[i * 3];
+    rgba[i * 4 + 1] = rgb[i * 3 + 1];
+    rgba[i * 4 + 2] = rgb[i * 3 + 2];
+    rgba[i * 4 + 3] = 255;
+  }
+  std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
+  if (!attr) throw ImportFailure("out of memory");
+  liq_set_max_colors(attr.get(), static_cast<int>(kFixedEntries.size() + kFreeEntries.size()));
+  std::unique_ptr<liq_image, LiqDeleter> image(
+      liq_image_create_rgba(attr.get(), rgba.data(), kPictureWidth, kPictureHeight, 0));
+  if (!image) throw ImportFailure("out of memory");
+  for (int fixed : kFixedEntries) liq_image_add_fixed_color(image.get(), Shown(out.palette[fixed]));
+  liq_result* raw_result = nullptr;
+  if (liq_image_quantize(image.get(), attr.get(), &raw_result) != LIQ_OK) {
+    throw ImportFailure("the colours cannot be reduced to 16");
+  }
+  std::unique_ptr<liq_result, LiqDeleter> result(raw_result);
+  liq_set_dithering_level(result.get(), dither ? 1.0f : 0.0f);
+  std::vector<uint8_t> indices(pixels);
+  if (liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size()) !=
+      LIQ_OK) {
+    throw ImportFailure("the colours cannot be reduced to 16");
+  }
+  const std::array<uint8_t, 256> entry = EntriesOf(*liq_get_palette(result.get()), out.palette);
+  out.colours.resize(pixels);
+  for (size_t i = 0; i < pixels; ++i) out.colours[i] = entry[indices[i]];
+  return out;
+}
+
+ColouredPicture ThresholdTwo(const std::vector<uint8_t>& rgb) {
+  const size_t pixels = rgb.size() / 3;
+  std::vector<uint8_t> brightness(pixels);
+  std::array<double, 256> histogram{};
+  for (size_t i = 0; i < pixels; ++i) {
+    brightness[i] = static_cast<uint8_t>(
+        (299 * rgb[i * 3] + 587 * rgb[i * 3 + 1] + 114 * rgb[i * 3 + 2] + 500) / 1000);
+    ++histogram[brightness[i]];
+  }
+  // Otsu: the threshold that separates the two classes best (largest variance between them).
+  double total = 0;
+  for (int v = 0; v < 256; ++v) total += v * histogram[v];
+  double below = 0, below_sum = 0, best = -1;
+  int threshold = 127;
+  for (int t = 0; t < 255; ++t) {
+    below += histogram[t];
+    below_sum += t * histogram[t];
+    const double above = static_cast<double>(pixels) - below;
+    if (below == 0 || above == 0) continue;
+    const double mean_below = below_sum / below, mean_above = (total - below_sum) / above;
+    const double between = below * above * (mean_below - mean_above) * (mean_below - mean_above);
+    if (between > best) {
+      best = between;
+      threshold = t;
+    }
+  }
+  ColouredPicture out;
+  out.palette = StandardPalette();
+  out.palette[1] = out.palette[kWhite];
+  out.palette[0] = out.palette[kBlack];
+  out.colours.resize(pixels);
+  for (size_t i = 0; i < pixels; ++i) out.colours[i] = brightness[i] > threshold ? 1 : 0;
+  return out;
+}
+
+}  // namespace import

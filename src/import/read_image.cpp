@@ -1,0 +1,77 @@
+#include "import/read_image.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "import/readers.h"
+
+namespace import {
+namespace {
+
+using namespace std::string_view_literals;
+
+// A file larger than this holds more than any picture of 100 megapixels needs.
+constexpr uint64_t kMaxFileBytes = uint64_t{1} << 30;
+
+bool StartsWith(std::span<const uint8_t> file, std::string_view magic, size_t at = 0) {
+  return file.size() >= at + magic.size() &&
+         std::memcmp(file.data() + at, magic.data(), magic.size()) == 0;
+}
+
+bool LooksLikePcx(std::span<const uint8_t> file) {
+  return file.size() >= 4 && file[0] == 0x0A && file[1] <= 5 && file[2] <= 1 &&
+         (file[3] == 1 || file[3] == 2 || file[3] == 4 || file[3] == 8);
+}
+
+}  // namespace
+
+DecodedImage DecodeImage(std::span<const uint8_t> file, const PageChoice& choice) {
+  if (file.empty()) throw ImportFailure("the file is empty");
+  if (StartsWith(file, "\x89PNG\r\n\x1a\n")) return ReadPng(file);
+  if (StartsWith(file, "\xFF\xD8\xFF")) return ReadJpeg(file);
+  if (StartsWith(file, "II*\0"sv) || StartsWith(file, "MM\0*"sv)) return ReadTiff(file);
+  if (StartsWith(file, "BM")) return ReadBmp(file);
+  if (StartsWith(file, "GIF87a") || StartsWith(file, "GIF89a")) return ReadGif(file);
+  if (StartsWith(file, "RIFF") && StartsWith(file, "WEBP", 8)) return ReadWebp(file);
+  if (StartsWith(file, "%PDF-")) return ReadPdfPage(file, choice.page, choice.dpi);
+  if (LooksLikePcx(file)) return ReadPcx(file);
+  throw ImportFailure("not an image the import reads (PNG, JPEG, TIFF, BMP, GIF, WebP, PDF, PCX)");
+}
+
+std::vector<uint8_t> ReadImageFile(const std::filesystem::path& path) {
+  // Only a regular file is read: a pipe or a device would block or never end.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw ImportFailure(std::string("cannot open it: ") + std::strerror(errno));
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    throw ImportFailure("not a regular file");
+  }
+  if (static_cast<uint64_t>(info.st_size) > kMaxFileBytes) {
+    close(fd);
+    throw ImportFailure("the file is larger than 1 GiB");
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n < 0 ? errno : 0;
+      close(fd);
+      throw ImportFailure(error != 0 ? std::string("cannot read it: ") + std::strerror(error)
+                                     : std::string("the file shrank while it was read"));
+    }
+    done += static_cast<size_t>(n);
+  }
+  close(fd);
+  if (bytes.empty()) throw ImportFailure("the file is empty");
+  return bytes;
+}
+
+}  // namespace import

@@ -1,0 +1,86 @@
+// JPEG through libjpeg-turbo, with the EXIF orientation of photos. A file that ends early is
+// refused: libjpeg would quietly fill the missing part with grey.
+
+// jpeglib.h needs size_t and FILE declared before it.
+// clang-format off
+#include <cstddef>
+#include <cstdio>
+#include <jerror.h>
+#include <jpeglib.h>
+// clang-format on
+
+#include <csetjmp>
+#include <string>
+
+#include "import/orientation.h"
+#include "import/readers.h"
+
+namespace import {
+namespace {
+
+constexpr int kApp1 = JPEG_APP0 + 1;
+
+struct ErrorManager {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void OnError(j_common_ptr info) {
+  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+  info->err->format_message(info, errors->message);
+  std::longjmp(errors->jump, 1);
+}
+
+// Warnings are ignored except the one that says the data ended before the picture did.
+void OnMessage(j_common_ptr info, int level) {
+  if (level == -1 && info->err->msg_code == JWRN_JPEG_EOF) OnError(info);
+}
+
+struct JpegDecoder {
+  jpeg_decompress_struct info{};
+  ErrorManager errors{};
+  ~JpegDecoder() { jpeg_destroy_decompress(&info); }
+};
+
+int OrientationOf(const jpeg_decompress_struct& info) {
+  for (jpeg_saved_marker_ptr m = info.marker_list; m != nullptr; m = m->next) {
+    if (m->marker == kApp1)
+      return ExifOrientation(std::span<const uint8_t>(m->data, m->data_length));
+  }
+  return 1;
+}
+
+}  // namespace
+
+DecodedImage ReadJpeg(std::span<const uint8_t> file) {
+  JpegDecoder d;
+  d.info.err = jpeg_std_error(&d.errors.base);
+  d.errors.base.error_exit = OnError;
+  d.errors.base.emit_message = OnMessage;
+  DecodedImage image;
+  if (setjmp(d.errors.jump) != 0) {
+    throw ImportFailure(std::string("damaged or truncated JPEG image (") + d.errors.message + ")");
+  }
+  jpeg_create_decompress(&d.info);
+  jpeg_mem_src(&d.info, file.data(), static_cast<unsigned long>(file.size()));
+  jpeg_save_markers(&d.info, kApp1, 0xFFFF);
+  jpeg_read_header(&d.info, TRUE);
+  CheckDimensions(d.info.image_width, d.info.image_height);
+  // The saved markers live in the image's memory pool, which finishing releases.
+  const int orientation = OrientationOf(d.info);
+  d.info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&d.info);
+  image.width = static_cast<int>(d.info.output_width);
+  image.height = static_cast<int>(d.info.output_height);
+  image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+  while (d.info.output_scanline < d.info.output_height) {
+    JSAMPROW row = image.Row(static_cast<int>(d.info.output_scanline));
+    jpeg_read_scanlines(&d.info, &row, 1);
+  }
+  jpeg_finish_decompress(&d.info);
+  ApplyOrientation(image, orientation);
+  return image;
+}
+
+}  // namespace import

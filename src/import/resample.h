@@ -1,0 +1,16 @@
+// The 640x480 picture in RGB from the source image through the layout's transform. Each
+// picture pixel averages the source area it covers (so shrinking neither aliases nor makes
+// moiré of grids); where it covers less than a source pixel it interpolates bilinearly.
+// Outside the source the picture is white.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "import/decoded_image.h"
+#include "import/homography.h"
+
+namespace import {
+
+std::vector<uint8_t> Resample(const DecodedImage& source, const Homography& picture_to_source);
+
+}  // namespace import

@@ -1,0 +1,37 @@
+#include "import_run.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/temp_folder.h"
+
+namespace import_test {
+
+ImportRun RunGrafmess(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+  const std::filesystem::path streams = test::MakeTempFolder("grafmess-import-run-");
+  const std::string out_file = (streams / "out").string(), err_file = (streams / "err").string();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    dup2(open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    dup2(open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    std::vector<std::string> copies = args;
+    std::string binary = GRAFMESS_BINARY;
+    std::vector<char*> argv{binary.data()};
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ImportRun run;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = test::ReadText(out_file);
+  run.err = test::ReadText(err_file);
+  std::filesystem::remove_all(streams);
+  return run;
+}
+
+}  // namespace import_test

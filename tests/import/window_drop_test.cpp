@@ -1,0 +1,79 @@
+// A file dropped on the window (SDL's dummy video driver) is imported into the program's
+// folder and listed as the chooser lists pictures; one that cannot be imported changes nothing.
+#ifdef GRAFMESS_WINDOW
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "front/window_host.h"
+#include "hw/dos_drive.h"
+#include "image_files.h"
+#include "support/temp_folder.h"
+
+namespace import_test {
+namespace {
+
+class WindowDrop : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string error;
+    host_ = front::WindowHost::Open(front::WindowSettings{1, false, "", 0}, error);
+    if (!host_) GTEST_SKIP() << "SDL's dummy video driver cannot open a window here: " << error;
+    folder_ = test::MakeTempFolder("grafmess-drop-");
+    photos_ = test::MakeTempFolder("grafmess-drop-photos-");
+    hw::PcConfig config;
+    config.folder = folder_;
+    pc_ = std::make_unique<hw::Pc>(config, host_.get());
+    scope_.emplace(*pc_);
+  }
+  void TearDown() override {
+    scope_.reset();
+    pc_.reset();
+    host_.reset();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::remove_all(photos_);
+  }
+
+  void Drop(const std::filesystem::path& file) {
+    SDL_Event event{};
+    event.type = SDL_DROPFILE;
+    event.drop.file = SDL_strdup(file.c_str());
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    for (int i = 0; i < 2000 && SDL_HasEvent(SDL_DROPFILE) == SDL_TRUE; ++i) host_->Poll(*pc_);
+    ASSERT_EQ(SDL_HasEvent(SDL_DROPFILE), SDL_FALSE) << "the window never took the drop";
+  }
+  static std::string Title() {
+    // The dummy driver's only window is the host's.
+    for (Uint32 id = 1; id < 1000; ++id) {
+      if (SDL_Window* window = SDL_GetWindowFromID(id)) return SDL_GetWindowTitle(window);
+    }
+    return {};
+  }
+
+  std::unique_ptr<front::WindowHost> host_;
+  std::filesystem::path folder_, photos_;
+  std::unique_ptr<hw::Pc> pc_;
+  std::optional<hw::MachineScope> scope_;
+};
+
+TEST_F(WindowDrop, ADroppedPngIsListedUnderItsDosName) {
+  WritePngFile(photos_ / "Messung vom Mai.png", TestPicture(400, 300));
+  Drop(photos_ / "Messung vom Mai.png");
+  EXPECT_NE(Title().find("imported as MESSUNGV.PCX"), std::string::npos) << Title();
+  const std::string listing = pc_->drive().DirListing("*.PCX");
+  EXPECT_NE(listing.find("MESSUNGV PCX"), std::string::npos) << listing;
+}
+
+TEST_F(WindowDrop, AFileThatCannotBeImportedSaysSoAndChangesNothing) {
+  test::WriteBytes(photos_ / "notes.txt", {'n', 'o'});
+  Drop(photos_ / "notes.txt");
+  EXPECT_NE(Title().find("notes.txt not imported: not an image"), std::string::npos) << Title();
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+}  // namespace
+}  // namespace import_test
+#endif
