@@ -171,7 +171,7 @@ DosError DosDrive::PutNewFile(const std::string& host_name, const dos::HostFile*
   // A folder that takes no new file (no write permission, no inode left) may still let its files
   // be written: one that no other link shares is emptied in place, as DOS does.
   if ((error == DosError::kAccessDenied || error == DosError::kDiskFull) && replaced) {
-    return EmptyInPlace(host_name, handle);
+    return EmptyInPlace(host_name, handle) == DosError::kNone ? DosError::kNone : error;
   }
   if (error != DosError::kNone) return error;
   if (replaced) error = TakeOver(fd, *replaced);

@@ -301,11 +301,16 @@ TEST_F(DosDriveTest, FullDiskReportsDiskFull) {
 
 // With no inode left for a new file, a file of the name is emptied and written in place.
 TEST_F(DosDriveTest, AFolderWithoutFreeInodesStillRewritesItsFiles) {
-  InMountedFolder(folder.path(), "size=64k,nr_inodes=2", [&] {
+  InMountedFolder(folder.path(), "size=64k,nr_inodes=3", [&] {
     test::WriteText(folder.path() / "TABELLE.TMP", "old table");
+    if (link((folder.path() / "TABELLE.TMP").c_str(), (folder.path() / "LINKED.TMP").c_str())) {
+      return 8;
+    }
     hw::DosDrive mounted(folder.path());
     int handle = -1;
     if (mounted.Create("NEW.DAT", handle) != DosError::kDiskFull) return 1;
+    if (mounted.Create("LINKED.TMP", handle) != DosError::kDiskFull) return 6;
+    if (unlink((folder.path() / "LINKED.TMP").c_str()) != 0) return 7;
     if (mounted.Create("TABELLE.TMP", handle) != DosError::kNone) return 2;
     size_t count = 0;
     if (mounted.Write(handle, Bytes("1 2 3"), count) != DosError::kNone) return 3;
