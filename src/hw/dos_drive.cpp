@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,6 +66,37 @@ DosError TakeOver(int fd, const dos::HostFile& replaced) {
   return DosError::kNone;
 }
 
+// The regular file at `name` as a write-back knows it again: device, inode and birth time.
+std::optional<DosFileId> IdentityAt(int dir_fd, const std::string& name) {
+  DosFileId id{name};
+#ifdef STATX_BTIME
+  struct statx info {};
+  if (statx(dir_fd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME,
+            &info) != 0 ||
+      !S_ISREG(info.stx_mode)) {
+    return std::nullopt;
+  }
+  id.device = makedev(info.stx_dev_major, info.stx_dev_minor);
+  id.inode = info.stx_ino;
+  if (info.stx_mask & STATX_BTIME) {
+    id.born = info.stx_btime.tv_sec * int64_t{1000000000} + info.stx_btime.tv_nsec;
+  }
+#else
+  struct stat info {};
+  if (fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
+    return std::nullopt;
+  }
+  id.device = info.st_dev;
+  id.inode = info.st_ino;
+#endif
+  return id;
+}
+
+bool SameFile(const std::optional<DosFileId>& found, const DosFileId& expected) {
+  return found && found->device == expected.device && found->inode == expected.inode &&
+         found->born == expected.born;
+}
+
 // Puts `source` in the place of `target` only if the file standing there at that moment is
 // `expected`: the two names are exchanged in one step, the file that came out is checked, and
 // put back when it is another one; otherwise the name `source`, now the old file, is removed.
@@ -76,9 +108,7 @@ std::optional<DosError> ExchangeOnto(int dir_fd, const std::string& source,
     if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) return std::nullopt;
     return dos::ErrorOf(errno, DosError::kAccessDenied);  // gone: file not found
   }
-  struct stat out {};
-  if (fstatat(dir_fd, source.c_str(), &out, AT_SYMLINK_NOFOLLOW) != 0 ||
-      out.st_dev != expected.device || out.st_ino != expected.inode) {
+  if (!SameFile(IdentityAt(dir_fd, source), expected)) {
     renameat2(dir_fd, source.c_str(), dir_fd, target.c_str(), RENAME_EXCHANGE);
     return DosError::kFileNotFound;
   }
@@ -329,7 +359,7 @@ std::optional<DosFileId> DosDrive::Identify(std::string_view name) {
   if (!IsValidDosName(name)) return std::nullopt;
   const auto file = listing_->Find(name);
   if (!file) return std::nullopt;
-  return DosFileId{file->host_name, file->device, file->inode};
+  return IdentityAt(listing_->fd(), file->host_name);
 }
 
 DosError DosDrive::Replace(std::string_view from, const DosFileId& target) {
@@ -337,8 +367,8 @@ DosError DosDrive::Replace(std::string_view from, const DosFileId& target) {
   const auto source = listing_->Find(from);
   if (!source) return DosError::kFileNotFound;
   dos::HostFile file;
-  if (!dos::StatAt(listing_->fd(), target.host_name, file) || file.inode != target.inode ||
-      file.device != target.device) {
+  if (!dos::StatAt(listing_->fd(), target.host_name, file) ||
+      !SameFile(IdentityAt(listing_->fd(), target.host_name), target)) {
     return DosError::kFileNotFound;
   }
   if (file.read_only) return DosError::kAccessDenied;

@@ -440,15 +440,26 @@ TEST_F(DosDriveTest, AFolderSwappedForALinkStillReceivesEveryFile) {
 // took the name after the check, or its going, leaves the folder as it was.
 TEST_F(DosDriveTest, ReplaceChecksTheTargetAtTheMomentOfTheRename) {
   const std::filesystem::path picture = folder.path() / "messung 1.pcx";
-  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
-      {"another file took the name",
-       [&] {
-         folder.Write("other", "other picture");
-         std::filesystem::rename(folder.path() / "other", picture);
-       }},
-      {"the file went", [&] { std::filesystem::remove(picture); }},
+  const auto other_takes_the_name = [&] {
+    folder.Write("other", "other picture");
+    std::filesystem::rename(folder.path() / "other", picture);
   };
-  for (const auto& [what, change] : changes) {
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool other_left;
+  } cases[] = {
+      {"another file took the name", other_takes_the_name, true},
+      {"the file went", [&] { std::filesystem::remove(picture); }, false},
+      // A file made after another was removed often gets the removed one's inode number.
+      {"another file was made under the name",
+       [&] {
+         std::filesystem::remove(picture);
+         folder.Write("messung 1.pcx", "other picture");
+       },
+       true},
+  };
+  for (const auto& [what, change, other_left] : cases) {
     folder.Write("messung 1.pcx", "one");
     const auto one = drive.Identify("MESSUN~1.PCX");
     ASSERT_TRUE(one) << what;
@@ -456,12 +467,12 @@ TEST_F(DosDriveTest, ReplaceChecksTheTargetAtTheMomentOfTheRename) {
     drive.BeforeReplace(change);
     EXPECT_EQ(drive.Replace("NEW.$$$", *one), DosError::kFileNotFound) << what;
     EXPECT_EQ(folder.Read("NEW.$$$"), "new") << what;
-    if (std::filesystem::exists(picture)) {
+    EXPECT_EQ(folder.Exists("messung 1.pcx"), other_left) << what;
+    if (other_left) {
       EXPECT_EQ(folder.Read("messung 1.pcx"), "other picture") << what;
     }
     drive.BeforeReplace(nullptr);
   }
-  EXPECT_FALSE(std::filesystem::exists(picture));
 }
 
 // The companions are read-only files of the drive: no host file is made, written, renamed or
