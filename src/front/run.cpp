@@ -12,6 +12,7 @@
 #include "front/script.h"
 #include "hw/text_log.h"
 #include "shell/grafmess.h"
+#include "shell/program_state.h"
 #ifdef GRAFMESS_WINDOW
 #include "front/window_host.h"
 #endif
@@ -32,6 +33,7 @@ int UsageError(const std::string& message) {
 // Runs the program until it ends; the status of its end.
 int RunProgram(hw::Pc& pc) {
   hw::MachineScope scope(pc);
+  shell::ResetProgramState();  // a second run in one process starts as the first did
   try {
     return shell::RunGrafmess();
   } catch (const hw::ProgramExit& exit) {

@@ -22,25 +22,8 @@
 
 namespace hw {
 
-// ---- Ports and register indices the program uses ------------------------------------------
-inline constexpr uint16_t kSequencerIndexPort = 0x3C4;
-inline constexpr uint16_t kSequencerDataPort = 0x3C5;
-inline constexpr uint16_t kGraphicsIndexPort = 0x3CE;
-inline constexpr uint16_t kGraphicsDataPort = 0x3CF;
+// ---- Ports the program uses (the VGA's ports and register indices are in vga.h) ----------
 inline constexpr uint16_t kMonoCrtStatusPort = 0x3BA;
-
-// Sequencer
-inline constexpr uint8_t kMapMask = 0x02;
-// Graphics controller
-inline constexpr uint8_t kSetReset = 0x00;
-inline constexpr uint8_t kEnableSetReset = 0x01;
-inline constexpr uint8_t kColourCompare = 0x02;
-inline constexpr uint8_t kDataRotate = 0x03;
-inline constexpr uint8_t kReadMapSelect = 0x04;
-inline constexpr uint8_t kGraphicsMode = 0x05;
-inline constexpr uint8_t kMiscellaneous = 0x06;
-inline constexpr uint8_t kColourDontCare = 0x07;
-inline constexpr uint8_t kBitMask = 0x08;
 
 // ---- Memory the program addresses ---------------------------------------------------------
 inline constexpr uint16_t kVideoSegment = 0xA000;     // planar EGA/VGA window

@@ -10,6 +10,25 @@
 
 namespace hw {
 
+// ---- Ports and register indices --------------------------------------------------------------
+inline constexpr uint16_t kSequencerIndexPort = 0x3C4;
+inline constexpr uint16_t kSequencerDataPort = 0x3C5;
+inline constexpr uint16_t kGraphicsIndexPort = 0x3CE;
+inline constexpr uint16_t kGraphicsDataPort = 0x3CF;
+
+// Sequencer
+inline constexpr uint8_t kMapMask = 0x02;
+// Graphics controller
+inline constexpr uint8_t kSetReset = 0x00;
+inline constexpr uint8_t kEnableSetReset = 0x01;
+inline constexpr uint8_t kColourCompare = 0x02;
+inline constexpr uint8_t kDataRotate = 0x03;
+inline constexpr uint8_t kReadMapSelect = 0x04;
+inline constexpr uint8_t kGraphicsMode = 0x05;
+inline constexpr uint8_t kMiscellaneous = 0x06;
+inline constexpr uint8_t kColourDontCare = 0x07;
+inline constexpr uint8_t kBitMask = 0x08;
+
 struct DacEntry {
   uint8_t r = 0, g = 0, b = 0;  // 6-bit components
 };
@@ -63,8 +82,8 @@ class Vga {
   // in bits 8p..8p+7), in one step: the graphics index, the read map select (3) and the
   // latches are left as that sequence of port writes and reads leaves them.
   uint32_t ReadFourPlanes(uint16_t offset) {
-    graphics_index_ = 4;
-    graphics_[4] = 3;
+    graphics_index_ = kReadMapSelect;
+    graphics_[kReadMapSelect] = 3;
     read_shift_ = 24;
     latch_ = planes_[offset];
     if (!read_colour_compare_) return latch_;
@@ -82,7 +101,7 @@ class Vga {
     const uint8_t index = sequencer_index_;
     if (index >= kSequencerCount) return;
     sequencer_[index] = value;
-    if (index == 2) map_mask_fill_ = kNibbleFill[value & 15];
+    if (index == kMapMask) map_mask_fill_ = kNibbleFill[value & 15];
   }
   void WriteGraphics(uint8_t value) {
     const uint8_t index = graphics_index_;
@@ -175,36 +194,37 @@ class Vga {
         return data;
     }
   }
+  // Everything derived from all the registers, after a change that bypassed the ports.
   void Derive();
-  // What Derive() computes from graphics register `index`, for that register alone.
+  // What graphics register `index` derives, for that register alone.
   void DeriveGraphics(uint8_t index, uint8_t value) {
     switch (index) {
-      case 0:
+      case kSetReset:
         set_reset_fill_ = kNibbleFill[value & 15];
         set_reset_enabled_fill_ = set_reset_fill_ & enable_fill_;
         break;
-      case 1:
+      case kEnableSetReset:
         enable_fill_ = kNibbleFill[value & 15];
         set_reset_enabled_fill_ = set_reset_fill_ & enable_fill_;
         break;
-      case 2:
+      case kColourCompare:
         compare_fill_ = kNibbleFill[value & 15];
         break;
-      case 3:
+      case kDataRotate:
         function_ = (value >> 3) & 3;
         rotate_count_ = value & 7;
         break;
-      case 4:
+      case kReadMapSelect:
         read_shift_ = static_cast<uint8_t>(8 * (value & 3));
         break;
-      case 5:
+      case kGraphicsMode:
         write_mode_ = value & 3;
         read_colour_compare_ = (value & 0x08) != 0;
         break;
-      case 7:
+      case kColourDontCare:
         dont_care_fill_ = kNibbleFill[value & 15];
         break;
-      case 8:
+      case kBitMask:
         bit_mask_fill_ = Fill(value);
         break;
       default:
