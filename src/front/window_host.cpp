@@ -360,7 +360,7 @@ void WindowHost::HandleKeyDown(hw::Pc& pc, const SDL_Event& event) {
   const SDL_Keycode code = event.key.keysym.sym;
   // The window's own key: the program never sees it, a recording never holds it.
   if (code == SDLK_F12) {
-    TogglePanel();
+    if (event.key.repeat == 0) TogglePanel();  // a held key toggles once
     return;
   }
   // Only the left Alt is Alt: the right one is AltGr on German keyboards and types @ or {.
@@ -419,13 +419,22 @@ WindowHost::Rect WindowHost::PanelRect() const {
   return {picture.x + picture.w, picture.y, picture.w * kPanelWidth / kShapeW, picture.h};
 }
 
+// The window keeps its scale where the desktop has room; the panel coming on takes a smaller
+// one where it has not, down to the largest size of that shape that fits.
 void WindowHost::TogglePanel() {
-  const int scale = std::max(1, PictureRect().h / kShapeH);
+  int scale = std::max(1, PictureRect().h / kShapeH);
   panel_on_ = !panel_on_;
   panel_content_.reset();
   if (settings_.fullscreen) return;  // the picture and panel share the screen as they fit
   const int shape_w = kShapeW + (panel_on_ ? kPanelWidth : 0);
-  SDL_SetWindowSize(window_, shape_w * scale, kShapeH * scale);
+  if (!panel_on_) {
+    SDL_SetWindowSize(window_, shape_w * scale, kShapeH * scale);
+    return;
+  }
+  const int usable_w = Usable().w;
+  while (scale > 1 && shape_w * scale > usable_w) --scale;
+  const int w = std::min(shape_w * scale, std::max(usable_w, kShapeW));
+  SDL_SetWindowSize(window_, w, w * kShapeH / shape_w);
 }
 
 void WindowHost::MouseAt(int window_x, int window_y) {

@@ -22,9 +22,11 @@ bool Contains(std::string_view text, const std::string& cp437) {
   return text.find(cp437) != std::string_view::npos;
 }
 
+// As the menu has it: measuring is available once the x reference values differ. Picked points
+// alone (the calibration's values still to come) make no transformation yet.
 bool Calibrated() {
   const digitise::CalibrationRecord& c = digitise::Calibration();
-  return c.AbscissaX != c.OriginX && c.OrdinateUp != c.OriginUp;
+  return c.LeftValue != c.RightValue;
 }
 
 // TABELLE.TMP's lines as the program wrote them so far; false when it cannot be read.
@@ -54,13 +56,19 @@ void PanelWatch::TextDrawn(std::string_view cp437) {
   // The calibration's instruction box, the save dialog's title, the planimetry's result.
   static const std::string kInstructions = hw::Cp437("Referenzpunkte");
   static const std::string kSaving = hw::Cp437("Diagrammdaten sichern");
+  static const std::string kOverwrite = hw::Cp437("Überschreiben J/N");
+  static const std::string kSaved = hw::Cp437("gesichert unter:");
   static const std::string kResult = hw::Cp437("Fläche:");
   RunningCommand();  // a command that just began starts from its first step
   if (Contains(cp437, kInstructions)) {
     instructions_ = true;
     picks_ = 0;
   } else if (Contains(cp437, kSaving)) {
-    saving_ = true;
+    saving_ = Saving::kName;
+  } else if (Contains(cp437, kOverwrite)) {
+    saving_ = Saving::kOverwrite;
+  } else if (Contains(cp437, kSaved)) {
+    saving_ = Saving::kSaved;
   } else if (Contains(cp437, kResult)) {
     result_ = std::string(cp437);
   } else {
@@ -94,7 +102,7 @@ int PanelWatch::RunningCommand() {
     running_ = running;
     instructions_ = false;
     picks_ = 0;
-    saving_ = false;
+    saving_ = Saving::kNo;
     if (running == kMeasure || running == kPlanimeter) {
       table_shown_ = true;
       result_.clear();
@@ -117,7 +125,16 @@ std::string PanelWatch::Hint() const {
       if (picks_ < 3) return kReferencePoints[static_cast<size_t>(picks_)];
       return "Werte und Teilung eingeben";
     case kMeasure:
-      if (saving_) return "Dateinamen eingeben, Enter sichert";
+      switch (saving_) {
+        case Saving::kName:
+          return "Dateinamen eingeben, Enter sichert";
+        case Saving::kOverwrite:
+          return "J überschreibt, andere Taste: neuer Name";
+        case Saving::kSaved:
+          return "Taste oder Klick: zurück zum Menü";
+        case Saving::kNo:
+          break;
+      }
       return "Punkt anklicken, Enter übernimmt, Esc beendet";
     case kPlanimeter:
       if (!result_.empty()) return "Taste drücken: weiter";

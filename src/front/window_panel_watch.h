@@ -37,8 +37,10 @@ class PanelWatch {
   int running_ = 0;            // the menu code of the command that runs, 0 in the menu
   bool instructions_ = false;  // the calibration's instruction box waits for Enter
   int picks_ = 0;              // reference points picked since the box closed
-  bool saving_ = false;        // the dialog that saves the measured table
-  bool table_shown_ = false;   // a measuring command ran: its table is shown
+  // The dialog that saves the measured table, by the box it shows.
+  enum class Saving { kNo, kName, kOverwrite, kSaved };
+  Saving saving_ = Saving::kNo;
+  bool table_shown_ = false;  // a measuring command ran: its table is shown
   bool companion_ = false;
   bool changed_ = true;
   std::vector<std::string> points_;

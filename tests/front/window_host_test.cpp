@@ -500,6 +500,30 @@ TEST_F(PanelWindowHostTest, F12HidesAndShowsThePanelAndNeverReachesTheProgram) {
   EXPECT_TRUE(pc_->keyboard().empty()) << "F12 reached the program";
 }
 
+// A desktop too narrow for the picture and the panel at the window's scale: the panel comes
+// on at a scale that fits, never beyond the desktop's edge.
+TEST_F(WindowHostTest, F12FitsThePanelOnTheDesktop) {
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  ASSERT_LT(usable.w, 2 * (640 + kPanelWidth)) << "the desktop fits the panel at scale 2";
+  ASSERT_FALSE(host_->panel_on());
+  PushAndPoll(KeyEvent(SDL_KEYDOWN, SDLK_F12));
+  ASSERT_TRUE(host_->panel_on());
+  int w = 0, h = 0;
+  SDL_GetWindowSize(SDL_GetWindowFromID(1), &w, &h);
+  EXPECT_LE(w, usable.w);
+  EXPECT_EQ(w * 480, h * (640 + kPanelWidth)) << "the window lost the shape: " << w << "x" << h;
+}
+
+TEST_F(WindowHostTest, AHeldF12TogglesThePanelOnce) {
+  PushAndPoll(KeyEvent(SDL_KEYDOWN, SDLK_F12));
+  SDL_Event repeat = KeyEvent(SDL_KEYDOWN, SDLK_F12);
+  repeat.key.repeat = 1;
+  for (int i = 0; i < 3; ++i) PushAndPoll(repeat);
+  EXPECT_TRUE(host_->panel_on()) << "the key's repeats toggled the panel";
+  EXPECT_TRUE(pc_->keyboard().empty());
+}
+
 // ---- Ending ----
 
 class WindowHostEndTest : public WindowHostTest, public testing::WithParamInterface<Uint32> {};

@@ -109,6 +109,55 @@ TEST_F(PanelWatchTest, PointsShowAsTakenAndValuesAreThoseMeasuringWrites) {
   EXPECT_FALSE(watch_.Content(pc(), false).values) << "values without a calibration";
 }
 
+// The program holds a calibration when measuring is available: the x reference values differ.
+// Before that (the picks made, the values still to come) the panel shows no values.
+TEST_F(PanelWatchTest, ValuesOnlyWhileMeasuringIsAvailable) {
+  digitise::CalibrationRecord picked = LinearExample();
+  picked.LeftValue = picked.RightValue = picked.LowerValue = picked.UpperValue = 0;
+  digitise::CalibrationRecord equal = LinearExample();
+  equal.LeftValue = equal.RightValue = 5;
+  const struct {
+    const char* name;
+    digitise::CalibrationRecord record;
+    bool values;
+  } cases[] = {{"at program start", {}, false},
+               {"points picked, values not yet typed", picked, false},
+               {"equal x reference values", equal, false},
+               {"calibrated", LinearExample(), true}};
+  pc().mouse().HostMove(300, 225);
+  for (const auto& c : cases) {
+    digitise::Calibration() = c.record;
+    EXPECT_EQ(watch_.Content(pc(), false).values.has_value(), c.values) << c.name;
+  }
+  digitise::Calibration() = {};
+}
+
+// The save dialog's boxes each say what they wait for: the name, the overwrite question, the
+// confirmation.
+TEST_F(PanelWatchTest, HintFollowsTheSaveDialogsBoxes) {
+  test::WriteText(folder_ / "MESSUNG1.DAT", "old\r\n");
+  digitise::Calibration() = LinearExample();
+  Running(2, 2);
+  std::vector<std::string> hints;
+  const auto note = [&] { hints.push_back(Hint()); };
+  Click(300, 225);
+  Key(27);
+  Check(note);
+  Type("messung1\r");
+  Check(note);
+  Key('n');
+  Check(note);
+  Type("messung2\r");
+  Check(note);
+  Key('\r');
+  digitise::MeasurePoints();
+  digitise::Calibration() = {};
+  EXPECT_EQ(hints,
+            (std::vector<std::string>{
+                "Dateinamen eingeben, Enter sichert", "J überschreibt, andere Taste: neuer Name",
+                "Dateinamen eingeben, Enter sichert", "Taste oder Klick: zurück zum Menü"}));
+}
+
 TEST_F(PanelWatchTest, PlanimetryShowsItsCornersAndItsResultLine) {
   digitise::Calibration() = LinearExample();
   Running(2, 3);
