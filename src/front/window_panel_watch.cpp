@@ -16,7 +16,7 @@ namespace {
 // The menu's state while the chosen command runs, and the codes of the commands.
 constexpr int kChosen = 4;
 constexpr int kCalibrate = 21, kMeasure = 22, kPlanimeter = 23;
-constexpr size_t kLongestTable = 64 * 1024;
+constexpr size_t kReadChunk = 0xFFFF;  // the most one DOS read takes
 
 bool Contains(std::string_view text, const std::string& cp437) {
   return text.find(cp437) != std::string_view::npos;
@@ -35,13 +35,18 @@ bool ReadTable(hw::Pc& pc, std::vector<std::string>& lines) {
   if (pc.DosOpen(digitise::kTableFile, hw::DosAccess::kRead, handle) != hw::DosError::kNone) {
     return false;
   }
-  std::string text(kLongestTable, '\0');
-  size_t count = 0;
-  const bool read = pc.DosRead(handle, {reinterpret_cast<uint8_t*>(text.data()), text.size()},
-                               count) == hw::DosError::kNone;
+  // Read to the end, one DOS read's worth at a time: the newest lines are the last ones.
+  std::string text;
+  bool read = true;
+  for (size_t count = kReadChunk; read && count == kReadChunk;) {
+    const size_t at = text.size();
+    text.resize(at + kReadChunk);
+    read = pc.DosRead(handle, {reinterpret_cast<uint8_t*>(text.data() + at), kReadChunk}, count) ==
+           hw::DosError::kNone;
+    text.resize(at + (read ? count : 0));
+  }
   pc.DosClose(handle);
   if (!read) return false;
-  text.resize(count);
   lines.clear();
   size_t start = 0;
   for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {

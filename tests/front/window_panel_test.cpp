@@ -158,6 +158,18 @@ TEST_F(PanelWatchTest, HintFollowsTheSaveDialogsBoxes) {
                 "Dateinamen eingeben, Enter sichert", "Taste oder Klick: zurück zum Menü"}));
 }
 
+// A long session's table: the newest lines are the ones shown last, however long it grew.
+TEST_F(PanelWatchTest, PointsEndWithTheNewestLineOfALongTable) {
+  std::string table;
+  for (int i = 1; i <= 9000; ++i) table += " " + std::to_string(i) + "  5  50 \r\n";
+  ASSERT_GT(table.size(), 100000u);
+  test::WriteText(folder_ / "TABELLE.TMP", table);
+  Running(2, 2);
+  const PanelContent content = watch_.Content(pc(), true);
+  ASSERT_EQ(content.points.size(), 9000u);
+  EXPECT_EQ(content.points.back(), " 9000  5  50 ");
+}
+
 TEST_F(PanelWatchTest, PlanimetryShowsItsCornersAndItsResultLine) {
   digitise::Calibration() = LinearExample();
   Running(2, 3);
