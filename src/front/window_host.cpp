@@ -496,7 +496,7 @@ void WindowHost::ShowPointer(hw::Pc& pc) {
 
 bool WindowHost::PanelNeedsDrawing(hw::Pc& pc) const {
   if (!panel_on_) return false;
-  return !panel_content_ || watch_.changed() || panel_content_->x != pc.mouse().x() ||
+  return !panel_content_ || watch_.changed(pc) || panel_content_->x != pc.mouse().x() ||
          panel_content_->y != pc.mouse().y();
 }
 

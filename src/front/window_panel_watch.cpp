@@ -24,6 +24,11 @@ bool Contains(std::string_view text, const std::string& cp437) {
 
 // As the menu has it: measuring is available once the x reference values differ. Picked points
 // alone (the calibration's values still to come) make no transformation yet.
+// Both ends that stop a start which cannot go on mark the program's end before their key.
+bool Ending(const hw::Pc& pc) {
+  return pc.ending_status() != 0;
+}
+
 bool Calibrated() {
   const digitise::CalibrationRecord& c = digitise::Calibration();
   return c.LeftValue != c.RightValue;
@@ -97,8 +102,8 @@ int PanelWatch::CommandNow() {
   return menu.state == kChosen ? menu.menu * 10 + menu.item : 0;
 }
 
-bool PanelWatch::changed() const {
-  return changed_ || CommandNow() != running_;
+bool PanelWatch::changed(const hw::Pc& pc) const {
+  return changed_ || CommandNow() != running_ || Ending(pc) != ending_;
 }
 
 int PanelWatch::RunningCommand() {
@@ -117,6 +122,7 @@ int PanelWatch::RunningCommand() {
 }
 
 std::string PanelWatch::Hint() const {
+  if (ending_) return "Taste drücken: Programmende";
   static const std::array<const char*, 3> kReferencePoints{
       "Ursprung (links unten) anklicken (1 von 3)",
       "Abszisse (rechts unten) anklicken (2 von 3)",
@@ -152,6 +158,7 @@ std::string PanelWatch::Hint() const {
 PanelContent PanelWatch::Content(hw::Pc& pc, bool reread_table) {
   RunningCommand();
   changed_ = false;
+  ending_ = Ending(pc);
   PanelContent content;
   content.x = pc.mouse().x();
   content.y = pc.mouse().y();

@@ -26,7 +26,7 @@ class PanelWatch {
   PanelContent Content(hw::Pc& pc, bool reread_table);
   // Whether something the content depends on happened since the last Content(), besides the
   // pointer and the screen.
-  bool changed() const;
+  bool changed(const hw::Pc& pc) const;
 
  private:
   int RunningCommand();
@@ -42,6 +42,7 @@ class PanelWatch {
   Saving saving_ = Saving::kNo;
   bool table_shown_ = false;  // a measuring command ran: its table is shown
   bool companion_ = false;
+  bool ending_ = false;  // the program waits for the key that ends it
   bool changed_ = true;
   std::vector<std::string> points_;
   std::string result_;

@@ -158,6 +158,17 @@ TEST_F(PanelWatchTest, HintFollowsTheSaveDialogsBoxes) {
                 "Dateinamen eingeben, Enter sichert", "Taste oder Klick: zurück zum Menü"}));
 }
 
+// A start that cannot go on (the start picture missing) waits for one key to end: the hint
+// says so, and the panel is drawn anew for it although nothing else changed.
+TEST_F(PanelWatchTest, HintSaysAKeyEndsTheProgramWhenItIsEnding) {
+  EXPECT_EQ(Hint(), "Menü: Maus oder Alt und Pfeiltasten");
+  EXPECT_FALSE(watch_.changed(pc()));
+  pc().SetEndingStatus(2);
+  EXPECT_TRUE(watch_.changed(pc())) << "the panel would keep the menu's hint";
+  EXPECT_EQ(Hint(), "Taste drücken: Programmende");
+  pc().SetEndingStatus(0);
+}
+
 // A long session's table: the newest lines are the ones shown last, however long it grew.
 TEST_F(PanelWatchTest, PointsEndWithTheNewestLineOfALongTable) {
   std::string table;
