@@ -428,13 +428,19 @@ void WindowHost::TogglePanel() {
   if (settings_.fullscreen) return;  // the picture and panel share the screen as they fit
   const int shape_w = kShapeW + (panel_on_ ? kPanelWidth : 0);
   if (!panel_on_) {
+    // The panel's fit left alone since: the picture gets back the scale it had before.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (fitted_size_ == std::make_pair(w, h)) scale = scale_;
     SDL_SetWindowSize(window_, shape_w * scale, kShapeH * scale);
     return;
   }
+  scale_ = scale;
   const int usable_w = Usable().w;
   while (scale > 1 && shape_w * scale > usable_w) --scale;
   const int w = std::min(shape_w * scale, std::max(usable_w, kShapeW));
-  SDL_SetWindowSize(window_, w, w * kShapeH / shape_w);
+  fitted_size_ = {w, w * kShapeH / shape_w};
+  SDL_SetWindowSize(window_, fitted_size_.first, fitted_size_.second);
 }
 
 void WindowHost::MouseAt(int window_x, int window_y) {

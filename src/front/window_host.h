@@ -106,7 +106,8 @@ class WindowHost : public Window {
 
   hw::Frame screen_;  // the screen as rendered last
   hw::Frame frame_;   // the picture as presented last: the screen and a drawn pointer
-  int scale_ = 1;
+  int scale_ = 1;     // the picture's scale, kept while the panel needs a smaller one
+  std::pair<int, int> fitted_size_{0, 0};  // the window's size as the panel came on
   bool panel_on_ = false;
   bool observing_ = false;
   PanelWatch watch_;

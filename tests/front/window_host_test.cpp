@@ -513,6 +513,11 @@ TEST_F(WindowHostTest, F12FitsThePanelOnTheDesktop) {
   SDL_GetWindowSize(SDL_GetWindowFromID(1), &w, &h);
   EXPECT_LE(w, usable.w);
   EXPECT_EQ(w * 480, h * (640 + kPanelWidth)) << "the window lost the shape: " << w << "x" << h;
+  // Off again, the picture has its scale back.
+  PushAndPoll(KeyEvent(SDL_KEYDOWN, SDLK_F12));
+  SDL_GetWindowSize(SDL_GetWindowFromID(1), &w, &h);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 960);
 }
 
 TEST_F(WindowHostTest, AHeldF12TogglesThePanelOnce) {
