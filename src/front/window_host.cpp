@@ -611,8 +611,12 @@ void WindowHost::WaitForDismiss(hw::Pc& pc) {
     SDL_Event event;
     if (SDL_WaitEvent(&event) == 0) return;
     switch (event.type) {
-      case SDL_QUIT:
       case SDL_KEYDOWN:
+        if (event.key.keysym.sym != SDLK_F12) return;
+        if (event.key.repeat == 0) TogglePanel();
+        Present(pc, When::kAlways);
+        break;
+      case SDL_QUIT:
       case SDL_MOUSEBUTTONDOWN:
         return;
       case SDL_WINDOWEVENT:

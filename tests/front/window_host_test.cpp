@@ -550,6 +550,15 @@ TEST_P(WindowHostEndTest, EndsTheProgramWithStatusZero) {
   EXPECT_EQ(*status, 0);
 }
 
+// After a fault the window waits for one key to close; F12 there is still the panel's key.
+TEST_F(WindowHostTest, F12DoesNotDismissTheEnd) {
+  Push(KeyEvent(SDL_KEYDOWN, SDLK_F12));
+  Push(KeyEvent(SDL_KEYDOWN, SDLK_a));
+  host_->WaitForDismiss(*pc_);
+  EXPECT_TRUE(host_->panel_on());
+  EXPECT_EQ(SDL_HasEvent(SDL_KEYDOWN), SDL_FALSE) << "F12 ended the wait";
+}
+
 INSTANTIATE_TEST_SUITE_P(QuitAndClose, WindowHostEndTest,
                          testing::Values(Uint32{SDL_QUIT}, Uint32{SDL_WINDOWEVENT}));
 
