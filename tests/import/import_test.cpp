@@ -9,7 +9,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "image_files.h"
@@ -199,6 +201,23 @@ TEST_F(ImportTest, CornersBecomeAnUprightRectangleWithMargins) {
   EXPECT_LT(picture.palette[picture.At(610, 240)][1], 80);
 }
 
+// Corners of a strong keystone put the transform's horizon into the picture's top margin. What
+// lies beyond it is no part of the photographed plane, so it is white: the black band under
+// the plot, past the point where the side edges meet, must not come back upside down there.
+TEST_F(ImportTest, NothingBeyondTheHorizonIsShown) {
+  RgbPicture picture{800, 600, std::vector<uint8_t>(800 * 600 * 3, 255)};
+  picture.Fill(0, 400, 800, 600, 0x000000);
+  WritePngFile(folder_ / "steep.png", picture);
+  const ImportRun result = Import("steep.png", {"--corners", "0,0,800,0,405,300,395,300"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const ProgramPicture written = Written("STEEP.PCX");
+  int dark = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 640; ++x) dark += written.At(x, y) != 15;
+  }
+  EXPECT_EQ(dark, 0);
+}
+
 TEST_F(ImportTest, TwoColoursWriteOnePlaneOfBlackAndWhite) {
   WritePngFile(folder_ / "chart.png", kPicture);
   const ImportRun result = Import("chart.png", {"--colours", "2"});
@@ -292,6 +311,51 @@ TEST_F(ImportTest, DerivedNamesAreMadeUniqueAndNeverReplaceAPicture) {
   const ImportRun second = Import("Mein Diagramm.png");
   EXPECT_EQ(second.out.substr(0, 13), "MEINDI~2.PCX ");
   EXPECT_EQ(test::ReadText(folder_ / "meindiag.pcx"), "old");
+}
+
+// Host names are UTF-8: a national letter becomes its DOS letter in the name, and the file the
+// program lists under it is written, never a name of stray bytes.
+TEST_F(ImportTest, NationalLettersInNamesStayTheirOwnLetters) {
+  WritePngFile(folder_ / "K\u00e4se.png", kPicture);
+  const ImportRun derived = Import("K\u00e4se.png");
+  ASSERT_EQ(derived.status, 0) << derived.err;
+  EXPECT_EQ(derived.out.substr(0, 10), "K\u00c4SE.PCX ");
+  const ImportRun named = Import("K\u00e4se.png", {"--output", "\u00d6l"});
+  ASSERT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.out.substr(0, 8), "\u00d6L.PCX ");
+  EXPECT_EQ(FolderNames(),
+            (std::vector<std::string>{"K\u00c4SE.PCX", "K\u00e4se.png", "\u00d6L.PCX"}));
+}
+
+// A folder or a symbolic link holding the derived name is no picture to keep: the next free
+// name is taken, and nothing is written through the link.
+TEST_F(ImportTest, DerivedNamesPassFoldersAndLinks) {
+  WritePngFile(folder_ / "chart.png", kPicture);
+  std::filesystem::create_directory(folder_ / "CHART.PCX");
+  const std::filesystem::path outside = test::MakeTempFolder("grafmess-outside-");
+  std::ofstream(outside / "target") << "kept";
+  std::filesystem::create_symlink(outside / "target", folder_ / "CHART~1.PCX");
+  const ImportRun result = Import("chart.png");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.substr(0, 13), "CHART~2.PCX 0");
+  EXPECT_EQ(test::ReadText(outside / "target"), "kept");
+  std::filesystem::remove_all(outside);
+}
+
+// Imports of one image at the same time each get a name of their own.
+TEST_F(ImportTest, ConcurrentImportsOfOneImageAllWrite) {
+  WritePngFile(folder_ / "chart.png", kPicture);
+  constexpr int kImports = 6;
+  std::vector<ImportRun> runs(kImports);
+  std::vector<std::thread> threads;
+  for (ImportRun& run : runs) threads.emplace_back([&] { run = Import("chart.png"); });
+  for (std::thread& thread : threads) thread.join();
+  std::set<std::string> names;
+  for (const ImportRun& run : runs) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    names.insert(run.out.substr(0, run.out.find(' ')));
+  }
+  EXPECT_EQ(names.size(), size_t{kImports});
 }
 
 TEST_F(ImportTest, AnExistingPictureIsKeptWithoutForceAndReplacedSafelyWithIt) {
