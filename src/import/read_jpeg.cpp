@@ -19,6 +19,9 @@ namespace import {
 namespace {
 
 constexpr int kApp1 = JPEG_APP0 + 1;
+// Every scan of a progressive file is a pass over the whole picture, so a small file of many
+// tiny scans costs minutes; real files have about ten.
+constexpr int kMostScans = 100;
 
 struct ErrorManager {
   jpeg_error_mgr base;
@@ -37,9 +40,18 @@ void OnMessage(j_common_ptr info, int level) {
   if (level == -1 && info->err->msg_code == JWRN_JPEG_EOF) OnError(info);
 }
 
+void OnProgress(j_common_ptr info) {
+  const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  if (decompress->input_scan_number <= kMostScans) return;
+  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+  std::snprintf(errors->message, sizeof errors->message, "more than %d scans", kMostScans);
+  std::longjmp(errors->jump, 1);
+}
+
 struct JpegDecoder {
   jpeg_decompress_struct info{};
   ErrorManager errors{};
+  jpeg_progress_mgr progress{};
   ~JpegDecoder() { jpeg_destroy_decompress(&info); }
 };
 
@@ -63,6 +75,8 @@ DecodedImage ReadJpeg(std::span<const uint8_t> file) {
     throw ImportFailure(std::string("damaged or truncated JPEG image (") + d.errors.message + ")");
   }
   jpeg_create_decompress(&d.info);
+  d.progress.progress_monitor = OnProgress;
+  d.info.progress = &d.progress;
   jpeg_mem_src(&d.info, file.data(), static_cast<unsigned long>(file.size()));
   jpeg_save_markers(&d.info, kApp1, 0xFFFF);
   jpeg_read_header(&d.info, TRUE);

@@ -99,7 +99,7 @@ std::vector<uint8_t> ExifOrientationBlock(int orientation) {
 }
 
 void WriteJpegFile(const std::filesystem::path& path, const RgbPicture& picture, int quality,
-                   int exif_orientation) {
+                   int exif_orientation, bool progressive) {
   FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) throw std::runtime_error("cannot write " + path.string());
   jpeg_compress_struct info{};
@@ -113,6 +113,7 @@ void WriteJpegFile(const std::filesystem::path& path, const RgbPicture& picture,
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   if (exif_orientation != 0) {
     const std::vector<uint8_t> exif = ExifOrientationBlock(exif_orientation);

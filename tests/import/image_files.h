@@ -20,7 +20,7 @@ RgbPicture TestPicture(int width, int height);
 void WritePngFile(const std::filesystem::path& path, const RgbPicture& picture);
 // With `exif_orientation` 1 to 8, an EXIF block carrying that orientation tag goes in too.
 void WriteJpegFile(const std::filesystem::path& path, const RgbPicture& picture, int quality = 95,
-                   int exif_orientation = 0);
+                   int exif_orientation = 0, bool progressive = false);
 // A PNG of 16 bits per sample (each 8-bit value v as 257 v).
 void WritePng16File(const std::filesystem::path& path, const RgbPicture& picture);
 // An RGBA PNG: `alpha` gives each pixel's opacity.

@@ -154,6 +154,7 @@ using Writer = std::function<void(const std::filesystem::path&)>;
 const Writer kPng = [](const auto& p) { WritePngFile(p, kPicture); };
 const Writer kPng16 = [](const auto& p) { WritePng16File(p, kPicture); };
 const Writer kJpeg = [](const auto& p) { WriteJpegFile(p, kPicture); };
+const Writer kProgressiveJpeg = [](const auto& p) { WriteJpegFile(p, kPicture, 95, 0, true); };
 const Writer kTiff = [](const auto& p) { WriteTiffFile(p, kPicture); };
 const Writer kBmp = [](const auto& p) { WriteBmpFile(p, kPicture); };
 const Writer kGif = [](const auto& p) { WriteGifFile(p, kPicture); };
@@ -164,7 +165,9 @@ const Writer kPcx256 = [](const auto& p) { test::WriteBytes(p, Pcx256(kPicture))
 INSTANTIATE_TEST_SUITE_P(
     Import, EveryFormat,
     testing::Values(Format{"Png", "chart.png", kPng, {}}, Format{"Png16", "deep.png", kPng16, {}},
-                    Format{"Jpeg", "photo.jpg", kJpeg, {}}, Format{"Tiff", "scan.tif", kTiff, {}},
+                    Format{"Jpeg", "photo.jpg", kJpeg, {}},
+                    Format{"ProgressiveJpeg", "layers.jpg", kProgressiveJpeg, {}},
+                    Format{"Tiff", "scan.tif", kTiff, {}},
                     Format{"Bmp", "paint.bmp", kBmp, {}}, Format{"Gif", "anim.gif", kGif, {}},
                     Format{"Webp", "web.webp", kWebp, {}},
                     Format{"Pdf", "paper.pdf", kPdf, {"--page-dpi", "72"}},
@@ -452,6 +455,20 @@ std::vector<uint8_t> PngClaiming(const std::filesystem::path& scratch, uint32_t 
   return bytes;
 }
 
+// A progressive JPEG whose last scan comes again and again: each costs a pass over the whole
+// picture, so a small file could keep the decoder busy for minutes.
+void WriteJpegOfManyScans(const std::filesystem::path& path) {
+  WriteJpegFile(path, kPicture, 95, 0, true);
+  const auto bytes = test::ReadBytes(path);
+  const std::vector<uint8_t> start_of_scan = {0xFF, 0xDA};
+  const auto last_scan =
+      std::find_end(bytes.begin(), bytes.end(), start_of_scan.begin(), start_of_scan.end());
+  std::vector<uint8_t> file(bytes.begin(), bytes.end() - 2);
+  for (int i = 0; i < 1000; ++i) file.insert(file.end(), last_scan, bytes.end() - 2);
+  file.insert(file.end(), {0xFF, 0xD9});
+  test::WriteBytes(path, file);
+}
+
 TEST_P(Refused, WithStatus65AMessageAndNothingWritten) {
   const BadInput& bad = GetParam();
   if (bad.write) bad.write(folder_ / bad.file);
@@ -504,6 +521,7 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {},
             "more than 100 megapixels"},
+        BadInput{"JpegOfManyScans", "scans.jpg", WriteJpegOfManyScans, {}, "scans"},
         BadInput{"CornersOutside",
                  "chart.png",
                  kPng,
