@@ -54,7 +54,8 @@ WriteResult WriteUnderFreeName(const ImportRequest& request, const std::string& 
   const std::string base = DerivedBaseName(request.image);
   for (int attempt = 0;; ++attempt) {
     name = UniquePictureName(request.folder, base);
-    const WriteResult written = WriteFileSafely(HostPathOf(request.folder, name), bytes, false, error);
+    const WriteResult written =
+        WriteFileSafely(HostPathOf(request.folder, name), bytes, false, error);
     if (written != WriteResult::kExists || attempt == kNameAttempts) return written;
   }
 }

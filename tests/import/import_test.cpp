@@ -167,9 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Format{"Png", "chart.png", kPng, {}}, Format{"Png16", "deep.png", kPng16, {}},
                     Format{"Jpeg", "photo.jpg", kJpeg, {}},
                     Format{"ProgressiveJpeg", "layers.jpg", kProgressiveJpeg, {}},
-                    Format{"Tiff", "scan.tif", kTiff, {}},
-                    Format{"Bmp", "paint.bmp", kBmp, {}}, Format{"Gif", "anim.gif", kGif, {}},
-                    Format{"Webp", "web.webp", kWebp, {}},
+                    Format{"Tiff", "scan.tif", kTiff, {}}, Format{"Bmp", "paint.bmp", kBmp, {}},
+                    Format{"Gif", "anim.gif", kGif, {}}, Format{"Webp", "web.webp", kWebp, {}},
                     Format{"Pdf", "paper.pdf", kPdf, {"--page-dpi", "72"}},
                     Format{"Pcx256", "big.pcx", kPcx256, {}}),
     [](const testing::TestParamInfo<Format>& param) { return std::string(param.param.name); });
