@@ -129,7 +129,8 @@ void WriteJpegFile(const std::filesystem::path& path, const RgbPicture& picture,
   std::fclose(out);
 }
 
-void WriteTiffFile(const std::filesystem::path& path, const RgbPicture& picture) {
+void WriteTiffFile(const std::filesystem::path& path, const RgbPicture& picture,
+                   int orientation) {
   TIFF* tiff = TIFFOpen(path.c_str(), "w");
   if (tiff == nullptr) throw std::runtime_error("cannot write " + path.string());
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, picture.width);
@@ -140,6 +141,7 @@ void WriteTiffFile(const std::filesystem::path& path, const RgbPicture& picture)
   TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
   TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
+  if (orientation != 0) TIFFSetField(tiff, TIFFTAG_ORIENTATION, orientation);
   for (int y = 0; y < picture.height; ++y) {
     auto* row = const_cast<uint8_t*>(&picture.rgb[static_cast<size_t>(y) * picture.width * 3]);
     TIFFWriteScanline(tiff, row, static_cast<uint32_t>(y), 0);

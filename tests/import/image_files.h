@@ -26,7 +26,9 @@ void WritePng16File(const std::filesystem::path& path, const RgbPicture& picture
 // An RGBA PNG: `alpha` gives each pixel's opacity.
 void WritePngWithAlpha(const std::filesystem::path& path, const RgbPicture& picture,
                        const std::vector<uint8_t>& alpha);
-void WriteTiffFile(const std::filesystem::path& path, const RgbPicture& picture);
+// With `orientation` 1 to 8, the TIFF orientation tag says which way the picture is stored.
+void WriteTiffFile(const std::filesystem::path& path, const RgbPicture& picture,
+                   int orientation = 0);
 void WriteBmpFile(const std::filesystem::path& path, const RgbPicture& picture);
 void WriteGifFile(const std::filesystem::path& path, const RgbPicture& picture);
 void WriteWebpFile(const std::filesystem::path& path, const RgbPicture& picture);

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "image_files.h"
@@ -270,6 +271,23 @@ TEST_F(ImportTest, ExifOrientationTurnsAPhotoUpright) {
   EXPECT_EQ(picture.At(320, 100), 0);
   EXPECT_EQ(picture.At(320, 380), 15);
   EXPECT_EQ(picture.At(100, 100), 15);
+}
+
+// A TIFF says the same with its own orientation tag: turned right (6) its black left half is
+// the top of the picture, turned left (8) the bottom.
+TEST_F(ImportTest, TiffOrientationTurnsAScanUpright) {
+  RgbPicture stored{800, 400, std::vector<uint8_t>(800 * 400 * 3, 255)};
+  stored.Fill(0, 0, 400, 400, 0x000000);
+  for (const auto& [orientation, black_row, white_row] :
+       std::vector<std::tuple<int, int, int>>{{6, 100, 380}, {8, 380, 100}}) {
+    WriteTiffFile(folder_ / "turned.tif", stored, orientation);
+    const ImportRun result = Import("turned.tif", {"--force", "--output", "TURNED"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "TURNED.PCX 200,0 439,0 439,479 200,479\n") << orientation;
+    const ProgramPicture picture = Written("TURNED.PCX");
+    EXPECT_EQ(picture.At(320, black_row), 0) << orientation;
+    EXPECT_EQ(picture.At(320, white_row), 15) << orientation;
+  }
 }
 
 TEST_F(ImportTest, TransparentPixelsAreFlattenedOnWhite) {
