@@ -129,8 +129,7 @@ void WriteJpegFile(const std::filesystem::path& path, const RgbPicture& picture,
   std::fclose(out);
 }
 
-void WriteTiffFile(const std::filesystem::path& path, const RgbPicture& picture,
-                   int orientation) {
+void WriteTiffFile(const std::filesystem::path& path, const RgbPicture& picture, int orientation) {
   TIFF* tiff = TIFFOpen(path.c_str(), "w");
   if (tiff == nullptr) throw std::runtime_error("cannot write " + path.string());
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, picture.width);
