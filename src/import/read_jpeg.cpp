@@ -11,6 +11,7 @@
 
 #include <csetjmp>
 #include <string>
+#include <vector>
 
 #include "import/orientation.h"
 #include "import/readers.h"
@@ -63,6 +64,17 @@ int OrientationOf(const jpeg_decompress_struct& info) {
   return 1;
 }
 
+// One line of CMYK samples as RGB. Files with an Adobe marker store the inks inverted (255 is
+// no ink), as the software that writes CMYK JPEGs does.
+void MixInks(std::span<const uint8_t> cmyk, bool inverted, uint8_t* rgb) {
+  for (size_t i = 0; i + 3 < cmyk.size(); i += 4, rgb += 3) {
+    const auto light = [&](size_t at) { return inverted ? unsigned{cmyk[at]} : 255u - cmyk[at]; };
+    for (size_t c = 0; c < 3; ++c) {
+      rgb[c] = static_cast<uint8_t>((light(i + c) * light(i + 3) + 127u) / 255u);
+    }
+  }
+}
+
 }  // namespace
 
 DecodedImage ReadJpeg(std::span<const uint8_t> file) {
@@ -83,14 +95,19 @@ DecodedImage ReadJpeg(std::span<const uint8_t> file) {
   CheckDimensions(d.info.image_width, d.info.image_height);
   // The saved markers live in the image's memory pool, which finishing releases.
   const int orientation = OrientationOf(d.info);
-  d.info.out_color_space = JCS_RGB;
+  // libjpeg turns no ink into light: CMYK comes as it is and is mixed here.
+  const bool inks = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
+  d.info.out_color_space = inks ? JCS_CMYK : JCS_RGB;
   jpeg_start_decompress(&d.info);
   image.width = static_cast<int>(d.info.output_width);
   image.height = static_cast<int>(d.info.output_height);
   image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+  std::vector<uint8_t> cmyk(inks ? static_cast<size_t>(image.width) * 4 : 0);
   while (d.info.output_scanline < d.info.output_height) {
-    JSAMPROW row = image.Row(static_cast<int>(d.info.output_scanline));
+    uint8_t* out = image.Row(static_cast<int>(d.info.output_scanline));
+    JSAMPROW row = inks ? cmyk.data() : out;
     jpeg_read_scanlines(&d.info, &row, 1);
+    if (inks) MixInks(cmyk, d.info.saw_Adobe_marker != 0, out);
   }
   jpeg_finish_decompress(&d.info);
   ApplyOrientation(image, orientation);

@@ -26,6 +26,8 @@ void WritePng16File(const std::filesystem::path& path, const RgbPicture& picture
 // An RGBA PNG: `alpha` gives each pixel's opacity.
 void WritePngWithAlpha(const std::filesystem::path& path, const RgbPicture& picture,
                        const std::vector<uint8_t>& alpha);
+// A CMYK JPEG as print software writes it: inverted ink values and an Adobe marker.
+void WriteCmykJpegFile(const std::filesystem::path& path, const RgbPicture& picture);
 // With `orientation` 1 to 8, the TIFF orientation tag says which way the picture is stored.
 void WriteTiffFile(const std::filesystem::path& path, const RgbPicture& picture,
                    int orientation = 0);

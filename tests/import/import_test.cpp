@@ -155,6 +155,7 @@ using Writer = std::function<void(const std::filesystem::path&)>;
 const Writer kPng = [](const auto& p) { WritePngFile(p, kPicture); };
 const Writer kPng16 = [](const auto& p) { WritePng16File(p, kPicture); };
 const Writer kJpeg = [](const auto& p) { WriteJpegFile(p, kPicture); };
+const Writer kCmykJpeg = [](const auto& p) { WriteCmykJpegFile(p, kPicture); };
 const Writer kProgressiveJpeg = [](const auto& p) { WriteJpegFile(p, kPicture, 95, 0, true); };
 const Writer kTiff = [](const auto& p) { WriteTiffFile(p, kPicture); };
 const Writer kBmp = [](const auto& p) { WriteBmpFile(p, kPicture); };
@@ -168,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Format{"Png", "chart.png", kPng, {}}, Format{"Png16", "deep.png", kPng16, {}},
                     Format{"Jpeg", "photo.jpg", kJpeg, {}},
                     Format{"ProgressiveJpeg", "layers.jpg", kProgressiveJpeg, {}},
+                    Format{"CmykJpeg", "print.jpg", kCmykJpeg, {}},
                     Format{"Tiff", "scan.tif", kTiff, {}}, Format{"Bmp", "paint.bmp", kBmp, {}},
                     Format{"Gif", "anim.gif", kGif, {}}, Format{"Webp", "web.webp", kWebp, {}},
                     Format{"Pdf", "paper.pdf", kPdf, {"--page-dpi", "72"}},
