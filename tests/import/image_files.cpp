@@ -99,10 +99,23 @@ std::vector<uint8_t> ExifOrientationBlock(int orientation) {
           0,    0,    0,   0,   0, 0, 0};  // no next IFD
 }
 
+// One row as CMYK, stored inverted as the Adobe marker libjpeg writes for CMYK says: 255 is
+// no ink.
+void InksOf(const uint8_t* rgb, int width, std::vector<uint8_t>& line) {
+  for (int x = 0; x < width; ++x, rgb += 3) {
+    const int brightest = std::max({rgb[0], rgb[1], rgb[2]});
+    for (int c = 0; c < 3; ++c) {
+      line[x * 4 + c] = static_cast<uint8_t>(brightest == 0 ? 0 : rgb[c] * 255 / brightest);
+    }
+    line[x * 4 + 3] = static_cast<uint8_t>(brightest);
+  }
+}
+
 void WriteJpegFile(const std::filesystem::path& path, const RgbPicture& picture, int quality,
-                   int exif_orientation, bool progressive) {
+                   int exif_orientation, JpegForm form) {
   FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) throw std::runtime_error("cannot write " + path.string());
+  const bool cmyk = form == JpegForm::kCmyk;
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -110,53 +123,21 @@ void WriteJpegFile(const std::filesystem::path& path, const RgbPicture& picture,
   jpeg_stdio_dest(&info, out);
   info.image_width = static_cast<JDIMENSION>(picture.width);
   info.image_height = static_cast<JDIMENSION>(picture.height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
+  info.input_components = cmyk ? 4 : 3;
+  info.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
-  if (progressive) jpeg_simple_progression(&info);
+  if (form == JpegForm::kProgressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   if (exif_orientation != 0) {
     const std::vector<uint8_t> exif = ExifOrientationBlock(exif_orientation);
     jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
   }
+  std::vector<uint8_t> inks(static_cast<size_t>(picture.width) * 4);
   while (info.next_scanline < info.image_height) {
     auto* row = const_cast<JSAMPROW>(
         &picture.rgb[static_cast<size_t>(info.next_scanline) * picture.width * 3]);
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::fclose(out);
-}
-
-void WriteCmykJpegFile(const std::filesystem::path& path, const RgbPicture& picture) {
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) throw std::runtime_error("cannot write " + path.string());
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, out);
-  info.image_width = static_cast<JDIMENSION>(picture.width);
-  info.image_height = static_cast<JDIMENSION>(picture.height);
-  info.input_components = 4;
-  info.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<uint8_t> line(static_cast<size_t>(picture.width) * 4);
-  while (info.next_scanline < info.image_height) {
-    const uint8_t* rgb = &picture.rgb[static_cast<size_t>(info.next_scanline) * picture.width * 3];
-    for (int x = 0; x < picture.width; ++x, rgb += 3) {
-      // Stored inverted, as the Adobe marker libjpeg writes for CMYK says: 255 is no ink.
-      const int brightest = std::max({rgb[0], rgb[1], rgb[2]});
-      for (int c = 0; c < 3; ++c) {
-        line[x * 4 + c] = static_cast<uint8_t>(brightest == 0 ? 0 : rgb[c] * 255 / brightest);
-      }
-      line[x * 4 + 3] = static_cast<uint8_t>(brightest);
-    }
-    JSAMPROW row = line.data();
+    if (cmyk) InksOf(row, picture.width, inks), row = inks.data();
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);

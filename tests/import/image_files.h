@@ -18,16 +18,17 @@ struct RgbPicture {
 RgbPicture TestPicture(int width, int height);
 
 void WritePngFile(const std::filesystem::path& path, const RgbPicture& picture);
+// Baseline, progressive (ten scans), or CMYK as print software writes it (inverted inks and
+// an Adobe marker).
+enum class JpegForm { kBaseline, kProgressive, kCmyk };
 // With `exif_orientation` 1 to 8, an EXIF block carrying that orientation tag goes in too.
 void WriteJpegFile(const std::filesystem::path& path, const RgbPicture& picture, int quality = 95,
-                   int exif_orientation = 0, bool progressive = false);
+                   int exif_orientation = 0, JpegForm form = JpegForm::kBaseline);
 // A PNG of 16 bits per sample (each 8-bit value v as 257 v).
 void WritePng16File(const std::filesystem::path& path, const RgbPicture& picture);
 // An RGBA PNG: `alpha` gives each pixel's opacity.
 void WritePngWithAlpha(const std::filesystem::path& path, const RgbPicture& picture,
                        const std::vector<uint8_t>& alpha);
-// A CMYK JPEG as print software writes it: inverted ink values and an Adobe marker.
-void WriteCmykJpegFile(const std::filesystem::path& path, const RgbPicture& picture);
 // With `orientation` 1 to 8, the TIFF orientation tag says which way the picture is stored.
 void WriteTiffFile(const std::filesystem::path& path, const RgbPicture& picture,
                    int orientation = 0);

@@ -155,8 +155,10 @@ using Writer = std::function<void(const std::filesystem::path&)>;
 const Writer kPng = [](const auto& p) { WritePngFile(p, kPicture); };
 const Writer kPng16 = [](const auto& p) { WritePng16File(p, kPicture); };
 const Writer kJpeg = [](const auto& p) { WriteJpegFile(p, kPicture); };
-const Writer kCmykJpeg = [](const auto& p) { WriteCmykJpegFile(p, kPicture); };
-const Writer kProgressiveJpeg = [](const auto& p) { WriteJpegFile(p, kPicture, 95, 0, true); };
+const Writer kCmykJpeg = [](const auto& p) { WriteJpegFile(p, kPicture, 95, 0, JpegForm::kCmyk); };
+const Writer kProgressiveJpeg = [](const auto& p) {
+  WriteJpegFile(p, kPicture, 95, 0, JpegForm::kProgressive);
+};
 const Writer kTiff = [](const auto& p) { WriteTiffFile(p, kPicture); };
 const Writer kBmp = [](const auto& p) { WriteBmpFile(p, kPicture); };
 const Writer kGif = [](const auto& p) { WriteGifFile(p, kPicture); };
@@ -477,7 +479,7 @@ std::vector<uint8_t> PngClaiming(const std::filesystem::path& scratch, uint32_t 
 // A progressive JPEG whose last scan comes again and again: each costs a pass over the whole
 // picture, so a small file could keep the decoder busy for minutes.
 void WriteJpegOfManyScans(const std::filesystem::path& path) {
-  WriteJpegFile(path, kPicture, 95, 0, true);
+  WriteJpegFile(path, kPicture, 95, 0, JpegForm::kProgressive);
   const auto bytes = test::ReadBytes(path);
   const std::vector<uint8_t> start_of_scan = {0xFF, 0xDA};
   const auto last_scan =
