@@ -7,9 +7,9 @@ packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-d
           libjpeg62-turbo-dev libtiff-dev libwebp-dev libgif-dev libpoppler-cpp-dev
           libimagequant-dev libexif-dev libstb-dev)
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(clang libclang-rt-dev
+  packages+=(clang libclang-rt-dev clang-format
              # window under a virtual display, install checks, the browser build and its test
-             xvfb xauth desktop-file-utils man-db groff-base dpkg-dev file
+             xvfb xauth xdotool desktop-file-utils man-db groff-base dpkg-dev file
              emscripten nodejs chromium)
 fi
 missing=()

@@ -1,10 +1,21 @@
 #include "digitise/calibration.h"
 
+#include "digitise/module_state.h"
+
 namespace digitise {
 
+namespace {
+
+CalibrationRecord g_calibration;
+
+}  // namespace
+
 CalibrationRecord& Calibration() {
-  static CalibrationRecord record;
-  return record;
+  return g_calibration;
+}
+
+void ResetCalibrationState() {
+  g_calibration = {};
 }
 
 }  // namespace digitise

@@ -8,6 +8,7 @@
 #include "hw/cp437.h"
 #include "ui/geditor.h"
 #include "ui/number_text.h"
+#include "ui/panel.h"
 #include "ui/scrtools.h"
 
 namespace digitise {
@@ -49,9 +50,7 @@ class Dialog {
   }
 
   void DrawPanel() const {
-    gfx::GBox(130, 80, 527, 321, 0);
-    gfx::GBox(124, 74, 521, 314, 15);
-    gfx::GBox(125, 75, 520, 313, 9);
+    ui::DrawPanel(125, 75, 520, 313);
     for (const Field& f : kLayout) ui::InputFrame(f.row, f.column, f.width, 1, 0);
     // The division labels end in blanks over the first cell of their fields, which the field
     // texts then cover again.

@@ -4,22 +4,17 @@
 
 #include "digitise/crosshair.h"
 #include "digitise/info_strip.h"
+#include "digitise/module_state.h"
 #include "digitise/pause.h"
 #include "digitise/transform.h"
 #include "gfx/mouse.h"
 #include "gfx/screen.h"
+#include "ui/input_codes.h"
 #include "ui/scrtools.h"
 
 namespace digitise {
 namespace {
 
-constexpr int16_t kEnterKey = 13;
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
-constexpr int kScanUp = 72;
-constexpr int kScanDown = 80;
-constexpr int kScanLeft = 75;
-constexpr int kScanRight = 77;
 constexpr int kLastColumn = 639;
 constexpr int kLastRow = 479;
 constexpr double kDisplaySeconds = 0.1;
@@ -41,22 +36,24 @@ void ShowCoordinates(int16_t x, int16_t y) {
 // One pixel in the arrow's direction, unless that leaves the screen. False for other keys.
 bool ArrowStep(int scan, int16_t& x, int16_t& y) {
   switch (scan) {
-    case kScanUp:
+    case ui::kUpScan:
       if (y > 0) --y;
       return true;
-    case kScanDown:
+    case ui::kDownScan:
       if (y < kLastRow) ++y;
       return true;
-    case kScanLeft:
+    case ui::kLeftScan:
       if (x > 0) --x;
       return true;
-    case kScanRight:
+    case ui::kRightScan:
       if (x < kLastColumn) ++x;
       return true;
     default:
       return false;
   }
 }
+
+PickPosition g_last_pick;
 
 }  // namespace
 
@@ -65,8 +62,8 @@ void PickPoint(int16_t& x, int16_t& y, int16_t& key) {
   CrosshairLines crosshair;
   int buttons = 0;
   bool entered = false;
-  while (!entered && (buttons & kLeftButton) == 0 && key != kPickEscape) {
-    if ((buttons & kRightButton) != 0) ShowCoordinates(x, y);
+  while (!entered && (buttons & ui::kLeftButton) == 0 && key != kPickEscape) {
+    if ((buttons & ui::kRightButton) != 0) ShowCoordinates(x, y);
     const std::string pressed = gfx::InKey();
     if (!pressed.empty()) key = static_cast<uint8_t>(pressed[0]);
     if (has_mouse) {
@@ -76,7 +73,7 @@ void PickPoint(int16_t& x, int16_t& y, int16_t& key) {
       x = static_cast<int16_t>(mouse_x);
       y = static_cast<int16_t>(mouse_y);
     }
-    if (key == kEnterKey) {
+    if (key == ui::kKeyEnter) {
       entered = true;
       key = kPickEnter;
     }
@@ -92,8 +89,11 @@ void PickPoint(int16_t& x, int16_t& y, int16_t& key) {
 }
 
 PickPosition& LastPick() {
-  static PickPosition position;
-  return position;
+  return g_last_pick;
+}
+
+void ResetLastPickState() {
+  g_last_pick = {};
 }
 
 }  // namespace digitise

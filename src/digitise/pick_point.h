@@ -3,10 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/input_codes.h"
+
 namespace digitise {
 
 // Key codes PickPoint returns besides the last key read.
-inline constexpr int16_t kPickEscape = 27;
+inline constexpr int16_t kPickEscape = ui::kKeyEscape;
 inline constexpr int16_t kPickEnter = 100;
 
 // x, y: start position on entry, the picked pixel on return. key: 27 after Escape (also on

@@ -1,5 +1,6 @@
-// "Planimetrieren": the corners of an outline until Escape, then the fill, the count and the
-// four results in diagram units.
+// "Planimetrieren", the command: the corners of an outline until Escape, then the fill, the
+// count and the four results in diagram units. The arithmetic and pixel work it calls on is
+// planimetry.cpp's.
 #include <string>
 #include <vector>
 

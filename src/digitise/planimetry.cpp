@@ -1,3 +1,5 @@
+// The steps of planimetry on the outline and the screen's pixels, which the command in
+// planimeter.cpp runs.
 #include "digitise/planimetry.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "digitise/dos_file.h"
+#include "gfx/dos_file.h"
 
 namespace digitise {
 
@@ -21,7 +21,7 @@ class PointsTable {
   bool Close() { return file_.Close(); }
 
  private:
-  DosOutputFile file_;
+  gfx::DosOutputFile file_;
 };
 
 // Tells the user that TABELLE.TMP cannot be written and waits for a key or a click.

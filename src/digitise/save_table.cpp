@@ -3,15 +3,17 @@
 #include <optional>
 #include <string>
 
-#include "digitise/dos_file.h"
 #include "digitise/points_table.h"
 #include "digitise/save_name.h"
 #include "digitise/table_copy.h"
+#include "gfx/dos_file.h"
 #include "gfx/gfx.h"
 #include "gfx/screen.h"
 #include "hw/cp437.h"
 #include "ui/geditor.h"
+#include "ui/input_codes.h"
 #include "ui/msgbox.h"
+#include "ui/panel.h"
 #include "ui/scrtools.h"
 
 namespace digitise {
@@ -25,13 +27,6 @@ constexpr int kNameWidth = 8;
 constexpr int kMessageRow = 20;
 constexpr int kQuestionWidth = 44;
 constexpr int kConfirmationWidth = 34;
-constexpr int kEscape = 27;
-
-void DrawPanel() {
-  gfx::GBox(165, 160, 397, 251, 0);
-  gfx::GBox(159, 154, 391, 244, 15);
-  gfx::GBox(160, 155, 390, 243, 9);
-}
 
 void DrawNameEntry() {
   gfx::GText(12, 25, "Diagrammdaten sichern", kLabelColours);
@@ -67,13 +62,14 @@ std::optional<std::string> AskName(bool may_leave) {
   int key = 0;
   do {
     ui::InputField(name, kNameRow, kNameColumn, kNameWidth, key);
-    if (may_leave && key == kEscape && WithoutLeadingBlanks(name).empty()) return std::nullopt;
+    if (may_leave && key == ui::kKeyEscape && WithoutLeadingBlanks(name).empty())
+      return std::nullopt;
   } while (WithoutLeadingBlanks(name).empty());
   return WithoutTrailingBlanks(name);
 }
 
 bool MayOverwrite(const std::string& file) {
-  if (!DosFileExists(file)) return true;
+  if (!gfx::DosFileExists(file)) return true;
   const std::string answer =
       Tell(hw::Cp437("Datenfile im aktuellen Verzeichnis existiert bereits. Überschreiben J/N ?"),
            kQuestionWidth);
@@ -81,12 +77,12 @@ bool MayOverwrite(const std::string& file) {
 }
 
 bool CopyTable(const std::string& file) {
-  const std::optional<std::string> table = ReadDosFile(kTableFile);
+  const std::optional<std::string> table = gfx::ReadDosFile(kTableFile);
   return table && WriteFileSafely(file, TableLines(*table));
 }
 
 void RunDialog() {
-  DrawPanel();
+  ui::DrawPanel(160, 155, 390, 243);
   bool failed = false;
   for (;;) {
     const std::optional<std::string> name = AskName(failed);
@@ -118,7 +114,7 @@ void RunDialog() {
 }  // namespace
 
 void SaveTable() {
-  const std::optional<std::string> table = ReadDosFile(kTableFile);
+  const std::optional<std::string> table = gfx::ReadDosFile(kTableFile);
   if (!table || table->size() < kShortestTable) return;
   ui::PreserveUiConfig(0);
   RunDialog();

@@ -1,6 +1,6 @@
 #include "digitise/table_copy.h"
 
-#include "digitise/dos_file.h"
+#include "gfx/dos_file.h"
 #include "hw/pc.h"
 
 namespace digitise {
@@ -13,7 +13,7 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 // Creates the first scratch file whose name nothing holds (a file, a folder or a link of that
 // name is passed over); its name, or "" when DOS refuses or all are taken.
-std::string CreateScratchFile(DosOutputFile& file) {
+std::string CreateScratchFile(gfx::DosOutputFile& file) {
   for (int n = -1; n < kNumberedScratchFiles; ++n) {
     const std::string name =
         n < 0 ? kScratchFile : "TABELL" + std::to_string(100 + n).substr(1) + ".$$$";
@@ -40,7 +40,7 @@ std::string TableLines(std::string_view table) {
 
 bool WriteFileSafely(std::string_view name, std::string_view bytes) {
   hw::Pc& pc = hw::Machine();
-  DosOutputFile scratch;
+  gfx::DosOutputFile scratch;
   const std::string scratch_name = CreateScratchFile(scratch);
   if (scratch_name.empty()) return false;
   bool ok = scratch.Write(bytes);

@@ -187,19 +187,21 @@ bool HasImportDetails(const Options& options) {
   const ImportOptions defaults;
   const ImportOptions& given = options.import;
   return given.corners || given.page != defaults.page || given.page_dpi != defaults.page_dpi ||
-         given.colours != defaults.colours || given.dither || !given.output.empty() ||
-         given.force;
+         given.colours != defaults.colours || given.dither || !given.output.empty() || given.force;
 }
 
 // An import writes one picture and ends: the options of a program run make no sense with it.
 bool CheckImportCombination(const Options& options, std::string& error) {
   if (options.action != Options::Action::kImport) {
-    if (HasImportDetails(options)) error = "--corners, --page, --page-dpi, --colours, "
-                                           "--dither, --output and --force need --import";
+    if (HasImportDetails(options))
+      error =
+          "--corners, --page, --page-dpi, --colours, "
+          "--dither, --output and --force need --import";
   } else if (options.headless || !options.script.empty() || !options.screenshot.empty() ||
              !options.text_log.empty() || !options.record.empty()) {
-    error = "--import runs no program: leave out --headless, --script, --screenshot, "
-            "--text-log and --record";
+    error =
+        "--import runs no program: leave out --headless, --script, --screenshot, "
+        "--text-log and --record";
   }
   return error.empty();
 }

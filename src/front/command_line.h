@@ -12,14 +12,14 @@ namespace front {
 
 // What --import and the options that belong to it ask for.
 struct ImportOptions {
-  std::string image;                         // --import IMAGE
+  std::string image;                             // --import IMAGE
   std::optional<std::array<double, 8>> corners;  // --corners X1,Y1,...,X4,Y4
-  int page = 1;                              // --page N (PDF pages count from 1)
-  double page_dpi = 150;                     // --page-dpi D
-  int colours = 16;                          // --colours 16|2
-  bool dither = false;                       // --dither
-  std::string output;                        // --output NAME ("" = derived from IMAGE)
-  bool force = false;                        // --force
+  int page = 1;                                  // --page N (PDF pages count from 1)
+  double page_dpi = 150;                         // --page-dpi D
+  int colours = 16;                              // --colours 16|2
+  bool dither = false;                           // --dither
+  std::string output;                            // --output NAME ("" = derived from IMAGE)
+  bool force = false;                            // --force
 };
 
 struct Options {

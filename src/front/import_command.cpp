@@ -34,8 +34,8 @@ int RunImport(const Options& options) {
     return kUsageStatus;
   }
   const auto start = std::chrono::steady_clock::now();
-  import::ImportRequest request{o.image, folder, o.corners, o.page,  o.page_dpi,
-                                o.colours, o.dither, o.output, o.force, nullptr};
+  import::ImportRequest request{o.image,   folder,   o.corners, o.page,  o.page_dpi,
+                                o.colours, o.dither, o.output,  o.force, nullptr};
   // The progress line is for a person at a terminal; scripts read one line on each stream.
   bool shown = false;
   if (isatty(STDERR_FILENO) != 0) {

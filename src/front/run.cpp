@@ -10,11 +10,10 @@
 #include "front/local_time.h"
 #include "front/png.h"
 #include "front/script.h"
+#include "front/window.h"
 #include "hw/text_log.h"
 #include "shell/grafmess.h"
-#ifdef GRAFMESS_WINDOW
-#include "front/window_host.h"
-#endif
+#include "shell/program_state.h"
 
 namespace front {
 namespace {
@@ -29,15 +28,26 @@ int UsageError(const std::string& message) {
   return kUsageStatus;
 }
 
-// Runs the program until it ends; the status of its end.
-int RunProgram(hw::Pc& pc) {
+struct ProgramEnd {
+  int status;
+  bool runtime_fault;  // a report the person has not yet seen
+};
+
+// Runs the program until it ends.
+ProgramEnd RunProgram(hw::Pc& pc) {
   hw::MachineScope scope(pc);
+  shell::ResetProgramState();  // a second run in one process starts as the first did
   try {
-    return shell::RunGrafmess();
+    return {shell::RunGrafmess(), false};
   } catch (const hw::ProgramExit& exit) {
-    return exit.status;
+    // An error end the program printed (a start picture it could not load): the person who
+    // started it from a terminal sees why it ended.
+    if (exit.status == kErrorStatus && !pc.shown_line().empty()) {
+      std::cerr << hw::Utf8FromCp437(pc.shown_line()) << "\n";
+    }
+    return {exit.status, false};
   } catch (const hw::RuntimeFault& fault) {
-    return ReportRuntimeFault(pc, fault.code);
+    return {ReportRuntimeFault(pc, fault.code), true};
   }
 }
 
@@ -68,8 +78,11 @@ int Run(const Options& options) {
   config.companions = options.companions;
   std::error_code error;
   config.folder = std::filesystem::absolute(options.dir.empty() ? "." : options.dir, error);
-  if (error || !std::filesystem::is_directory(config.folder, error)) {
+  if (error || !std::filesystem::exists(config.folder, error)) {
     return UsageError("no such folder: " + options.dir);
+  }
+  if (!std::filesystem::is_directory(config.folder, error)) {
+    return UsageError("not a folder: " + options.dir);
   }
   const auto user_folder = UserDataFolder();
   if (options.dir.empty() && !HoldsStartPicture(config.folder) && user_folder) {
@@ -83,9 +96,7 @@ int Run(const Options& options) {
 
   std::unique_ptr<hw::Host> host;
   HeadlessHost* headless = nullptr;
-#ifdef GRAFMESS_WINDOW
-  WindowHost* window = nullptr;
-#endif
+  Window* window = nullptr;
   if (options.headless) {
     Script script;
     if (!options.script.empty()) {
@@ -103,12 +114,13 @@ int Run(const Options& options) {
   } else {
 #ifdef GRAFMESS_WINDOW
     config.start_seconds = options.clock_seconds.value_or(LocalTimeOfDay());
-    WindowSettings settings{options.scale, options.fullscreen, options.record,
-                            config.start_seconds};
-    std::string message;
-    auto owned = WindowHost::Open(settings, message);
+    WindowSettings settings{options.scale, options.fullscreen, options.record, config.start_seconds,
+                            options.panel};
+    std::string reason;
+    auto owned = OpenWindow(settings, reason);
     if (!owned) {
-      std::cerr << "grafmess: " << message << "\n";
+      std::cerr << "grafmess: cannot open a window: " << reason
+                << "; use --headless to run without one\n";
       return kOutputFailedStatus;
     }
     window = owned.get();
@@ -129,10 +141,10 @@ int Run(const Options& options) {
 
   hw::Pc pc(config, host.get());
   pc.SetTextLog(text_log.get());
-  int status = RunProgram(pc);
-#ifdef GRAFMESS_WINDOW
-  if (window != nullptr && status == kErrorStatus) window->WaitForDismiss(pc);
-#endif
+  const ProgramEnd end = RunProgram(pc);
+  int status = end.status;
+  // The program's own error ends wait for their key; a run-time report waits here.
+  if (window != nullptr && end.runtime_fault) window->WaitForDismiss(pc);
   bool output_ok = headless == nullptr || !headless->output_failed();
   if (text_log) {
     text_log->Flush();
@@ -142,9 +154,7 @@ int Run(const Options& options) {
     }
   }
   if (!options.screenshot.empty()) output_ok = WriteScreenshot(pc, options.screenshot) && output_ok;
-#ifdef GRAFMESS_WINDOW
   if (window != nullptr) output_ok = window->FinishRecording() && output_ok;
-#endif
   if (!output_ok && status == 0) status = kOutputFailedStatus;
   return status;
 }

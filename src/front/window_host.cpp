@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <thread>
+#include <string_view>
 
 #include "front/pointer.h"
 #include "front/window_drop.h"
@@ -28,11 +29,22 @@ constexpr int kShapeW = 640, kShapeH = 480;
 constexpr int64_t kAheadMs = 20;
 // Polls with no input in between before the program counts as idle.
 constexpr int kIdlePolls = 200;
+// An idle program whose screen stays as it is may run this far ahead of real time, so that
+// the window wakes a few times a second only. Whatever it draws meanwhile is shown when its
+// program time has come; input that arrives meanwhile is taken at once.
+constexpr int64_t kIdleAheadMs = 250;
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 constexpr auto kPresentInterval = std::chrono::microseconds(1000000 / 60);
-// An idle program draws little if anything (a blinking cursor): looking at its screen ten
-// times a second keeps the idle cost small.
-constexpr auto kIdlePresentInterval = std::chrono::milliseconds(100);
+
+// Without a graphics processor SDL's OpenGL renderer runs on an emulated one, which costs far
+// more threads, memory and time than drawing into the window's own pixels.
+bool HasGraphicsProcessor() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  }
+  return false;
+}
 
 // With NumLock off the keypad is a second set of cursor keys, as on a PC keyboard.
 SDL_Keycode KeypadAsCursorKey(SDL_Keycode code) {
@@ -119,11 +131,16 @@ std::optional<BiosKey> NamedKeyOf(SDL_Keycode keycode) {
   return KeyFromName(name);
 }
 
+// The desktop's usable size, less room for the window's title bar.
+SDL_Rect Usable() {
+  SDL_Rect usable{0, 0, kShapeW, kShapeH};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) usable.h -= 48;
+  return usable;
+}
+
 int DefaultScale() {
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  // Leave room for the window's title bar.
-  return std::max(1, std::min(usable.w / kShapeW, (usable.h - 48) / kShapeH));
+  const SDL_Rect usable = Usable();
+  return std::max(1, std::min(usable.w / kShapeW, usable.h / kShapeH));
 }
 
 int ButtonOf(uint8_t sdl_button) {
@@ -145,21 +162,36 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowSettings& settings, std
 }
 
 bool WindowHost::Create(std::string& error) {
+  if (!HasGraphicsProcessor()) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open the window: ") + SDL_GetError();
+    error = SDL_GetError();
+    return false;
+  }
+  // SDL's stand-in drivers show nothing; only a test asks for one by name.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+    error = "no display";
     return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  const int scale = settings_.scale > 0 ? settings_.scale : DefaultScale();
+  scale_ = settings_.scale > 0 ? settings_.scale : DefaultScale();
+  // The panel is on where the desktop has room for it beside the picture at this scale.
+  panel_on_ = settings_.panel.value_or(Usable().w >= (kShapeW + kPanelWidth) * scale_);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const int width = kShapeW + (panel_on_ ? kPanelWidth : 0);
   window_ = SDL_CreateWindow("GRAFMESS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kShapeW * scale, kShapeH * scale, flags);
+                             width * scale_, kShapeH * scale_, flags);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) {
-    error = std::string("cannot open the window: ") + SDL_GetError();
+    error = SDL_GetError();
     return false;
   }
+  MakeCursor();
   SDL_StartTextInput();
   start_ = Clock::now();
   return true;
@@ -167,6 +199,8 @@ bool WindowHost::Create(std::string& error) {
 
 WindowHost::~WindowHost() {
   SDL_ShowCursor(SDL_ENABLE);
+  if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
+  if (panel_texture_ != nullptr) SDL_DestroyTexture(panel_texture_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -177,29 +211,44 @@ double WindowHost::ElapsedSeconds() {
   return static_cast<double>(polls_) / 1000.0;
 }
 
+int64_t WindowHost::RealMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
+}
+
+bool WindowHost::WaitForInput(hw::Pc& pc, int64_t ms) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) == 0) return false;
+  Handle(pc, event);
+  return true;
+}
+
 void WindowHost::Poll(hw::Pc& pc) {
+  if (!observing_) {
+    pc.SetTextObserver([this](std::string_view cp437) { watch_.TextDrawn(cp437); });
+    observing_ = true;
+  }
   ++polls_;
   DeliverHeld(pc);
   bool input = false;
-  SDL_Event event;
-  const auto real_ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
-  const int64_t ahead_ms = polls_ - static_cast<int64_t>(real_ms);
+  const int64_t ahead_ms = polls_ - RealMs();
   // Real time the program spent without polling (drawing, a companion program) is not made up
   // by racing through its pauses afterwards.
   if (ahead_ms < -kAheadMs) start_ += std::chrono::milliseconds(-ahead_ms - kAheadMs);
+  const bool idle = idle_polls_ >= kIdlePolls && !NeedsPresent(pc);
   bool waited = false;
-  if (ahead_ms > kAheadMs) {
-    Present(pc, false);
+  if (ahead_ms > (idle ? kIdleAheadMs : kAheadMs)) {
+    // The program pauses: what it drew shows now, unless it ran further ahead than its lead.
+    if (ahead_ms <= kAheadMs + 1) Present(pc, When::kChanged);
     // The wait looks at the window's events itself; only what it brings needs a further look.
     waited = true;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(ahead_ms)) != 0) {
-      Handle(pc, event);
-      input = true;
-    }
+    input = WaitForInput(pc, ahead_ms);
+    // Input ends the idle lead: what the program does about it runs at real time from now on.
+    const int64_t still_ahead = polls_ - RealMs();
+    if (input && still_ahead > kAheadMs) start_ -= std::chrono::milliseconds(still_ahead);
   }
   const auto now = Clock::now();
   if (input || (!waited && now - last_pump_ >= kPumpInterval)) {
+    SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
       Handle(pc, event);
       input = true;
@@ -208,7 +257,9 @@ void WindowHost::Poll(hw::Pc& pc) {
   }
   FlushMove(pc);
   idle_polls_ = input ? 0 : idle_polls_ + 1;
-  Present(pc, false);
+  ShowPointer(pc);
+  // A change drawn ahead of real time waits for its moment.
+  if (polls_ - RealMs() <= kAheadMs) Present(pc, When::kDue);
 }
 
 namespace {
@@ -284,15 +335,17 @@ void WindowHost::Deliver(hw::Pc& pc, const SDL_Event& event) {
       FlushMove(pc);
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       (down ? button_down_poll_ : button_up_poll_) = polls_;
+      if (down && button == 0) watch_.LeftPress();
       pc.mouse().HostButton(button, down);
       if (recorder_) recorder_->Button(button, down, ElapsedSeconds());
       break;
     }
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw hw::ProgramExit{0};
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MakeCursor();
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        Present(pc, true);
+        Present(pc, When::kAlways);
       break;
     case SDL_DROPFILE:
       HandleDroppedFile(window_, event, pc.drive().folder());
@@ -305,6 +358,11 @@ void WindowHost::Deliver(hw::Pc& pc, const SDL_Event& event) {
 
 void WindowHost::HandleKeyDown(hw::Pc& pc, const SDL_Event& event) {
   const SDL_Keycode code = event.key.keysym.sym;
+  // The window's own key: the program never sees it, a recording never holds it.
+  if (code == SDLK_F12) {
+    TogglePanel();
+    return;
+  }
   // Only the left Alt is Alt: the right one is AltGr on German keyboards and types @ or {.
   if (code == SDLK_LALT) {
     if (!alt_down_) Alt(pc, true);
@@ -328,6 +386,7 @@ void WindowHost::Key(hw::Pc& pc, const BiosKey& key) {
   FlushMove(pc);
   if (key.alt) pc.keyboard().SetAlt(true);
   pc.keyboard().Push(key.ascii, key.scan);
+  if (key.ascii == '\r') watch_.EnterKey();
   if (recorder_) recorder_->Key(key, ElapsedSeconds());
 }
 
@@ -338,25 +397,41 @@ void WindowHost::Alt(hw::Pc& pc, bool down) {
   if (recorder_) recorder_->Alt(down, ElapsedSeconds());
 }
 
+// The picture and, when shown, the panel right of it, at the largest whole scale that fits,
+// centred; a window smaller than that shows both at the largest size that keeps their shape.
 WindowHost::Rect WindowHost::PictureRect() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  const int scale = std::min(w / kShapeW, h / kShapeH);
-  Rect rect{0, 0, kShapeW * scale, kShapeH * scale};
-  if (scale < 1) {  // smaller than one screen: the largest 4:3 shape that fits
-    rect.w = std::min(w, h * kShapeW / kShapeH);
-    rect.h = rect.w * kShapeH / kShapeW;
+  const int shape_w = kShapeW + (panel_on_ ? kPanelWidth : 0);
+  const int scale = std::min(w / shape_w, h / kShapeH);
+  Rect all{0, 0, shape_w * scale, kShapeH * scale};
+  if (scale < 1) {
+    all.w = std::min(w, h * shape_w / kShapeH);
+    all.h = all.w * kShapeH / shape_w;
   }
-  rect.x = (w - rect.w) / 2;
-  rect.y = (h - rect.h) / 2;
-  return rect;
+  all.x = (w - all.w) / 2;
+  all.y = (h - all.h) / 2;
+  return {all.x, all.y, all.w * kShapeW / shape_w, all.h};
+}
+
+WindowHost::Rect WindowHost::PanelRect() const {
+  const Rect picture = PictureRect();
+  return {picture.x + picture.w, picture.y, picture.w * kPanelWidth / kShapeW, picture.h};
+}
+
+void WindowHost::TogglePanel() {
+  const int scale = std::max(1, PictureRect().h / kShapeH);
+  panel_on_ = !panel_on_;
+  panel_content_.reset();
+  if (settings_.fullscreen) return;  // the picture and panel share the screen as they fit
+  const int shape_w = kShapeW + (panel_on_ ? kPanelWidth : 0);
+  SDL_SetWindowSize(window_, shape_w * scale, kShapeH * scale);
 }
 
 void WindowHost::MouseAt(int window_x, int window_y) {
   const Rect rect = PictureRect();
-  const bool inside = window_x >= rect.x && window_x < rect.x + rect.w && window_y >= rect.y &&
-                      window_y < rect.y + rect.h;
-  SDL_ShowCursor(inside ? SDL_DISABLE : SDL_ENABLE);
+  mouse_inside_ = window_x >= rect.x && window_x < rect.x + rect.w && window_y >= rect.y &&
+                  window_y < rect.y + rect.h;
   if (rect.w <= 0 || rect.h <= 0) return;
   const int x = std::clamp((window_x - rect.x) * frame_w_ / rect.w, 0, frame_w_ - 1);
   const int y = std::clamp((window_y - rect.y) * frame_h_ / rect.h, 0, frame_h_ - 1);
@@ -372,51 +447,137 @@ void WindowHost::FlushMove(hw::Pc& pc) {
   if (recorder_) recorder_->Move(mouse_x_, mouse_y_, ElapsedSeconds());
 }
 
-void WindowHost::Present(hw::Pc& pc, bool force) {
+// The arrow at the picture's scale, so that it looks as the drawn one does.
+void WindowHost::MakeCursor() {
+  const int scale = std::max(1, PictureRect().w / kShapeW);
+  if (scale == cursor_scale_) return;
+  cursor_scale_ = scale;
+  std::vector<uint32_t> image = PointerImage(scale);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      image.data(), kPointerWidth * scale, kPointerHeight * scale, 32, kPointerWidth * scale * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, 0, 0);
+  SDL_FreeSurface(surface);
+  if (cursor == nullptr) return;  // the pointer is drawn into the picture instead
+  if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
+  cursor_ = cursor;
+  if (pointer_shown_ == PointerShown::kCursor) SDL_SetCursor(cursor_);
+}
+
+// The program's pointer is the person's mouse while it stands where the mouse last put it;
+// moved by the program (a keyboard-driven crosshair, a limited range) it is drawn where the
+// program has it. Outside the picture the desktop's own cursor shows.
+void WindowHost::ShowPointer(hw::Pc& pc) {
+  const hw::MouseDriver& mouse = pc.mouse();
+  const bool at_mouse = mouse.x() == mouse_x_ && mouse.y() == mouse_y_;
+  PointerShown shown = PointerShown::kNone;
+  if (mouse.pointer_visible()) {
+    shown = at_mouse && cursor_ != nullptr ? PointerShown::kCursor : PointerShown::kDrawn;
+  }
+  const bool desktop_cursor = !mouse_inside_;
+  const bool cursor_on = desktop_cursor || shown == PointerShown::kCursor;
+  if (shown != pointer_shown_ || desktop_cursor != desktop_cursor_) {
+    SDL_SetCursor(desktop_cursor || cursor_ == nullptr ? SDL_GetDefaultCursor() : cursor_);
+    SDL_ShowCursor(cursor_on ? SDL_ENABLE : SDL_DISABLE);
+    desktop_cursor_ = desktop_cursor;
+  }
+  pointer_shown_ = shown;
+}
+
+bool WindowHost::PanelNeedsDrawing(hw::Pc& pc) const {
+  if (!panel_on_) return false;
+  return !panel_content_ || watch_.changed() || panel_content_->x != pc.mouse().x() ||
+         panel_content_->y != pc.mouse().y();
+}
+
+std::optional<std::pair<int, int>> WindowHost::DrawnPointer(hw::Pc& pc) const {
+  if (pointer_shown_ != PointerShown::kDrawn) return std::nullopt;
+  return std::make_pair(pc.mouse().x(), pc.mouse().y());
+}
+
+bool WindowHost::NeedsPresent(hw::Pc& pc) const {
+  if (presented_changes_ != pc.display_changes() || PanelNeedsDrawing(pc)) return true;
+  return DrawnPointer(pc) != presented_drawn_;
+}
+
+void WindowHost::Present(hw::Pc& pc, When when) {
   const auto now = Clock::now();
-  const auto interval = idle_polls_ >= kIdlePolls ? kIdlePresentInterval : kPresentInterval;
-  if (!force && now - last_present_ < std::chrono::duration_cast<Clock::duration>(interval)) {
-    return;
-  }
+  const bool force = when == When::kAlways;
+  if (!force && !NeedsPresent(pc)) return;
+  if (when == When::kDue && now - last_present_ < kPresentInterval) return;
   last_present_ = now;
-  pc.Render(frame_);
-  frame_w_ = frame_.width;
-  frame_h_ = frame_.height;
-  const bool pointer = pc.mouse().pointer_visible();
-  const bool same =
-      frame_.width == presented_.width && frame_.height == presented_.height &&
-      frame_.rgb == presented_.rgb && pointer == presented_pointer_ &&
-      (!pointer || (pc.mouse().x() == presented_x_ && pc.mouse().y() == presented_y_));
-  if (same && !force) return;
-  presented_ = frame_;
-  presented_pointer_ = pointer;
-  presented_x_ = pc.mouse().x();
-  presented_y_ = pc.mouse().y();
-  if (texture_ == nullptr || texture_w_ != frame_.width || texture_h_ != frame_.height) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 frame_.width, frame_.height);
-    texture_w_ = frame_.width;
-    texture_h_ = frame_.height;
+  ++presents_;
+  const bool screen_changed = presented_changes_ != pc.display_changes();
+  if (screen_changed || force) pc.Render(screen_);
+  presented_changes_ = pc.display_changes();
+  const std::optional<std::pair<int, int>> drawn = DrawnPointer(pc);
+  // The picture's texture is filled anew only when the picture changed: a pointer that moves
+  // over a still picture changes the panel alone.
+  const bool picture_changed = screen_changed || force || drawn != presented_drawn_;
+  presented_drawn_ = drawn;
+  if (picture_changed) {
+    frame_ = screen_;
+    frame_w_ = frame_.width;
+    frame_h_ = frame_.height;
+    if (drawn) DrawPointer(frame_, drawn->first, drawn->second);
   }
-  if (texture_ == nullptr) return;
-  if (pointer) DrawPointer(frame_, presented_x_, presented_y_);
-  SDL_UpdateTexture(texture_, nullptr, frame_.rgb.data(), frame_.width * 4);
-  // The picture rectangle is in window units; the renderer may have more pixels (high DPI).
-  int window_w = 1, window_h = 1, output_w = 1, output_h = 1;
-  SDL_GetWindowSize(window_, &window_w, &window_h);
-  SDL_GetRendererOutputSize(renderer_, &output_w, &output_h);
-  const Rect rect = PictureRect();
-  const SDL_Rect target{rect.x * output_w / window_w, rect.y * output_h / window_h,
-                        rect.w * output_w / window_w, rect.h * output_h / window_h};
+  bool panel_changed = false;
+  if (panel_on_) {
+    PanelContent content = watch_.Content(pc, screen_changed || !panel_content_);
+    if (screen_changed || force || content != panel_content_) {
+      DrawPanel(content, screen_, panel_frame_);
+      panel_content_ = std::move(content);
+      panel_changed = true;
+    }
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  UploadPicture(picture_changed);
+  if (panel_on_) UploadPanel(panel_changed);
   SDL_RenderPresent(renderer_);
 }
 
+namespace {
+
+// Copies a frame into a streaming texture of its size (made anew when the size changed) and
+// onto the renderer at a rectangle in window units; the renderer may have more pixels (high
+// DPI).
+void Show(SDL_Renderer* renderer, SDL_Window* window, SDL_Texture*& texture, const hw::Frame& frame,
+          bool changed, int x, int y, int w, int h) {
+  int texture_w = 0, texture_h = 0;
+  if (texture != nullptr) SDL_QueryTexture(texture, nullptr, nullptr, &texture_w, &texture_h);
+  if (texture == nullptr || texture_w != frame.width || texture_h != frame.height) {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                frame.width, frame.height);
+    changed = true;
+  }
+  if (texture == nullptr) return;
+  if (changed) SDL_UpdateTexture(texture, nullptr, frame.rgb.data(), frame.width * 4);
+  int window_w = 1, window_h = 1, output_w = 1, output_h = 1;
+  SDL_GetWindowSize(window, &window_w, &window_h);
+  SDL_GetRendererOutputSize(renderer, &output_w, &output_h);
+  const SDL_Rect target{x * output_w / window_w, y * output_h / window_h, w * output_w / window_w,
+                        h * output_h / window_h};
+  SDL_RenderCopy(renderer, texture, nullptr, &target);
+}
+
+}  // namespace
+
+void WindowHost::UploadPicture(bool changed) {
+  const Rect rect = PictureRect();
+  Show(renderer_, window_, texture_, frame_, changed, rect.x, rect.y, rect.w, rect.h);
+}
+
+void WindowHost::UploadPanel(bool changed) {
+  const Rect rect = PanelRect();
+  Show(renderer_, window_, panel_texture_, panel_frame_, changed, rect.x, rect.y, rect.w, rect.h);
+}
+
 void WindowHost::ProgramStarting(hw::Pc& pc) {
-  Present(pc, true);
+  watch_.SetCompanionRunning(true);
+  Present(pc, When::kAlways);
 }
 
 void WindowHost::ProgramEnded(hw::Pc& pc) {
@@ -425,14 +586,15 @@ void WindowHost::ProgramEnded(hw::Pc& pc) {
   SDL_FlushEvent(SDL_KEYDOWN);
   SDL_FlushEvent(SDL_TEXTINPUT);
   SDL_FlushEvent(SDL_TEXTEDITING);
-  Present(pc, true);
+  watch_.SetCompanionRunning(false);
+  Present(pc, When::kAlways);
 }
 
 void WindowHost::WaitForDismiss(hw::Pc& pc) {
-  Present(pc, true);
+  Present(pc, When::kAlways);
   for (;;) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
+    if (SDL_WaitEvent(&event) == 0) return;
     switch (event.type) {
       case SDL_QUIT:
       case SDL_KEYDOWN:
@@ -440,7 +602,7 @@ void WindowHost::WaitForDismiss(hw::Pc& pc) {
         return;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) return;
-        Present(pc, true);
+        Present(pc, When::kAlways);
         break;
       default:
         break;

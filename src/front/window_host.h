@@ -7,25 +7,23 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "front/recorder.h"
+#include "front/window.h"
+#include "front/window_panel.h"
+#include "front/window_panel_watch.h"
 #include "hw/pc.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Cursor;
 union SDL_Event;
 
 namespace front {
 
-struct WindowSettings {
-  int scale = 0;  // 0: the largest whole number that fits the desktop
-  bool fullscreen = false;
-  std::string record;  // script file to write, "" for none
-  double start_seconds = 0;
-};
-
-class WindowHost : public hw::Host {
+class WindowHost : public Window {
  public:
   // Opens the window; nothing with `error` set when SDL cannot.
   static std::unique_ptr<WindowHost> Open(const WindowSettings& settings, std::string& error);
@@ -33,17 +31,27 @@ class WindowHost : public hw::Host {
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
-  // Pumps the window's events and presents; closing the window throws hw::ProgramExit{0}.
-  // Program time advances one millisecond per poll, as in a headless run, held to real time.
+  // Pumps the window's events and presents what changed; closing the window throws
+  // hw::ProgramExit{0}. Program time advances one millisecond per poll, as in a headless run,
+  // held to real time.
   void Poll(hw::Pc& pc) override;
   double ElapsedSeconds() override;
   void ProgramStarting(hw::Pc& pc) override;
   void ProgramEnded(hw::Pc& pc) override;
 
-  // Keeps showing the screen (an error report) until a key, a click or the window's close.
-  void WaitForDismiss(hw::Pc& pc);
-  // Writes the recorded script (when --record asked for one); false when that failed.
-  bool FinishRecording();
+  void WaitForDismiss(hw::Pc& pc) override;
+  bool FinishRecording() override;
+
+  // What the window shows of the program's pointer: a cursor of the desktop where it is the
+  // person's mouse, drawn into the picture where the program put it elsewhere, or nothing.
+  enum class PointerShown { kNone, kCursor, kDrawn };
+  PointerShown pointer_shown() const { return pointer_shown_; }
+  // How many times the window has presented a picture, and the last one (pointer included).
+  int64_t presents() const { return presents_; }
+  const hw::Frame& presented() const { return frame_; }
+  // The panel beside the picture: whether it is shown, and what it showed last.
+  bool panel_on() const { return panel_on_; }
+  const hw::Frame& panel() const { return panel_frame_; }
 
  private:
   explicit WindowHost(const WindowSettings& settings);
@@ -58,17 +66,35 @@ class WindowHost : public hw::Host {
   void Alt(hw::Pc& pc, bool down);
   void MouseAt(int window_x, int window_y);
   void FlushMove(hw::Pc& pc);
-  void Present(hw::Pc& pc, bool force);
+  int64_t RealMs() const;
+  // Waits for an event at most `ms` milliseconds; true when one came (and was handled).
+  bool WaitForInput(hw::Pc& pc, int64_t ms);
+  void ShowPointer(hw::Pc& pc);
+  void TogglePanel();
+  bool PanelNeedsDrawing(hw::Pc& pc) const;
+  void UploadPicture(bool changed);
+  void UploadPanel(bool changed);
+  void MakeCursor();
+  // Where the pointer is drawn into the picture, if it is.
+  std::optional<std::pair<int, int>> DrawnPointer(hw::Pc& pc) const;
+  bool NeedsPresent(hw::Pc& pc) const;
+  // kDue: a change, at most 60 times a second while the program keeps drawing; kChanged: a
+  // change, at once; kAlways: the whole window anew (exposed, resized, a companion program).
+  enum class When { kDue, kChanged, kAlways };
+  void Present(hw::Pc& pc, When when);
   struct Rect {
     int x, y, w, h;
   };
   Rect PictureRect() const;
+  Rect PanelRect() const;
 
   WindowSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  int texture_w_ = 0, texture_h_ = 0;
+  SDL_Texture* panel_texture_ = nullptr;
+  SDL_Cursor* cursor_ = nullptr;
+  int cursor_scale_ = 0;
   std::optional<Recorder> recorder_;
 
   using Clock = std::chrono::steady_clock;
@@ -78,10 +104,20 @@ class WindowHost : public hw::Host {
   int64_t polls_ = 0;  // program time in milliseconds
   int idle_polls_ = 0;
 
-  hw::Frame frame_;      // the screen as rendered last
-  hw::Frame presented_;  // what the window shows (without the pointer)
-  bool presented_pointer_ = false;
-  int presented_x_ = -1, presented_y_ = -1;
+  hw::Frame screen_;  // the screen as rendered last
+  hw::Frame frame_;   // the picture as presented last: the screen and a drawn pointer
+  int scale_ = 1;
+  bool panel_on_ = false;
+  bool observing_ = false;
+  PanelWatch watch_;
+  std::optional<PanelContent> panel_content_;  // what the panel shows
+  hw::Frame panel_frame_;
+  std::optional<uint64_t> presented_changes_;
+  std::optional<std::pair<int, int>> presented_drawn_;  // where the pointer was drawn
+  int64_t presents_ = 0;
+  PointerShown pointer_shown_ = PointerShown::kNone;
+  bool mouse_inside_ = false;
+  bool desktop_cursor_ = true;
   int frame_w_ = 640, frame_h_ = 480;  // the picture's size, for the mouse mapping
   std::optional<std::pair<int, int>> pending_move_;
   // Input that waits until the program has seen the button press before it: a click whose

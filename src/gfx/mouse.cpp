@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
+#include "gfx/module_state.h"
 #include "hw/pc.h"
 
 namespace gfx {
 namespace {
 
-uint8_t mouse_present = 0;
+uint8_t g_mouse_present = 0;
 
 // Conventional memory the driver's state passes through on its way to and from the caller's
 // buffer (ES:DX of functions 16h and 17h).
@@ -34,7 +35,7 @@ uint16_t Word(int value) {
 
 // The driver's state size when the buffer can hold it, else -1.
 int FittingStateSize(size_t buffer_length) {
-  if (!mouse_present) return -1;
+  if (!g_mouse_present) return -1;
   const int size = MouseStateSize();
   return buffer_length >= static_cast<size_t>(size) ? size : -1;
 }
@@ -55,27 +56,31 @@ void StateTransfer(uint16_t function) {
 
 }  // namespace
 
+void ResetMouseState() {
+  g_mouse_present = 0;
+}
+
 void MouseReset(int& status) {
   if (hw::Machine().PeekW(0, hw::kMouseVectorOffset) == 0) {
     status = 0;
-    mouse_present = 0;
+    g_mouse_present = 0;
     return;
   }
   const hw::Regs regs = Call(0x00);
   status = Signed(regs.ax);
-  mouse_present = hw::Lo(regs.ax);
+  g_mouse_present = hw::Lo(regs.ax);
 }
 
 void MouseShow() {
-  if (mouse_present) Call(0x01);
+  if (g_mouse_present) Call(0x01);
 }
 
 void MouseHide() {
-  if (mouse_present) Call(0x02);
+  if (g_mouse_present) Call(0x02);
 }
 
 void MouseGetState(int& x, int& y, int& buttons) {
-  if (!mouse_present) {
+  if (!g_mouse_present) {
     x = y = buttons = 0;
     return;
   }
@@ -86,11 +91,11 @@ void MouseGetState(int& x, int& y, int& buttons) {
 }
 
 void MouseSetPosition(int x, int y) {
-  if (mouse_present) Call(0x04, 0, Word(x), Word(y));
+  if (g_mouse_present) Call(0x04, 0, Word(x), Word(y));
 }
 
 int MouseGetPress(int button, int& status, int& count, int& x, int& y) {
-  if (!mouse_present) {
+  if (!g_mouse_present) {
     status = count = x = y = 0;
     return 0;
   }
@@ -103,7 +108,7 @@ int MouseGetPress(int button, int& status, int& count, int& x, int& y) {
 }
 
 int MouseStateSize() {
-  if (!mouse_present) return 0;
+  if (!g_mouse_present) return 0;
   return Call(0x15).bx;
 }
 
@@ -127,7 +132,7 @@ int MouseRestoreState(const std::string& buffer) {
 }
 
 int MousePresent() {
-  return mouse_present;
+  return g_mouse_present;
 }
 
 }  // namespace gfx

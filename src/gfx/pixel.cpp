@@ -1,5 +1,6 @@
 // Pixel reads (plain and cached), the write of the last pixel read, and single-byte changes.
 #include "gfx/gfx.h"
+#include "gfx/module_state.h"
 #include "gfx/vga_access.h"
 
 namespace gfx {
@@ -67,6 +68,10 @@ int GPointCached(int x, int y) {
   cache.last_offset = offset;
   cache.last_mask = PixelBit(x);
   return ColourOfPixel(cache.planes, x);
+}
+
+void ResetPixelCacheState() {
+  g_cache = {};
 }
 
 void GPointCacheReset() {

@@ -1,10 +1,21 @@
 #include "gfx/ui_config.h"
 
+#include "gfx/module_state.h"
+
 namespace gfx {
 
+namespace {
+
+UiConfigTable g_ui_config{};
+
+}  // namespace
+
 UiConfigTable& UiConfig() {
-  static UiConfigTable table{};
-  return table;
+  return g_ui_config;
+}
+
+void ResetUiConfigState() {
+  g_ui_config = {};
 }
 
 }  // namespace gfx

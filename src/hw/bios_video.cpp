@@ -57,6 +57,9 @@ void Pc::SetMode(uint8_t mode, bool clear) {
   const VideoMode* info = FindVideoMode(mode);
   if (info == nullptr || !AdapterHasMode(mode)) return;
   video_mode_ = mode;
+  ++screen_changes_;
+  shown_line_.clear();
+  typing_line_.clear();
   if (clear) {
     vga_.Reset();
     std::fill(memory_.begin() + 0xB0000, memory_.begin() + 0xC0000, uint8_t{0});

@@ -56,7 +56,7 @@ std::optional<Adapter> AdapterFromName(std::string_view name) {
 Pc::Pc(const PcConfig& config, Host* host)
     : config_(config),
       host_(host != nullptr ? host : &g_idle_host),
-      memory_(kMemoryBytes, 0),
+      memory_(kMemoryBytes),
       keyboard_(std::make_unique<Keyboard>()),
       mouse_(std::make_unique<MouseDriver>(config.mouse_driver)),
       drive_(std::make_unique<DosDrive>(config.folder)) {
@@ -290,7 +290,18 @@ void Pc::TeletypeString(std::string_view cp437) {
   for (char c : cp437) Teletype(static_cast<uint8_t>(c), 0x07);
 }
 
+void Pc::KeepShownLine(uint8_t character) {
+  constexpr size_t kLongestLine = 160;
+  if (character == '\n') {
+    if (!typing_line_.empty()) shown_line_ = std::move(typing_line_);
+    typing_line_.clear();
+  } else if (character >= 0x20 && typing_line_.size() < kLongestLine) {
+    typing_line_ += static_cast<char>(character);
+  }
+}
+
 void Pc::LogText(int y, int column, std::string_view cp437) {
+  if (text_observer_) text_observer_(cp437);
   if (text_log_ == nullptr) return;
   text_log_->Flush();
   text_log_->Drawn(y, column, cp437);

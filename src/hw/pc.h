@@ -8,8 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,25 +25,8 @@
 
 namespace hw {
 
-// ---- Ports and register indices the program uses ------------------------------------------
-inline constexpr uint16_t kSequencerIndexPort = 0x3C4;
-inline constexpr uint16_t kSequencerDataPort = 0x3C5;
-inline constexpr uint16_t kGraphicsIndexPort = 0x3CE;
-inline constexpr uint16_t kGraphicsDataPort = 0x3CF;
+// ---- Ports the program uses (the VGA's ports and register indices are in vga.h) ----------
 inline constexpr uint16_t kMonoCrtStatusPort = 0x3BA;
-
-// Sequencer
-inline constexpr uint8_t kMapMask = 0x02;
-// Graphics controller
-inline constexpr uint8_t kSetReset = 0x00;
-inline constexpr uint8_t kEnableSetReset = 0x01;
-inline constexpr uint8_t kColourCompare = 0x02;
-inline constexpr uint8_t kDataRotate = 0x03;
-inline constexpr uint8_t kReadMapSelect = 0x04;
-inline constexpr uint8_t kGraphicsMode = 0x05;
-inline constexpr uint8_t kMiscellaneous = 0x06;
-inline constexpr uint8_t kColourDontCare = 0x07;
-inline constexpr uint8_t kBitMask = 0x08;
 
 // ---- Memory the program addresses ---------------------------------------------------------
 inline constexpr uint16_t kVideoSegment = 0xA000;     // planar EGA/VGA window
@@ -170,6 +156,30 @@ struct DosDirEntry {
   uint16_t time = 0;
 };
 
+// Zero-filled bytes from the system: a page costs nothing until it is touched, so a start that
+// uses little of the megabyte stays quick.
+class ZeroedBytes {
+ public:
+  explicit ZeroedBytes(size_t size)
+      : bytes_(static_cast<uint8_t*>(std::calloc(size, 1))), size_(size) {
+    if (bytes_ == nullptr) throw std::bad_alloc();
+  }
+  ~ZeroedBytes() { std::free(bytes_); }
+  ZeroedBytes(const ZeroedBytes&) = delete;
+  ZeroedBytes& operator=(const ZeroedBytes&) = delete;
+  uint8_t& operator[](size_t i) { return bytes_[i]; }
+  const uint8_t& operator[](size_t i) const { return bytes_[i]; }
+  uint8_t* data() { return bytes_; }
+  const uint8_t* data() const { return bytes_; }
+  uint8_t* begin() { return bytes_; }
+  uint8_t* end() { return bytes_ + size_; }
+  size_t size() const { return size_; }
+
+ private:
+  uint8_t* bytes_;
+  size_t size_;
+};
+
 class Keyboard;
 struct VideoMode;
 class MouseDriver;
@@ -224,7 +234,8 @@ class Pc {
       vga_.WriteByte(static_cast<uint16_t>(address), value);
       return;
     }
-    if (address >= kRomStart) return;  // ROM is read-only
+    if (address >= kRomStart) return;                      // ROM is read-only
+    if (address - 0xB0000u < 0x10000u) ++screen_changes_;  // text, CGA and Hercules memory
     memory_[address] = value;
   }
   // Fast paths with the effect of the Pokes and Peeks they stand for.
@@ -300,14 +311,25 @@ class Pc {
   MouseDriver& mouse() { return *mouse_; }
   DosDrive& drive() { return *drive_; }
   const PcConfig& config() const { return config_; }
+  // Called with every text a text primitive draws (code page 437), for a front end that
+  // follows what the program shows.
+  void SetTextObserver(std::function<void(std::string_view cp437)> observer) {
+    text_observer_ = std::move(observer);
+  }
   // Appends the text log to this file (nullptr: none).
   void SetTextLog(TextLog* log) { text_log_ = log; }
   TextLog* text_log() { return text_log_; }
   uint8_t video_mode() const { return video_mode_; }
   // The screen as the monitor shows it; the mouse pointer is not part of it.
   void Render(Frame& frame) const;
+  // Moves whenever what Render() shows may have changed (video memory, palette, DAC, mode);
+  // equal counts mean an equal picture.
+  uint64_t display_changes() const { return vga_.changes() + screen_changes_; }
+  // The last complete line the BIOS teletype printed since the last mode set (code page 437),
+  // or the line being printed when none is complete: what an end of the program printed.
+  const std::string& shown_line() const { return shown_line_.empty() ? typing_line_ : shown_line_; }
   // Raw memory for the host and tests (the 1 MB address space outside the planes).
-  std::span<uint8_t> memory() { return memory_; }
+  std::span<uint8_t> memory() { return {memory_.data(), memory_.size()}; }
 
   static constexpr uint32_t kRomStart = 0xC0000;
 
@@ -341,6 +363,7 @@ class Pc {
   void DisplayCombination(Regs& regs);
   void Teletype(uint8_t character, uint8_t colour);
   void TeletypeString(std::string_view cp437);
+  void KeepShownLine(uint8_t character);
   void WriteCharacters(uint8_t character, uint8_t colour, uint16_t count, bool with_attribute);
   void DrawCharacter(const VideoMode& info, int row, int column, uint8_t character, uint8_t colour);
   void ScrollUpOneRow(const VideoMode& info);
@@ -349,14 +372,17 @@ class Pc {
   PcConfig config_;
   Host* host_;
   Vga vga_;
-  std::vector<uint8_t> memory_;
+  ZeroedBytes memory_;
   std::unique_ptr<Keyboard> keyboard_;
   std::unique_ptr<MouseDriver> mouse_;
   std::unique_ptr<DosDrive> drive_;
   TextLog* text_log_ = nullptr;
+  std::function<void(std::string_view)> text_observer_;
   uint8_t video_mode_ = 0x03;
   int ending_status_ = 0;
   uint32_t hercules_reads_ = 0;
+  uint64_t screen_changes_ = 0;
+  std::string shown_line_, typing_line_;
 };
 
 namespace detail {

@@ -21,6 +21,8 @@ uint32_t CgaLine(int y) {
 
 void Pc::Teletype(uint8_t character, uint8_t colour) {
   if (text_log_ != nullptr) text_log_->Teletype(static_cast<char>(character));
+  KeepShownLine(character);
+  ++screen_changes_;
   const VideoMode& info = *FindVideoMode(video_mode_);
   const uint16_t cursor = PeekW(kBiosDataSegment, kBiosCursorPosition);
   int row = Hi(cursor);
@@ -58,6 +60,7 @@ void Pc::Teletype(uint8_t character, uint8_t colour) {
 // 09h also sets the cells' attribute and 0Ah keeps it; graphics modes draw in `colour`.
 void Pc::WriteCharacters(uint8_t character, uint8_t colour, uint16_t count, bool with_attribute) {
   if (text_log_ != nullptr) text_log_->Characters(static_cast<char>(character), count);
+  ++screen_changes_;
   const VideoMode& info = *FindVideoMode(video_mode_);
   const uint16_t cursor = PeekW(kBiosDataSegment, kBiosCursorPosition);
   const int first = Hi(cursor) * info.columns + Lo(cursor);
@@ -152,6 +155,7 @@ void Pc::ScrollUpOneRow(const VideoMode& info) {
 // Function 06h in text mode: scrolls the window (upper left CX, lower right DX) up by `lines`
 // rows (0: clears it), filling with blanks of `attribute`.
 void Pc::ScrollText(uint8_t lines, uint8_t attribute, uint16_t upper_left, uint16_t lower_right) {
+  ++screen_changes_;
   const VideoMode& info = *FindVideoMode(video_mode_);
   if (info.layout != VideoLayout::kText) return;
   const int top = Hi(upper_left), left = Lo(upper_left);

@@ -10,6 +10,7 @@ Vga::Vga() : planes_(kPlaneBytes, 0) {
 
 void Vga::Reset() {
   std::fill(planes_.begin(), planes_.end(), 0u);
+  ++changes_;
   ResetRegisters();
 }
 
@@ -49,19 +50,8 @@ uint32_t Vga::Rgb(int colour) const {
 }
 
 void Vga::Derive() {
-  const uint8_t mode = graphics_[5];
-  write_mode_ = mode & 3;
-  read_colour_compare_ = (mode & 0x08) != 0;
-  read_shift_ = static_cast<uint8_t>(8 * (graphics_[4] & 3));
-  function_ = (graphics_[3] >> 3) & 3;
-  rotate_count_ = graphics_[3] & 7;
-  set_reset_fill_ = kNibbleFill[graphics_[0] & 15];
-  enable_fill_ = kNibbleFill[graphics_[1] & 15];
-  set_reset_enabled_fill_ = set_reset_fill_ & enable_fill_;
-  compare_fill_ = kNibbleFill[graphics_[2] & 15];
-  dont_care_fill_ = kNibbleFill[graphics_[7] & 15];
-  bit_mask_fill_ = Fill(graphics_[8]);
-  map_mask_fill_ = kNibbleFill[sequencer_[2] & 15];
+  for (uint8_t index = 0; index < kGraphicsCount; ++index) DeriveGraphics(index, graphics_[index]);
+  map_mask_fill_ = kNibbleFill[sequencer_[kMapMask] & 15];
 }
 
 }  // namespace hw

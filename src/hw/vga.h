@@ -10,6 +10,25 @@
 
 namespace hw {
 
+// ---- Ports and register indices --------------------------------------------------------------
+inline constexpr uint16_t kSequencerIndexPort = 0x3C4;
+inline constexpr uint16_t kSequencerDataPort = 0x3C5;
+inline constexpr uint16_t kGraphicsIndexPort = 0x3CE;
+inline constexpr uint16_t kGraphicsDataPort = 0x3CF;
+
+// Sequencer
+inline constexpr uint8_t kMapMask = 0x02;
+// Graphics controller
+inline constexpr uint8_t kSetReset = 0x00;
+inline constexpr uint8_t kEnableSetReset = 0x01;
+inline constexpr uint8_t kColourCompare = 0x02;
+inline constexpr uint8_t kDataRotate = 0x03;
+inline constexpr uint8_t kReadMapSelect = 0x04;
+inline constexpr uint8_t kGraphicsMode = 0x05;
+inline constexpr uint8_t kMiscellaneous = 0x06;
+inline constexpr uint8_t kColourDontCare = 0x07;
+inline constexpr uint8_t kBitMask = 0x08;
+
 struct DacEntry {
   uint8_t r = 0, g = 0, b = 0;  // 6-bit components
 };
@@ -47,6 +66,7 @@ class Vga {
   void WriteByte(uint16_t offset, uint8_t value) {
     uint32_t& cell = planes_[offset];
     cell = (cell & ~map_mask_fill_) | (WriteData(value) & map_mask_fill_);
+    ++changes_;
   }
   // `count` writes of `value` at offset, offset + 1, ... (wrapping at 64 KB). What a write
   // stores depends only on the value, the registers and the latches, none of which a write
@@ -58,13 +78,14 @@ class Vga {
       uint32_t& cell = planes_[static_cast<uint16_t>(offset + i)];
       cell = (cell & keep) | data;
     }
+    ++changes_;
   }
   // What the reads of `offset` through read map select 0, 1, 2 and 3 return (plane p's read
   // in bits 8p..8p+7), in one step: the graphics index, the read map select (3) and the
   // latches are left as that sequence of port writes and reads leaves them.
   uint32_t ReadFourPlanes(uint16_t offset) {
-    graphics_index_ = 4;
-    graphics_[4] = 3;
+    graphics_index_ = kReadMapSelect;
+    graphics_[kReadMapSelect] = 3;
     read_shift_ = 24;
     latch_ = planes_[offset];
     if (!read_colour_compare_) return latch_;
@@ -82,7 +103,7 @@ class Vga {
     const uint8_t index = sequencer_index_;
     if (index >= kSequencerCount) return;
     sequencer_[index] = value;
-    if (index == 2) map_mask_fill_ = kNibbleFill[value & 15];
+    if (index == kMapMask) map_mask_fill_ = kNibbleFill[value & 15];
   }
   void WriteGraphics(uint8_t value) {
     const uint8_t index = graphics_index_;
@@ -100,11 +121,15 @@ class Vga {
   uint8_t Graphics(uint8_t index) const;
 
   // ---- Palette (attribute controller) and DAC ----
-  void SetPalette(int index, uint8_t value) { palette_[index & 15] = value & 0x3F; }
+  void SetPalette(int index, uint8_t value) {
+    palette_[index & 15] = value & 0x3F;
+    ++changes_;
+  }
   uint8_t palette(int index) const { return palette_[index & 15]; }
   void SetDac(int index, DacEntry entry) {
     dac_[index & 255] = {static_cast<uint8_t>(entry.r & 0x3F), static_cast<uint8_t>(entry.g & 0x3F),
                          static_cast<uint8_t>(entry.b & 0x3F)};
+    ++changes_;
   }
   DacEntry dac(int index) const { return dac_[index & 255]; }
   // The 0x00RRGGBB the monitor shows for colour number `colour` (palette register -> DAC).
@@ -117,16 +142,23 @@ class Vga {
   void SetPlaneByte(int plane, uint16_t offset, uint8_t value) {
     const int shift = 8 * (plane & 3);
     planes_[offset] = (planes_[offset] & ~(0xFFu << shift)) | (uint32_t{value} << shift);
+    ++changes_;
   }
   // All four planes at `offset`, plane p in bits 8p..8p+7.
   uint32_t Planes(uint16_t offset) const { return planes_[offset]; }
-  void SetPlanes(uint16_t offset, uint32_t value) { planes_[offset] = value; }
+  void SetPlanes(uint16_t offset, uint32_t value) {
+    planes_[offset] = value;
+    ++changes_;
+  }
   uint32_t latches() const { return latch_; }
   void SetLatches(uint32_t value) { latch_ = value; }
   // Clears the planes and puts the registers in their state after a BIOS mode set.
   void Reset();
   // The registers only, for a mode set that keeps the memory.
   void ResetRegisters();
+  // Counts the writes that can change what the monitor shows (planes, palette, DAC), so that
+  // a front end can tell a changed picture without looking at it.
+  uint64_t changes() const { return changes_; }
 
  private:
   static constexpr uint32_t Fill(uint8_t byte) { return byte * 0x01010101u; }
@@ -175,36 +207,37 @@ class Vga {
         return data;
     }
   }
+  // Everything derived from all the registers, after a change that bypassed the ports.
   void Derive();
-  // What Derive() computes from graphics register `index`, for that register alone.
+  // What graphics register `index` derives, for that register alone.
   void DeriveGraphics(uint8_t index, uint8_t value) {
     switch (index) {
-      case 0:
+      case kSetReset:
         set_reset_fill_ = kNibbleFill[value & 15];
         set_reset_enabled_fill_ = set_reset_fill_ & enable_fill_;
         break;
-      case 1:
+      case kEnableSetReset:
         enable_fill_ = kNibbleFill[value & 15];
         set_reset_enabled_fill_ = set_reset_fill_ & enable_fill_;
         break;
-      case 2:
+      case kColourCompare:
         compare_fill_ = kNibbleFill[value & 15];
         break;
-      case 3:
+      case kDataRotate:
         function_ = (value >> 3) & 3;
         rotate_count_ = value & 7;
         break;
-      case 4:
+      case kReadMapSelect:
         read_shift_ = static_cast<uint8_t>(8 * (value & 3));
         break;
-      case 5:
+      case kGraphicsMode:
         write_mode_ = value & 3;
         read_colour_compare_ = (value & 0x08) != 0;
         break;
-      case 7:
+      case kColourDontCare:
         dont_care_fill_ = kNibbleFill[value & 15];
         break;
-      case 8:
+      case kBitMask:
         bit_mask_fill_ = Fill(value);
         break;
       default:
@@ -234,6 +267,7 @@ class Vga {
   uint32_t map_mask_fill_ = 0xFFFFFFFFu;
   uint32_t compare_fill_ = 0;
   uint32_t dont_care_fill_ = 0;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace hw

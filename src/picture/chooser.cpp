@@ -11,6 +11,7 @@
 #include "hw/cp437.h"
 #include "hw/pc.h"
 #include "picture/chooser_listing.h"
+#include "ui/input_codes.h"
 #include "ui/msgbox.h"
 #include "ui/scrtools.h"
 #include "ui/vertmenu.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int kListRow = 5, kListColumn = 15, kListBottomRow = 29;
 constexpr int kMessageRow = 10, kMessageColumn = 10, kMessageWidth = 30;
-constexpr int kAccepted = 4, kClose = 5;
-constexpr char kEscape = 27;
 constexpr const char* kNothingToChoose = "NO";
 constexpr const char* kStartPicture = "GRAFMESS.PIC";
 constexpr int kFileListNames = 10;
@@ -91,11 +90,11 @@ std::string Pick(std::vector<std::string>& entries) {
   do {
     int max_row = kListBottomRow;
     ui::VERTMENU(entries, sel, static_cast<int>(kEntryWidth), max_row, key, state);
-  } while (state != kAccepted);
-  const bool cancelled = key == std::string(1, kEscape);
+  } while (state != ui::kMenuChosen);
+  const bool cancelled = key == ui::CharacterKey(ui::kEscapeChar);
   const std::string chosen = cancelled ? std::string() : entries[size_t(sel)];
   int max_row = kListBottomRow;
-  state = kClose;
+  state = ui::kMenuClose;
   ui::VERTMENU(entries, sel, static_cast<int>(kEntryWidth), max_row, key, state);
   gfx::MouseHide();
   return cancelled ? kStartPicture : FileNameOfEntry(chosen);

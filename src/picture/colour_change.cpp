@@ -14,6 +14,7 @@
 #include "ui/geditor.h"
 #include "ui/msgbox.h"
 #include "ui/number_text.h"
+#include "ui/panel.h"
 #include "ui/scrtools.h"
 
 namespace picture {
@@ -21,8 +22,6 @@ namespace {
 
 constexpr int kLabelColours = 0x090E;  // yellow on light blue
 constexpr int kBlack = 0;
-constexpr int kWhite = 15;
-constexpr int kLightBlue = 9;
 constexpr int kColours = 16;
 constexpr int kFieldWidth = 2;
 constexpr int kSourceRow = 16;
@@ -35,12 +34,6 @@ constexpr int kMessageWidth = 46;
 constexpr int kTypeAheadReads = 20;
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
-
-void DrawPanel() {
-  gfx::GBox(130, 80, 527, 321, kBlack);
-  gfx::GBox(124, 74, 521, 314, kWhite);
-  gfx::GBox(125, 75, 520, 313, kLightBlue);
-}
 
 // Each sample is a 6-column field painted in its colour, three columns right of its number.
 void DrawChart() {
@@ -135,7 +128,7 @@ int FieldColour(std::string_view field) {
 
 void ChangeColour() {
   ui::PreserveUiConfig(0);
-  DrawPanel();
+  ui::DrawPanel(125, 75, 520, 313);
   DrawChart();
   DrawFields();
   int source = 0;

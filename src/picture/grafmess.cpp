@@ -1,11 +1,12 @@
-// grafmess (picture part): the current picture and the display path with the picture's own
-// palette and display mode.
+// The picture part of the program (the main loop is shell/grafmess.cpp): the current picture
+// and the display path with the picture's own palette and display mode.
 #include "picture/grafmess.h"
 
 #include "gfx/screen.h"
 #include "gfx/ui_config.h"
 #include "hw/cp437.h"
 #include "hw/pc.h"
+#include "picture/module_state.h"
 #include "picture/pcx_decoders.h"
 #include "picture/pcx_window_view.h"
 #include "picture/pcxheadr.h"
@@ -83,21 +84,30 @@ int16_t BytesPerLine(const std::string& header) {
                                                                      << 8);
 }
 
+constexpr const char* kStartPicture = "grafmess.pic";
+
+std::string g_current_picture = kStartPicture;
+std::optional<PictureFile> g_current_picture_file;
+int g_colour_picture = 0;
+
 }  // namespace
 
 std::string& CurrentPicture() {
-  static std::string name = "grafmess.pic";
-  return name;
+  return g_current_picture;
 }
 
 std::optional<PictureFile>& CurrentPictureFile() {
-  static std::optional<PictureFile> file;
-  return file;
+  return g_current_picture_file;
 }
 
 int& ColourPicture() {
-  static int colour_picture = 0;
-  return colour_picture;
+  return g_colour_picture;
+}
+
+void ResetCurrentPictureState() {
+  g_current_picture = kStartPicture;
+  g_current_picture_file.reset();
+  g_colour_picture = 0;
 }
 
 void ShowCurrentPicture() {

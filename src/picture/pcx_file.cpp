@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "hw/pc.h"
+#include "picture/module_state.h"
 #include "picture/pcx_decoders.h"
 
 namespace picture {
@@ -37,11 +38,16 @@ int FailOpen(PcxDecoder& d) {
   return 0;
 }
 
+PcxDecoder g_decoder;
+
 }  // namespace
 
 PcxDecoder& Decoder() {
-  static PcxDecoder decoder;
-  return decoder;
+  return g_decoder;
+}
+
+void ResetDecoderState() {
+  g_decoder = {};
 }
 
 int32_t FileSize(const std::string& name) {

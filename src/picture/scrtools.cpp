@@ -1,4 +1,5 @@
-// scrtools: the buffered display path, which reads the whole file and decodes it from memory.
+// The picture tools: the buffered display path, which reads the whole file and decodes it from
+// memory (the dialog tools of the same name are ui/scrtools.cpp).
 #include "picture/scrtools.h"
 
 #include <algorithm>

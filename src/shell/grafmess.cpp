@@ -1,7 +1,9 @@
+// The main program, start-up and the menu loop (the current picture is picture/grafmess.cpp's).
 #include "shell/grafmess.h"
 
 #include "digitise/calibration.h"
 #include "digitise/commands.h"
+#include "gfx/dos_file.h"
 #include "gfx/mouse.h"
 #include "gfx/screen.h"
 #include "hw/pc.h"
@@ -9,8 +11,10 @@
 #include "picture/colour_change.h"
 #include "picture/grafmess.h"
 #include "shell/menu_flags.h"
+#include "shell/module_state.h"
 #include "shell/open_picture.h"
 #include "shell/startup.h"
+#include "ui/input_codes.h"
 #include "ui/pulldnms.h"
 #include "ui/scrtools.h"
 
@@ -18,9 +22,7 @@ namespace shell {
 
 namespace {
 
-constexpr int kChosen = 4;
 constexpr int kTypeAheadReads = 20;
-constexpr char kEscape = 27;
 constexpr int kVgaMode = 0x12;
 constexpr int kTextMode = 3;
 constexpr const char* kIntroduction = "INFOBILD.EXE";
@@ -28,7 +30,7 @@ constexpr const char* kManual = "HANDBUCH.EXE";
 
 // Survives every redraw, so the status bar stays away after a command until the user
 // highlights another entry.
-int last_status_code = 0;
+int g_last_status_code = 0;
 
 void RunCompanion(const char* program) {
   gfx::SetVideoMode(kTextMode);
@@ -41,18 +43,18 @@ int ChooseCommand() {
   do {
     ui::PULLDNMS(MenuText(), MenuFlags(), m.menu, m.item, m.key, m.state);
     const int code = m.menu * 10 + m.item;
-    if (code != last_status_code) {
+    if (code != g_last_status_code) {
       ui::StatusLine(StatusText(code));
-      last_status_code = code;
+      g_last_status_code = code;
     }
-  } while (m.state != kChosen);
-  return m.key == std::string(1, kEscape) ? kEscapeCode : m.menu * 10 + m.item;
+  } while (m.state != ui::kMenuChosen);
+  return m.key == ui::CharacterKey(ui::kEscapeChar) ? kEscapeCode : m.menu * 10 + m.item;
 }
 
 void CarryOut(int code) {
   switch (code) {
     case 1:
-      if (FileFound(kIntroduction)) RunCompanion(kIntroduction);
+      if (gfx::DosFileExists(kIntroduction)) RunCompanion(kIntroduction);
       break;
     case 11:
       OpenPicture(picture::ChoosePicture());
@@ -80,6 +82,10 @@ void CarryOut(int code) {
 }
 
 }  // namespace
+
+void ResetStatusLineState() {
+  g_last_status_code = 0;
+}
 
 std::string StatusText(int code) {
   switch (code) {
@@ -111,7 +117,7 @@ std::string StatusText(int code) {
 void MainLoopPass() {
   picture::ShowCurrentPicture();
   ui::DiscardKeys(kTypeAheadReads);
-  DecideMenuFlags({picture::CurrentPicture(), digitise::Calibration(), FileFound(kManual)},
+  DecideMenuFlags({picture::CurrentPicture(), digitise::Calibration(), gfx::DosFileExists(kManual)},
                   MenuFlags());
   gfx::MouseShow();
   const int code = ChooseCommand();
@@ -120,7 +126,7 @@ void MainLoopPass() {
 }
 
 int RunGrafmess() {
-  last_status_code = 0;
+  g_last_status_code = 0;
   StartUp();
   for (;;) MainLoopPass();
 }

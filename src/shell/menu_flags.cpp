@@ -31,10 +31,4 @@ void DecideMenuFlags(const MenuConditions& conditions, ui::MenuFlagsTable& flags
   SetLowByte(flags, 1, 3, true);
 }
 
-bool FileFound(const std::string& name) {
-  hw::DosDirEntry entry;
-  return hw::Machine().DosFindFirst(name, hw::kAttrAllFiles, entry) == hw::DosError::kNone &&
-         entry.name == name;
-}
-
 }  // namespace shell

@@ -17,7 +17,4 @@ struct MenuConditions {
 // letter positions in the high bytes and all other cells stay as they are.
 void DecideMenuFlags(const MenuConditions& conditions, ui::MenuFlagsTable& flags);
 
-// Whether a directory search for `name` finds exactly that name.
-bool FileFound(const std::string& name);
-
 }  // namespace shell

@@ -8,6 +8,7 @@
 #include "gfx/ui_config.h"
 #include "hw/pc.h"
 #include "picture/grafmess.h"
+#include "shell/module_state.h"
 #include "shell/setvideo.h"
 
 namespace shell {
@@ -51,21 +52,28 @@ void ClearScreen() {
   gfx::SetVideoMode(gfx::VideoMode());
 }
 
+ui::MenuTextTable g_menu_text;
+ui::MenuFlagsTable g_menu_flags{};
+MenuState g_menu;
+
 }  // namespace
 
 ui::MenuTextTable& MenuText() {
-  static ui::MenuTextTable table;
-  return table;
+  return g_menu_text;
 }
 
 ui::MenuFlagsTable& MenuFlags() {
-  static ui::MenuFlagsTable table{};
-  return table;
+  return g_menu_flags;
 }
 
 MenuState& Menu() {
-  static MenuState state;
-  return state;
+  return g_menu;
+}
+
+void ResetMenuTablesState() {
+  g_menu_text = {};
+  g_menu_flags = {};
+  g_menu = {};
 }
 
 bool MonochromeSwitch(std::string_view command_line) {

@@ -15,22 +15,22 @@ constexpr int kXorWhite = gfx::kXor << 8 | 15;
 // once: the editor shows the cursor as soon as it draws it.
 constexpr int32_t kAfterForced = 32000;
 
-int32_t previous_remainder = 0;
+int32_t g_previous_remainder = 0;
 
 }  // namespace
 
 void CURSOR(int x, int y, int width, int height, int& visible, int period) {
   const bool forced = period < 1;
   const int32_t remainder = forced ? kAfterForced : gfx::BiosTicks() % period;
-  if (forced || previous_remainder > remainder) {
+  if (forced || g_previous_remainder > remainder) {
     for (int i = 0; i < width; ++i) gfx::GLine(x + i, y, x + i, y + height, kXorWhite);
     visible = ~visible;
   }
-  previous_remainder = remainder;
+  g_previous_remainder = remainder;
 }
 
 void ResetCursorState() {
-  previous_remainder = 0;
+  g_previous_remainder = 0;
 }
 
 }  // namespace ui

@@ -32,7 +32,7 @@ struct Editor {
   int row_top = 0;
   int cell_height = 16;
 };
-Editor editor;
+Editor g_editor;
 
 // "" -> 0, one character -> its code, a zero and a scan code -> minus the scan code.
 int KeyCode(std::string_view key) {
@@ -42,13 +42,13 @@ int KeyCode(std::string_view key) {
 }
 
 void DrawCursor(int period) {
-  CURSOR((editor.cursor_column - 1) * 8, editor.row_top,
-         editor.insert != 0 ? kInsertWidth : kOverwriteWidth, editor.cell_height - 1,
-         editor.visible, period);
+  CURSOR((g_editor.cursor_column - 1) * 8, g_editor.row_top,
+         g_editor.insert != 0 ? kInsertWidth : kOverwriteWidth, g_editor.cell_height - 1,
+         g_editor.visible, period);
 }
 
 void HideCursor() {
-  if (editor.visible != 0) DrawCursor(kCursorToggleNow);
+  if (g_editor.visible != 0) DrawCursor(kCursorToggleNow);
 }
 
 void Redraw(int row, int column, const std::string& buffer) {
@@ -70,7 +70,7 @@ void CloseGap(std::string& buffer, int from) {
 
 void Enter(std::string& buffer, int p, int code) {
   const char c = static_cast<char>(code);
-  if (editor.insert != 0) {
+  if (g_editor.insert != 0) {
     buffer.insert(buffer.begin() + (p - 1), c);
     buffer.pop_back();
   } else {
@@ -83,8 +83,8 @@ void Enter(std::string& buffer, int p, int code) {
 void GEDITOR(std::string& buffer, int column, int& key, int& position) {
   const int n = static_cast<int>(buffer.size());
   const int row = gfx::CursorRow();
-  editor.cell_height = UiConfig(gfx::kCellHeight);
-  editor.row_top = (row - 1) * editor.cell_height;
+  g_editor.cell_height = UiConfig(gfx::kCellHeight);
+  g_editor.row_top = (row - 1) * g_editor.cell_height;
   int p = std::max(1, std::min(gfx::CursorColumn() - column + 1, n));
   if (n < 1) {
     // Nothing to edit: one key read, and the caller sees the cursor outside the field.
@@ -93,19 +93,19 @@ void GEDITOR(std::string& buffer, int column, int& key, int& position) {
     return;
   }
   Redraw(row, column, buffer);
-  editor.last_position = 0;
+  g_editor.last_position = 0;
   for (;;) {
-    if (p != editor.last_position) {
+    if (p != g_editor.last_position) {
       HideCursor();
-      editor.last_position = p;
+      g_editor.last_position = p;
     }
-    editor.cursor_column = column + p - 1;
+    g_editor.cursor_column = column + p - 1;
     DrawCursor(kBlinkTicks);
     key = KeyCode(gfx::InKey());
     if (key == kKeyBackspace) {
       --p;
       if (p >= 1) {
-        if (editor.insert != 0) {
+        if (g_editor.insert != 0) {
           CloseGap(buffer, p - 1);
         } else {
           buffer[static_cast<size_t>(p - 1)] = ' ';
@@ -126,11 +126,11 @@ void GEDITOR(std::string& buffer, int column, int& key, int& position) {
       p = EndPosition(buffer);
     } else if (key == kKeyInsert) {
       HideCursor();
-      editor.insert = ~editor.insert;
+      g_editor.insert = ~g_editor.insert;
     } else if (key == kKeyDelete) {
       CloseGap(buffer, p - 1);
       Redraw(row, column, buffer);
-      editor.last_position = 0;
+      g_editor.last_position = 0;
     } else if (key != 0) {
       // Enter, Escape and every key the editor does not handle end the field.
       HideCursor();
@@ -145,11 +145,11 @@ void GEDITOR(std::string& buffer, int column, int& key, int& position) {
 }
 
 int EditorInsertMode() {
-  return editor.insert;
+  return g_editor.insert;
 }
 
 void ResetEditorState() {
-  editor = Editor{};
+  g_editor = Editor{};
   ResetCursorState();
 }
 

@@ -3,19 +3,9 @@
 #pragma once
 #include <string>
 
-namespace ui {
+#include "ui/input_codes.h"
 
-// Key codes: 0 none, 1..255 characters, minus the scan code for extended keys.
-inline constexpr int kKeyBackspace = 8;
-inline constexpr int kKeyEnter = 13;
-inline constexpr int kKeyEscape = 27;
-inline constexpr int kKeyHome = -71;
-inline constexpr int kKeyUp = -72;
-inline constexpr int kKeyLeft = -75;
-inline constexpr int kKeyRight = -77;
-inline constexpr int kKeyEnd = -79;
-inline constexpr int kKeyInsert = -82;
-inline constexpr int kKeyDelete = -83;
+namespace ui {
 
 // A white field of width x height text cells, top-left cell (row, column), in a one-pixel
 // frame of colour frame_colour.

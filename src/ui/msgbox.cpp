@@ -9,6 +9,7 @@
 #include "gfx/screen.h"
 #include "gfx/ui_config.h"
 #include "ui/gpaintbx.h"
+#include "ui/module_state.h"
 #include "ui/msgbox_wrap.h"
 
 namespace ui {
@@ -22,14 +23,14 @@ constexpr int kPlaneBytes = 0x10000;
 
 struct Box {
   bool shown = false;
-  int row = 0;     // R
-  int column = 0;  // X
-  int width = 0;   // W
-  int lines = 0;   // N
+  int row = 0;     // text row of the top edge
+  int column = 0;  // text column of the left edge
+  int width = 0;   // columns, the frame included
+  int lines = 0;   // message lines shown
   int cell_height = 0;
-  int segment = 0;  // S
+  int segment = 0;  // where the screen under the box is saved
 };
-Box box;
+Box g_box;
 
 void CopyRegion(const Box& b, int direction) {
   gfx::GRegionCopy(b.column, (b.row - 1) * b.cell_height, b.width + 1,
@@ -75,20 +76,24 @@ void Show(std::string_view text, int line_width) {
   GPAINTBX(right, r * h, right, bottom + 7, -1, 0);
   GPAINTBX(x + 1, bottom, right, bottom + 7, -1, 0);
   b.shown = true;
-  box = b;
+  g_box = b;
   gfx::MouseShow();
 }
 
 void Remove() {
   gfx::MouseHide();
-  if (box.shown) {
-    CopyRegion(box, -1);
-    box.shown = false;
+  if (g_box.shown) {
+    CopyRegion(g_box, -1);
+    g_box.shown = false;
   }
   gfx::MouseShow();
 }
 
 }  // namespace
+
+void ResetMessageBoxState() {
+  g_box = {};
+}
 
 void MSGBOX(std::string_view text, int width) {
   if (text.empty()) {

@@ -8,6 +8,8 @@
 #include "gfx/mouse.h"
 #include "gfx/screen.h"
 #include "gfx/ui_config.h"
+#include "ui/input_codes.h"
+#include "ui/module_state.h"
 #include "ui/pulldnms_draw.h"
 #include "ui/pulldnms_layout.h"
 
@@ -17,18 +19,12 @@ namespace {
 using namespace menu;
 using gfx::UiConfig;
 
-enum State { kModal = 0, kStart = 1, kReopen = 2, kPoll = 3, kAccepted = 4, kClose = 5 };
 enum class PassEnd { kGoOn, kReturn };
 
 constexpr int kBarSegmentVga = 0xAA00;
 constexpr int kBarSegmentEga = 0xA800;
 constexpr int kDropDownOffset = 0x100;
 constexpr int kVgaDisplayCode = 8;
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
-constexpr char kEnter = '\r';
-constexpr char kEscape = '\x1b';
-constexpr int kUp = -72, kDown = -80, kHome = -71, kEnd = -79, kLeft = -75, kRight = -77;
 
 // One menu bar per program; everything it keeps between calls.
 struct Bar {
@@ -43,7 +39,7 @@ struct Bar {
   int last_column = -1;
   bool press_pending = false;
 };
-Bar bar;
+Bar g_bar;
 
 // What one call works on.
 struct Call {
@@ -60,37 +56,38 @@ int CellHeight() {
 }
 
 void SaveOrRestoreDropDown(int direction) {
-  const DropDown& d = bar.drop;
+  const DropDown& d = g_bar.drop;
   gfx::GRegionCopy(d.left - 1, CellHeight(), d.width + 7, (d.items + 1) * CellHeight(),
-                   bar.save_base + kDropDownOffset, direction);
+                   g_bar.save_base + kDropDownOffset, direction);
 }
 
 void StartBar(const Call& c) {
-  bar.drop = {};
-  bar.save_base = UiConfig(gfx::kDisplayCode) == kVgaDisplayCode ? kBarSegmentVga : kBarSegmentEga;
+  g_bar.drop = {};
+  g_bar.save_base =
+      UiConfig(gfx::kDisplayCode) == kVgaDisplayCode ? kBarSegmentVga : kBarSegmentEga;
   gfx::MouseHide();
-  gfx::GRegionCopy(1, 0, 80, CellHeight(), bar.save_base, 0);
-  bar.bar_saved = true;
+  gfx::GRegionCopy(1, 0, 80, CellHeight(), g_bar.save_base, 0);
+  g_bar.bar_saved = true;
   gfx::MouseShow();
   DrawMenuBar(c.text, c.flags);
-  bar.title_shown = false;
+  g_bar.title_shown = false;
 }
 
 void Close() {
   gfx::MouseHide();
-  if (bar.bar_saved) gfx::GRegionCopy(1, 0, 80, CellHeight(), bar.save_base, -1);
-  if (bar.drop.width != 0) {
+  if (g_bar.bar_saved) gfx::GRegionCopy(1, 0, 80, CellHeight(), g_bar.save_base, -1);
+  if (g_bar.drop.width != 0) {
     SaveOrRestoreDropDown(-1);
-    bar.drop.width = 0;
+    g_bar.drop.width = 0;
   }
-  bar.title_shown = false;
+  g_bar.title_shown = false;
   gfx::MouseShow();
 }
 
 void ShowItem(const Call& c) {
   gfx::MouseHide();
-  const DropDown& d = bar.drop;
-  const int p = bar.previous_item;
+  const DropDown& d = g_bar.drop;
+  const int p = g_bar.previous_item;
   if (c.item != p && d.width != 0) {
     if (p >= 1 && p <= d.items) {
       const int colour = IsDisabled(c.flags, p, c.menu) ? UiConfig(gfx::kDisabledColours)
@@ -113,40 +110,41 @@ void ShowItem(const Call& c) {
 void OpenMenu(const Call& c) {
   const int m = c.menu;
   gfx::MouseHide();
-  const bool same_menu_polling = m == bar.previous_menu && (c.state == kReopen || c.state == kPoll);
+  const bool same_menu_polling =
+      m == g_bar.previous_menu && (c.state == kMenuRedraw || c.state == kMenuPoll);
   if (!same_menu_polling) {
-    if (bar.drop.width != 0) {
+    if (g_bar.drop.width != 0) {
       SaveOrRestoreDropDown(-1);
-      bar.drop.width = 0;
+      g_bar.drop.width = 0;
     }
-    if (bar.title_shown) {
-      DrawTitle(c.text, c.flags, bar.previous_menu, UiConfig(gfx::kTitleColours));
+    if (g_bar.title_shown) {
+      DrawTitle(c.text, c.flags, g_bar.previous_menu, UiConfig(gfx::kTitleColours));
     }
-    if (m != bar.previous_menu || c.item == 0) c.item = 1;
+    if (m != g_bar.previous_menu || c.item == 0) c.item = 1;
   }
-  bar.previous_menu = m;
+  g_bar.previous_menu = m;
   DrawTitle(c.text, c.flags, m, UiConfig(gfx::kHighlightColours));
-  bar.title_shown = true;
+  g_bar.title_shown = true;
   gfx::MouseShow();
 
-  bar.drop = LayoutDropDown(c.text, c.flags, m);
-  const DropDown& d = bar.drop;
+  g_bar.drop = LayoutDropDown(c.text, c.flags, m);
+  const DropDown& d = g_bar.drop;
   if (d.width == 0) return;  // chosen by its title alone
   gfx::MouseHide();
   SaveOrRestoreDropDown(0);
   const int image_bytes = (d.width + 7) * (d.items + 1) * CellHeight();
   UiConfig(gfx::kSaveParagraph) =
-      static_cast<int16_t>(bar.save_base + kDropDownOffset + (image_bytes + 16) / 16);
+      static_cast<int16_t>(g_bar.save_base + kDropDownOffset + (image_bytes + 16) / 16);
   DrawDropDownBox(c.text, c.flags, m, d);
   gfx::MouseShow();
-  bar.previous_item = 0;
+  g_bar.previous_item = 0;
   c.item = 1;
   ShowItem(c);
   CastDropDownShadow(d);
 }
 
 bool InItemArea(int row, int column) {
-  const DropDown& d = bar.drop;
+  const DropDown& d = g_bar.drop;
   // Only a drop-down on the screen has an item area.
   return d.width != 0 && row - 1 >= 1 && row - 1 <= d.items && column >= d.left &&
          column <= d.right + 2;
@@ -170,13 +168,13 @@ void FollowMouse(const Call& c) {
   const int row = y == 0 ? 1 : (y - 1) / h + 1;
   const int column = x / 8 + 1;
 
-  const bool moved = row != bar.last_row || column != bar.last_column;
+  const bool moved = row != g_bar.last_row || column != g_bar.last_column;
   if (status == kLeftButton && (moved || count != 0)) {
-    bar.press_pending = true;
+    g_bar.press_pending = true;
     if (InItemArea(row, column)) {
       if (IsSeparator(c.text, row - 1, c.menu)) {
-        c.item = bar.previous_item;
-        bar.press_pending = false;
+        c.item = g_bar.previous_item;
+        g_bar.press_pending = false;
       } else {
         c.item = row - 1;
       }
@@ -185,30 +183,30 @@ void FollowMouse(const Call& c) {
       const int hit = TitleAt(c.text, c.flags, column);
       if (hit >= 0) {
         c.menu = hit;
-        if (hit != bar.previous_menu) OpenMenu(c);
+        if (hit != g_bar.previous_menu) OpenMenu(c);
       }
     }
   } else if ((status & kRightButton) != 0) {
-    c.key = std::string(1, kEscape);
+    c.key = CharacterKey(kEscapeChar);
     WaitRightButtonUp();
   }
 
-  if (status == 0 && bar.press_pending) {
-    bar.press_pending = false;
+  if (status == 0 && g_bar.press_pending) {
+    g_bar.press_pending = false;
     if (InItemArea(row, column)) {
-      c.key = std::string(1, kEnter);
+      c.key = CharacterKey(kEnterChar);
     } else if (row == 1) {
-      if (bar.drop.width == 0) {
-        c.key = std::string(1, kEnter);
+      if (g_bar.drop.width == 0) {
+        c.key = CharacterKey(kEnterChar);
       } else {
         ShowItem(c);
       }
     } else {
-      c.key = std::string(1, kEscape);
+      c.key = CharacterKey(kEscapeChar);
     }
   }
-  bar.last_row = status == 0 ? -1 : row;
-  bar.last_column = status == 0 ? -1 : column;
+  g_bar.last_row = status == 0 ? -1 : row;
+  g_bar.last_column = status == 0 ? -1 : column;
 }
 
 // The key as one code: characters positive, extended keys as minus their scan code; with Alt
@@ -221,7 +219,7 @@ int KeyCode(const std::string& key) {
 }
 
 int FindHotLetter(const Call& c, int letter) {
-  const int n = bar.drop.items;
+  const int n = g_bar.drop.items;
   auto matches = [&](int i) {
     return !IsSeparator(c.text, i, c.menu) && !IsDisabled(c.flags, i, c.menu) &&
            HotLetter(c.text, c.flags, i, c.menu) == letter;
@@ -237,29 +235,29 @@ int FindHotLetter(const Call& c, int letter) {
 
 // Enter or Esc accepted: the modal call closes and ends, a polling call reports state 4.
 PassEnd Accept(const Call& c) {
-  if (c.state == kModal) {
+  if (c.state == kMenuModal) {
     Close();
     return PassEnd::kReturn;
   }
-  c.state = kAccepted;
+  c.state = kMenuChosen;
   return PassEnd::kGoOn;
 }
 
 void MoveItem(const Call& c, int code) {
-  const int n = bar.drop.items;
+  const int n = g_bar.drop.items;
   switch (code) {
-    case kUp:
+    case kKeyUp:
       c.item = IsSeparator(c.text, c.item - 1, c.menu) ? c.item - 2 : c.item - 1;
       if (c.item < 1) c.item = n;
       break;
-    case kDown:
+    case kKeyDown:
       if (c.item >= n) c.item = 0;
       c.item = IsSeparator(c.text, c.item + 1, c.menu) ? c.item + 2 : c.item + 1;
       break;
-    case kHome:
+    case kKeyHome:
       c.item = 1;
       break;
-    case kEnd:
+    case kKeyEnd:
       c.item = n;
       break;
     default:
@@ -269,9 +267,9 @@ void MoveItem(const Call& c, int code) {
 
 PassEnd HandleKey(const Call& c) {
   const int code = KeyCode(c.key);
-  const bool drop_shown = bar.drop.width != 0;
-  if (code == kEnter || code == kEscape) {
-    if (code == kEscape || !IsDisabled(c.flags, c.item, c.menu)) {
+  const bool drop_shown = g_bar.drop.width != 0;
+  if (code == kKeyEnter || code == kKeyEscape) {
+    if (code == kKeyEscape || !IsDisabled(c.flags, c.item, c.menu)) {
       if (Accept(c) == PassEnd::kReturn) return PassEnd::kReturn;
     } else {
       c.key.clear();
@@ -281,14 +279,14 @@ PassEnd HandleKey(const Call& c) {
       const int found = FindHotLetter(c, UpperAscii(code));
       if (found != 0) {
         c.item = found;
-        c.key = std::string(1, kEnter);
+        c.key = CharacterKey(kEnterChar);
         if (Accept(c) == PassEnd::kReturn) return PassEnd::kReturn;
       }
     }
-  } else if (code == kUp || code == kDown || code == kHome || code == kEnd) {
+  } else if (code == kKeyUp || code == kKeyDown || code == kKeyHome || code == kKeyEnd) {
     if (drop_shown) MoveItem(c, code);
-  } else if (code == kLeft || code == kRight) {
-    if (code == kLeft) {
+  } else if (code == kKeyLeft || code == kKeyRight) {
+    if (code == kKeyLeft) {
       c.menu = c.menu <= 0 ? kLastMenu : c.menu - 1;
     } else {
       c.menu = c.menu >= kLastMenu ? 0 : c.menu + 1;
@@ -301,18 +299,18 @@ PassEnd HandleKey(const Call& c) {
 
 PassEnd Pass(const Call& c) {
   const bool alt = gfx::AltKeyDown() != 0;
-  if (alt && bar.alt_armed) {
+  if (alt && g_bar.alt_armed) {
     Close();
     c.key = std::string(1, '\0');
     return PassEnd::kReturn;
   }
-  if (!alt) bar.alt_armed = true;
+  if (!alt) g_bar.alt_armed = true;
 
   c.key = gfx::InKey();
   FollowMouse(c);
   if (!c.key.empty() && HandleKey(c) == PassEnd::kReturn) return PassEnd::kReturn;
-  bar.previous_menu = c.menu;
-  bar.previous_item = c.item;
+  g_bar.previous_menu = c.menu;
+  g_bar.previous_item = c.item;
   return PassEnd::kGoOn;
 }
 
@@ -326,34 +324,38 @@ void DiscardLeftPresses() {
 
 }  // namespace
 
+void ResetMenuBarState() {
+  g_bar = {};
+}
+
 void PULLDNMS(const MenuTextTable& text, const MenuFlagsTable& flags, int& menu, int& item,
               std::string& key, int& state) {
   // Out-of-range positions from the caller would index outside the tables.
   if (menu < 0 || menu > kLastMenu) menu = 0;
   if (item < 0 || item > kMaxItem) item = 0;
   const Call c{text, flags, menu, item, key, state};
-  bar.alt_armed = gfx::AltKeyDown() == 0;
-  if (state == kAccepted) state = kStart;
+  g_bar.alt_armed = gfx::AltKeyDown() == 0;
+  if (state == kMenuChosen) state = kMenuOpen;
 
-  if (state == kModal || state == kStart || state == kReopen) {
-    if (state != kReopen) StartBar(c);
+  if (state == kMenuModal || state == kMenuOpen || state == kMenuRedraw) {
+    if (state != kMenuRedraw) StartBar(c);
     OpenMenu(c);
-    if (state != kModal) state = kPoll;
-    bar.previous_menu = menu;
-    bar.previous_item = item;
+    if (state != kMenuModal) state = kMenuPoll;
+    g_bar.previous_menu = menu;
+    g_bar.previous_item = item;
     DiscardLeftPresses();
-  } else if (state == kClose) {
+  } else if (state == kMenuClose) {
     Close();
-    bar.previous_menu = menu;
-    bar.previous_item = item;
+    g_bar.previous_menu = menu;
+    g_bar.previous_item = item;
     return;
   }
-  if (item != bar.previous_item) ShowItem(c);
-  if (menu != bar.previous_menu) OpenMenu(c);
+  if (item != g_bar.previous_item) ShowItem(c);
+  if (menu != g_bar.previous_menu) OpenMenu(c);
 
   do {
     if (Pass(c) == PassEnd::kReturn) return;
-  } while (state == kModal);
+  } while (state == kMenuModal);
 }
 
 }  // namespace ui

@@ -34,7 +34,7 @@ int UpperAscii(int code);
 
 // Column of the title itself on row 1.
 int TitleStart(const MenuTextTable& text, const MenuFlagsTable& flags, int menu);
-// T(m): the highlighted title " title " starts one column before the title.
+// The highlighted title " title " starts one column before the title.
 inline int HighlightStart(const MenuTextTable& text, const MenuFlagsTable& flags, int menu) {
   return TitleStart(text, flags, menu) - 1;
 }

@@ -1,10 +1,12 @@
-// The status bar, the waits for the user and text fitting.
+// The dialog tools: the status bar, the waits for the user and text fitting (the picture tools of
+// the same name, picture/scrtools.cpp, show pictures).
 #include "ui/scrtools.h"
 
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "gfx/screen.h"
 #include "gfx/ui_config.h"
+#include "ui/input_codes.h"
 
 namespace ui {
 namespace {
@@ -13,8 +15,6 @@ using gfx::UiConfig;
 
 constexpr int kStatusRow = 30;
 constexpr int kFlushReads = 20;
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
 constexpr double kEnterSettleSeconds = 0.2;
 constexpr double kListPauseSeconds = 0.25;
 
@@ -61,10 +61,10 @@ void StatusLine(std::string_view text) {
 void WaitForEnter() {
   DiscardKeys(kFlushReads);
   std::string key;
-  while (key != "\r") {
+  while (key != CharacterKey(kEnterChar)) {
     key = gfx::InKey();
     if ((MouseButtons() & kLeftButton) != 0) {
-      key = "\r";
+      key = CharacterKey(kEnterChar);
       WaitForButtonsUp();
     }
   }
@@ -78,11 +78,11 @@ void WaitKeyOrClick(std::string& key) {
     const int buttons = MouseButtons();
     int status = 0;
     if ((buttons & kLeftButton) != 0) {
-      key = "\x1b";
+      key = CharacterKey(kEscapeChar);
       gfx::MouseReset(status);
     }
     if ((buttons & kRightButton) != 0) {
-      key = "\r";
+      key = CharacterKey(kEnterChar);
       gfx::MouseReset(status);
     }
     if ((buttons & (kLeftButton | kRightButton)) != 0) WaitForButtonsUp();

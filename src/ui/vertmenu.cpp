@@ -6,14 +6,20 @@
 #include "gfx/mouse.h"
 #include "gfx/screen.h"
 #include "gfx/ui_config.h"
+#include "ui/module_state.h"
 #include "ui/vertmenu_list.h"
 
 namespace ui {
 namespace vlist {
 
+namespace {
+
+List g_list;
+
+}  // namespace
+
 List& TheList() {
-  static List list;
-  return list;
+  return g_list;
 }
 
 const std::string& Entry(const Call& c, int e) {
@@ -34,12 +40,14 @@ int CurrentRow(const Call& c) {
 
 }  // namespace vlist
 
+void ResetListState() {
+  vlist::TheList() = {};
+}
+
 namespace {
 
 using namespace vlist;
 using gfx::UiConfig;
-
-enum State { kModal = 0, kOpen = 1, kRedraw = 2, kPoll = 3, kAccepted = 4, kClose = 5 };
 
 constexpr int kSaveSegmentVga = 0xAB00;
 constexpr int kSaveSegmentOther = 0xA900;
@@ -109,7 +117,7 @@ bool Pass(const Call& c) {
   c.key = gfx::InKey();
   FollowMouse(c);
   if (c.key.empty()) return false;
-  if (c.key == std::string(1, kEnter) || c.key == std::string(1, kEscape)) {
+  if (c.key == CharacterKey(kEnterChar) || c.key == CharacterKey(kEscapeChar)) {
     RestoreBackground();
     return true;
   }
@@ -123,31 +131,31 @@ void VERTMENU(std::vector<std::string>& entries, int& sel, int width, int& max_r
               std::string& key, int& state) {
   const Call c{entries, sel, width, key};
   List& l = TheList();
-  if (state == kClose) {
+  if (state == kMenuClose) {
     if (l.shown) RestoreBackground();
     return;
   }
   if (LastEntry(entries) == 0) {
     // Nothing to choose from: the list answers as if cancelled.
-    key = std::string(1, kEscape);
-    if (state != kModal) state = kAccepted;
+    key = CharacterKey(kEscapeChar);
+    if (state != kMenuModal) state = kMenuChosen;
     return;
   }
   // A poll of a list that is not on the screen opens it first.
-  if (state == kModal || state == kOpen || state == kAccepted || !l.shown) {
+  if (state == kMenuModal || state == kMenuOpen || state == kMenuChosen || !l.shown) {
     Open(c, max_row);
-  } else if (state == kRedraw) {
+  } else if (state == kMenuRedraw) {
     RedrawEntries(c);
     Highlight(c);
   }
-  if (state != kModal) state = kPoll;
+  if (state != kMenuModal) state = kMenuPoll;
 
   bool closed = false;
   do {
     closed = Pass(c);
-  } while (state == kModal && !closed);
+  } while (state == kMenuModal && !closed);
   l.mouse_state.clear();
-  if (closed && state != kModal) state = kAccepted;
+  if (closed && state != kMenuModal) state = kMenuChosen;
 }
 
 }  // namespace ui

@@ -5,26 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "ui/input_codes.h"
+
 namespace ui::vlist {
 
-// Extended keys as the keyboard hands them over: character 0, then the scan code.
-inline constexpr char kUpScan = 72, kDownScan = 80, kPgUpScan = 73, kPgDnScan = 81, kHomeScan = 71,
-                      kEndScan = 79;
-inline constexpr char kEnter = '\r';
-inline constexpr char kEscape = '\x1b';
 // The separator line's character, code page 437 "─".
 inline constexpr char kSeparatorChar = '\xC4';
-
-inline std::string ExtendedKey(char scan) {
-  return std::string{'\0', scan};
-}
 
 // Everything the list keeps between calls (one list at a time).
 struct List {
   // Geometry in text rows and columns.
   int top = 0, bottom = 0, left = 0, right = 0;
-  int n = 0;        // entries shown: 1..n
-  int visible = 0;  // V
+  int n = 0;        // entries of the list, 1..n
+  int visible = 0;  // rows the frame has room for
   bool scrolls = false;
   int scroll_top = 0;
   int previous_row = 0;    // 0 = none

@@ -7,8 +7,6 @@
 namespace ui::vlist {
 namespace {
 
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
 constexpr int32_t kDoubleClickTicks = 9;
 // After the first step of a held arrow the next one waits longer, so that a click moves once.
 constexpr int32_t kFirstRepeatDelayTicks = 4;
@@ -97,7 +95,7 @@ void Release(const Call& c, List& l, const Mouse& m) {
       ticks - l.click_ticks < kDoubleClickTicks && l.click_entry == entry &&
       !IsSeparator(c, entry)) {
     c.sel = entry;
-    c.key = std::string(1, kEnter);
+    c.key = CharacterKey(kEnterChar);
     l.click_remembered = false;
     return;
   }
@@ -147,7 +145,7 @@ void FollowMouse(const Call& c) {
   if (m.new_press()) l.in_list = PressInList(l, m);
 
   if ((m.status & kRightButton) != 0) {
-    c.key = std::string(1, kEscape);
+    c.key = CharacterKey(kEscapeChar);
     WaitRightButtonUp();
   } else if (m.new_press() && !l.in_list) {
     if (l.push_back) {

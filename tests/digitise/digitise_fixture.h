@@ -44,13 +44,8 @@ class DigitiseTest : public ui_test::UiTest {
     WriteFile("PLAIN.PCX", PlainPcx(kPictureColour));
     picture::CurrentPicture() = "PLAIN.PCX";
     picture::ColourPicture() = 1;
-    digitise::Calibration() = {};
-    digitise::LastPick() = {};
   }
   ~DigitiseTest() override {
-    picture::CurrentPicture() = "grafmess.pic";
-    picture::ColourPicture() = 0;
-    digitise::Calibration() = {};
     if (!HasFailure()) std::filesystem::remove_all(folder_);
   }
 
@@ -102,18 +97,9 @@ class DigitiseTest : public ui_test::UiTest {
   // Whether the text log holds a line with this text (code page 437 converted to UTF-8 as
   // the log writes it) at pixel row y and column `column`.
   bool Logged(int y, int column, const std::string& utf8) {
-    const std::string line = std::to_string(y) + " " + std::to_string(column) + " " + utf8;
-    for (const std::string& logged : Log()) {
-      if (logged == line) return true;
-    }
-    return false;
+    return test::HasLine(Log(), std::to_string(y) + " " + std::to_string(column) + " " + utf8);
   }
-  bool LogContains(const std::string& utf8) {
-    for (const std::string& logged : Log()) {
-      if (logged.find(utf8) != std::string::npos) return true;
-    }
-    return false;
-  }
+  bool LogContains(const std::string& utf8) { return test::CountLinesWith(Log(), utf8) > 0; }
 
   std::filesystem::path folder_;
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "digitise/calibration.h"
+#include "support/case_name.h"
 
 namespace digitise {
 namespace {
@@ -40,10 +41,7 @@ struct Case {
   float want_x, want_y;
 };
 
-class TransformTest : public testing::TestWithParam<Case> {
- protected:
-  void TearDown() override { Calibration() = {}; }
-};
+class TransformTest : public testing::TestWithParam<Case> {};
 
 TEST_P(TransformTest, GivesTheDiagramValues) {
   const Case& c = GetParam();
@@ -74,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"log m = 10", kLog, 433, 225, 314.4f, 50},
                     Case{"log abscissa point", kLog, 500, 400, 1000, 0},
                     Case{"slanted", Slanted(), 300, 215, 5.13f, 50},
-                    Case{"slanted abscissa point", Slanted(), 500, 380, 10.01f, 0}));
+                    Case{"slanted abscissa point", Slanted(), 500, 380, 10.01f, 0}),
+    [](const auto& param_info) { return test::CaseName(param_info.param.name); });
 
 TEST(TransformUndefined, ZeroScaleAndBadLogarithmsGiveTheReferenceInWholeNumbers) {
   Calibration() = {};  // before any calibration every span and value is 0

@@ -55,10 +55,9 @@ TEST(CommandLine, PanelAndCompanions) {
 }
 
 TEST(CommandLine, ImportAndItsOptions) {
-  const auto options =
-      Parse({"--import", "scan.png", "--corners", "1,2.5,3,4,5,6,7,-8e1", "--page", "3",
-             "--page-dpi", "300", "--colours", "2", "--dither", "--output", "CHART", "--force",
-             "--dir", "out"});
+  const auto options = Parse({"--import", "scan.png", "--corners", "1,2.5,3,4,5,6,7,-8e1", "--page",
+                              "3", "--page-dpi", "300", "--colours", "2", "--dither", "--output",
+                              "CHART", "--force", "--dir", "out"});
   ASSERT_TRUE(options);
   EXPECT_EQ(options->action, Options::Action::kImport);
   EXPECT_EQ(options->import.image, "scan.png");
@@ -111,12 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--text-log", ""}, "--text-log needs a file name"},
                     BadCase{{"--panel", "yes"}, "--panel wants on or off"},
                     BadCase{{"--import", "a.png", "--corners", "1,2,3,4,5,6,7"}, "8 numbers"},
-                    BadCase{{"--import", "a.png", "--corners", "1,2,3,4,5,6,7,8,9"},
-                            "8 numbers"},
+                    BadCase{{"--import", "a.png", "--corners", "1,2,3,4,5,6,7,8,9"}, "8 numbers"},
                     BadCase{{"--import", "a.png", "--corners", "1,2,3,4,5,6,7,"}, "8 numbers"},
                     BadCase{{"--import", "a.png", "--corners", "1,2,3,4,5,6,7,x"}, "8 numbers"},
-                    BadCase{{"--import", "a.png", "--corners", "1,2,3,4,5,6,7,nan"},
-                            "8 numbers"},
+                    BadCase{{"--import", "a.png", "--corners", "1,2,3,4,5,6,7,nan"}, "8 numbers"},
                     BadCase{{"--import", "a.png", "--page", "0"}, "--page wants"},
                     BadCase{{"--import", "a.png", "--colours", "256"}, "--colours wants"},
                     BadCase{{"--import", "a.png", "--page-dpi", "5"}, "--page-dpi wants"},

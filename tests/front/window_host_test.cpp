@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "front/window_panel.h"
 #include "hw/keyboard.h"
 #include "hw/mouse_driver.h"
 
@@ -63,7 +64,7 @@ SDL_Event ButtonEvent(Uint32 type, Uint8 button, int x, int y) {
 class WindowHostTest : public testing::Test {
  protected:
   // Twice the 640x480 shape: a 1280x960 window with no border around the picture.
-  virtual WindowSettings Settings() const { return WindowSettings{2, false, "", 0}; }
+  virtual WindowSettings Settings() const { return WindowSettings{2, false, "", 0, false}; }
 
   void SetUp() override {
     // Never a real window, whatever display the environment offers.
@@ -96,6 +97,10 @@ class WindowHostTest : public testing::Test {
         << "the window never took its events";
   }
 
+  void PollFor(int polls) {
+    for (int i = 0; i < polls; ++i) host_->Poll(*pc_);
+  }
+
   void PushAndPoll(SDL_Event event) {
     Push(event);
     PollUntilTaken();
@@ -108,6 +113,15 @@ class WindowHostTest : public testing::Test {
     regs.bx = bx;
     pc_->Int33(regs);
     return regs;
+  }
+
+  // The program puts its pointer here (mouse driver function 4).
+  void SetPointer(int x, int y) {
+    hw::Regs regs;
+    regs.ax = 4;
+    regs.cx = static_cast<uint16_t>(x);
+    regs.dx = static_cast<uint16_t>(y);
+    pc_->Int33(regs);
   }
 
   int64_t NowMs() { return std::llround(host_->ElapsedSeconds() * 1000.0); }
@@ -243,7 +257,7 @@ TEST_F(WindowHostTest, A640x350PictureFillsTheSameShape) {
 // (192, 144), with a black border around it.
 class FullscreenWindowHostTest : public WindowHostTest {
  protected:
-  WindowSettings Settings() const override { return WindowSettings{0, true, "", 0}; }
+  WindowSettings Settings() const override { return WindowSettings{0, true, "", 0, false}; }
 };
 
 TEST_F(FullscreenWindowHostTest, PointerMapsThroughTheLetterboxOffset) {
@@ -365,6 +379,125 @@ TEST_F(WindowHostTest, WithNumLockOnTheKeypadTypesItsDigitOnce) {
   PushAndPoll(TextEvent("8"));
   EXPECT_EQ(pc_->keyboard().TakeKeyString(), "8");
   EXPECT_TRUE(pc_->keyboard().empty());
+}
+
+// ---- Presenting ----
+
+TEST_F(WindowHostTest, PresentsOnlyWhenThePictureChanged) {
+  Mouse(2);  // the pointer hidden: only the picture counts
+  PollFor(100);
+  const int64_t settled = host_->presents();
+  ASSERT_GE(settled, 1);
+  PollFor(200);
+  EXPECT_EQ(host_->presents(), settled) << "an unchanged picture was presented again";
+  pc_->Poke(hw::kVideoSegment, 0, 0xFF);
+  PollFor(200);
+  EXPECT_EQ(host_->presents(), settled + 1);
+  EXPECT_EQ(host_->presented().rgb[0], pc_->vga().Rgb(15));
+}
+
+TEST_F(WindowHostTest, PointerShowsOnlyWhileTheProgramShowsItWhereTheProgramPutIt) {
+  SetPointer(300, 200);
+  Mouse(1);
+  PollFor(50);
+  // Where the mouse never was, the pointer can only be drawn.
+  EXPECT_EQ(host_->pointer_shown(), WindowHost::PointerShown::kDrawn);
+  EXPECT_EQ(host_->presented().rgb[205 * 640 + 301], 0xFFFFFFu) << "no arrow at the pointer";
+  hw::Frame screen;
+  pc_->Render(screen);
+  EXPECT_EQ(screen.rgb[205 * 640 + 301], 0u) << "the arrow reached the screen";
+  Mouse(2);
+  PollFor(50);
+  EXPECT_EQ(host_->pointer_shown(), WindowHost::PointerShown::kNone);
+  EXPECT_EQ(host_->presented().rgb[205 * 640 + 301], 0u) << "a hidden pointer was drawn";
+}
+
+// ---- The panel beside the picture ----
+
+class PanelWindowHostTest : public WindowHostTest {
+ protected:
+  WindowSettings Settings() const override { return WindowSettings{1, false, "", 0, true}; }
+
+  // One pixel of colour `colour` in mode 12h, written straight into the planes.
+  void SetPixel(int x, int y, int colour) {
+    const auto offset = static_cast<uint16_t>(y * 80 + x / 8);
+    const uint32_t bit = 0x80u >> (x % 8);
+    uint32_t planes = pc_->vga().Planes(offset);
+    for (int plane = 0; plane < 4; ++plane) {
+      const uint32_t mask = bit << (8 * plane);
+      planes = (colour >> plane) & 1 ? planes | mask : planes & ~mask;
+    }
+    pc_->vga().SetPlanes(offset, planes);
+  }
+  // The colour in the middle of magnifier cell (column, row).
+  uint32_t Cell(int column, int row) const {
+    const hw::Frame& panel = host_->panel();
+    const int x = kMagnifierX + column * kMagnification + kMagnification / 2;
+    const int y = kMagnifierY + row * kMagnification + kMagnification / 2;
+    return panel.rgb[static_cast<size_t>(y * panel.width + x)];
+  }
+};
+
+TEST_F(PanelWindowHostTest, MagnifierShowsTheScreenAroundThePointer) {
+  SetPixel(201, 101, 15);
+  SetPixel(202, 101, 4);
+  SetPixel(201, 103, 1);
+  PushAndPoll(MotionEvent(201, 101));
+  PollFor(50);
+  ASSERT_EQ(pc_->mouse().x(), 201);
+  ASSERT_EQ(pc_->mouse().y(), 101);
+  hw::Frame screen;
+  pc_->Render(screen);
+  constexpr int kHalf = kMagnifiedPixels / 2;
+  for (int row = 0; row < kMagnifiedPixels; ++row) {
+    for (int column = 0; column < kMagnifiedPixels; ++column) {
+      const int x = 201 - kHalf + column, y = 101 - kHalf + row;
+      ASSERT_EQ(Cell(column, row), screen.rgb[static_cast<size_t>(y * 640 + x)])
+          << "cell " << column << "," << row;
+    }
+  }
+  EXPECT_EQ(Cell(kHalf, kHalf), 0xFFFFFFu) << "the pointer's pixel is not in the middle";
+  EXPECT_EQ(Cell(kHalf + 1, kHalf), pc_->vga().Rgb(4));
+  // The outline stands around the middle cell.
+  const hw::Frame& panel = host_->panel();
+  const int edge_x = kMagnifierX + kHalf * kMagnification - 1;
+  const int edge_y = kMagnifierY + kHalf * kMagnification + 2;
+  EXPECT_EQ(panel.rgb[static_cast<size_t>(edge_y * panel.width + edge_x)], 0xFFFF55u);
+  // A click there records that pixel.
+  PushAndPoll(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 201, 101));
+  const hw::Regs press = Mouse(5, 0);
+  EXPECT_EQ(press.cx, 201);
+  EXPECT_EQ(press.dx, 101);
+}
+
+TEST_F(PanelWindowHostTest, MagnifierFollowsThePointerTheProgramMovesAndShowsNothingBeyond) {
+  SetPointer(0, 0);
+  SetPixel(0, 0, 14);
+  PollFor(50);
+  constexpr int kHalf = kMagnifiedPixels / 2;
+  EXPECT_EQ(Cell(kHalf, kHalf), pc_->vga().Rgb(14));
+  EXPECT_EQ(Cell(kHalf - 1, kHalf), 0x555555u) << "left of the screen";
+  EXPECT_EQ(Cell(kHalf, kHalf - 1), 0x555555u) << "above the screen";
+}
+
+TEST_F(PanelWindowHostTest, F12HidesAndShowsThePanelAndNeverReachesTheProgram) {
+  auto width = [this] {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(SDL_GetWindowFromID(1), &w, &h);
+    return w;
+  };
+  ASSERT_TRUE(host_->panel_on());
+  EXPECT_EQ(width(), 880);
+  PushAndPoll(KeyEvent(SDL_KEYDOWN, SDLK_F12));
+  EXPECT_FALSE(host_->panel_on());
+  EXPECT_EQ(width(), 640) << "the window keeps the panel's room";
+  // The picture keeps its place and size: the mouse maps as before.
+  PushAndPoll(MotionEvent(639, 479));
+  EXPECT_EQ(pc_->mouse().x(), 639);
+  PushAndPoll(KeyEvent(SDL_KEYDOWN, SDLK_F12));
+  EXPECT_TRUE(host_->panel_on());
+  EXPECT_EQ(width(), 880);
+  EXPECT_TRUE(pc_->keyboard().empty()) << "F12 reached the program";
 }
 
 // ---- Ending ----

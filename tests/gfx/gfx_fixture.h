@@ -8,6 +8,7 @@
 
 #include "gfx/screen.h"
 #include "hw/pc.h"
+#include "shell/program_state.h"
 #include "support/planes.h"
 #include "support/test_host.h"
 
@@ -20,7 +21,9 @@ inline hw::PcConfig DefaultConfig() {
 class MachineTest : public ::testing::Test {
  protected:
   explicit MachineTest(hw::PcConfig config = DefaultConfig())
-      : config_(config), pc_(config_, &host_), scope_(pc_) {}
+      : config_(config), pc_(config_, &host_), scope_(pc_) {
+    shell::ResetProgramState();
+  }
 
   void SetUp() override { gfx::SetVideoMode(0x12); }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hw/pc.h"
+#include "support/test_host.h"
 
 namespace {
 
@@ -48,8 +49,16 @@ const WriteCase kWriteCases[] = {
     {"Mode3ByteAndBitMask", 3, 0x00, 0x3C, 0x0F, 0x0F, 0x00, 0, 0, 0xF0, 0x30303030},
 };
 
-class VgaWrite : public testing::TestWithParam<WriteCase> {};
+class VgaWrite : public testing::TestWithParam<WriteCase> {
+ protected:
+  static void ExpectWritten(const Vga& vga, const WriteCase& c) {
+    EXPECT_EQ(vga.Planes(0x1234), c.after) << std::hex << vga.Planes(0x1234);
+    EXPECT_EQ(vga.Planes(0x1233), 0u);
+    EXPECT_EQ(vga.Planes(0x1235), 0u);
+  }
+};
 
+// The registers set directly, as the BIOS does.
 TEST_P(VgaWrite, PlaneBytes) {
   const WriteCase& c = GetParam();
   Vga vga;
@@ -62,9 +71,27 @@ TEST_P(VgaWrite, PlaneBytes) {
   vga.SetPlanes(0x1234, c.before);
   vga.SetLatches(c.latches);
   vga.WriteByte(0x1234, c.byte);
-  EXPECT_EQ(vga.Planes(0x1234), c.after) << std::hex << vga.Planes(0x1234);
-  EXPECT_EQ(vga.Planes(0x1233), 0u);
-  EXPECT_EQ(vga.Planes(0x1235), 0u);
+  ExpectWritten(vga, c);
+}
+
+// The same registers written through the ports, as the program does: each write derives only
+// what its own register changes.
+TEST_P(VgaWrite, PlaneBytesThroughThePorts) {
+  const WriteCase& c = GetParam();
+  test::TestMachine machine;
+  hw::Pc& pc = machine.pc;
+  pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.write_mode, hw::kGraphicsMode));
+  pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.data_rotate, hw::kDataRotate));
+  pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.bit_mask, hw::kBitMask));
+  pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.set_reset, hw::kSetReset));
+  pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.enable_set_reset, hw::kEnableSetReset));
+  pc.OutW(hw::kSequencerIndexPort, hw::Word(c.map_mask, hw::kMapMask));
+  Vga& vga = pc.vga();
+  for (uint16_t offset = 0x1233; offset <= 0x1235; ++offset) vga.SetPlanes(offset, 0);
+  vga.SetPlanes(0x1234, c.before);
+  vga.SetLatches(c.latches);
+  pc.Poke(hw::kVideoSegment, 0x1234, c.byte);
+  ExpectWritten(vga, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VgaWrite, testing::ValuesIn(kWriteCases),

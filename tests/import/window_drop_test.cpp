@@ -20,7 +20,7 @@ class WindowDrop : public testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string error;
-    host_ = front::WindowHost::Open(front::WindowSettings{1, false, "", 0}, error);
+    host_ = front::WindowHost::Open(front::WindowSettings{1, false, "", 0, false}, error);
     if (!host_) GTEST_SKIP() << "SDL's dummy video driver cannot open a window here: " << error;
     folder_ = test::MakeTempFolder("grafmess-drop-");
     photos_ = test::MakeTempFolder("grafmess-drop-photos-");

@@ -46,4 +46,10 @@ start "$root/moved/bin/grafmess" || fail "second start ended with status $?"
 [ ! -e "$user/LOGX.PCX" ] || fail "the folder was seeded again though it has a start picture"
 help=$(HOME="$root/home" "$root/moved/bin/grafmess" --help)
 grep -q "$user" <<< "$help" || fail "--help does not name the folder"
+# The window's module is found from the installed program: it opens a window (SDL's dummy
+# driver shows none) and runs until it is stopped, instead of ending at once.
+status=0
+SDL_VIDEODRIVER=dummy timeout 2 "$root/moved/bin/grafmess" --dir "$user" > /dev/null 2>&1 ||
+  status=$?
+[ "$status" -eq 124 ] || fail "the installed program opened no window (status $status)"
 echo "install: 1 passed, 0 failed"

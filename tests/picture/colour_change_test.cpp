@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +24,7 @@
 #include "picture/pcx_decoders.h"
 #include "picture/pcx_writer.h"
 #include "picture/pcxheadr.h"
+#include "support/log_lines.h"
 #include "support/planes.h"
 #include "support/temp_folder.h"
 #include "support/test_host.h"
@@ -34,55 +34,14 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Event = std::function<void(hw::Pc&)>;
 
-constexpr uint8_t kUpScan = 0x48;
 constexpr const char* kPicture = "BILD.PCX";
 
-// Thrown from a poll when the command waits far longer than any dialog needs.
-struct Hung {};
-
-// Delivers each input event only after the program has polled for a while with the keyboard
-// empty, so that keys meant for the question are not eaten by the type-ahead discard before it.
-class PacedInput {
- public:
-  static constexpr int kGapPolls = 60;
-  static constexpr long kPollLimit = 400000;
-
-  void Add(Event event) { events_.push_back(std::move(event)); }
-  void Key(char c) {
-    Add([c](hw::Pc& pc) { test::TestHost::PushKey(pc, c); });
-  }
-  void Text(std::string_view text) {
-    for (char c : text) Key(c);
-  }
-  void Up() {
-    Add([](hw::Pc& pc) { test::TestHost::PushScan(pc, kUpScan); });
-  }
-  void Click(int button) {
-    Add([button](hw::Pc& pc) { pc.mouse().HostButton(button, true); });
-    Add([button](hw::Pc& pc) { pc.mouse().HostButton(button, false); });
-  }
-  // One field: two characters (a blank clears what the field held before), then Enter.
-  void Field(std::string_view two) {
-    Text(two);
-    Key('\r');
-  }
-  void Poll(hw::Pc& pc) {
-    if (++polls_ > kPollLimit) throw Hung{};
-    if (events_.empty() || !pc.keyboard().empty() || ++idle_ < kGapPolls) return;
-    idle_ = 0;
-    Event event = std::move(events_.front());
-    events_.pop_front();
-    event(pc);
-  }
-  bool done() const { return events_.empty(); }
-
- private:
-  std::deque<Event> events_;
-  int idle_ = 0;
-  long polls_ = 0;
-};
+// A press and a release of the mouse button where the pointer stands.
+void Press(test::TestHost& host, int button) {
+  host.ThenButton(button, true);
+  host.ThenButton(button, false);
+}
 
 // A colour number as typed into a 2-character field.
 std::string FieldText(int colour) {
@@ -108,9 +67,9 @@ class ColourChange : public ::testing::Test {
     scope_ = std::make_unique<hw::MachineScope>(*pc_);
     log_ = std::make_unique<hw::TextLog>(root_ / "log.txt");
     pc_->SetTextLog(log_.get());
-    host_.OnPoll([this](hw::Pc& pc) { input_.Poll(pc); });
+    log_reader_ = test::LogReader(root_ / "log.txt");
+    shell::ResetProgramState();
     test::StartUpScreen();
-    ui::ResetEditorState();
   }
   ~ColourChange() override {
     pc_->SetTextLog(nullptr);
@@ -166,32 +125,23 @@ class ColourChange : public ::testing::Test {
   // Runs the command with the queued input; every event must have been used.
   void Run() {
     picture::ChangeColour();
-    EXPECT_TRUE(input_.done()) << "input left over";
+    EXPECT_FALSE(host_.events_pending()) << "input left over";
   }
   // The texts the command drew, in UTF-8, joined by blanks (the message box breaks lines at
   // blanks, so a wrapped message reads as one text again).
   std::string Drawn() {
     log_->Flush();
-    std::ifstream in(root_ / "log.txt");
-    std::string all;
-    size_t number = 0;
-    for (std::string line; std::getline(in, line);) {
-      if (number++ < log_mark_) continue;
-      const size_t first = line.find(' ');
-      const size_t second = line.find(' ', first + 1);
-      if (first == std::string::npos || second == std::string::npos) continue;
-      std::string text = line.substr(second + 1);
-      while (!text.empty() && text.back() == ' ') text.pop_back();
-      all += text + " ";
-    }
-    return all;
+    return test::JoinedTexts(log_reader_.Lines(), [](const test::LoggedText&) { return true; });
   }
   // Drawn() from now on shows only what is drawn after this call.
   void MarkLog() {
     log_->Flush();
-    std::ifstream in(root_ / "log.txt");
-    log_mark_ = 0;
-    for (std::string line; std::getline(in, line);) ++log_mark_;
+    log_reader_.Mark();
+  }
+  // One field: two characters (a blank clears what the field held before), then Enter.
+  void Field(std::string_view two) {
+    host_.ThenText(two);
+    host_.ThenKey('\r');
   }
   static bool Has(const std::string& haystack, const std::string& needle) {
     return haystack.find(needle) != std::string::npos;
@@ -199,12 +149,14 @@ class ColourChange : public ::testing::Test {
 
   std::filesystem::path root_;
   std::filesystem::path folder_;
-  test::TestHost host_;
-  PacedInput input_;
+  // Each event waits until the program has taken the one before and polled on for a while, so
+  // that keys meant for a question are not eaten by the type-ahead discard before it; a command
+  // that waits far longer than any dialog needs fails.
+  test::TestHost host_{{.event_gap_ms = 60, .wait_for_empty_keyboard = true, .poll_limit = 400000}};
   std::unique_ptr<hw::Pc> pc_;
   std::unique_ptr<hw::MachineScope> scope_;
   std::unique_ptr<hw::TextLog> log_;
-  size_t log_mark_ = 0;
+  test::LogReader log_reader_;
 };
 
 TEST(FieldColour, RoundsHalvesToEvenAndRefusesNonColours) {
@@ -223,9 +175,9 @@ TEST_F(ColourChange, TurnsEveryPixelOfTheSourceColourIntoTheTargetAndNoOther) {
   MakePicture(4);
   const std::vector<int> before = Shown();
   const Bytes file = ReadFile(kPicture);
-  input_.Field("2 ");
-  input_.Field("14");
-  input_.Key('n');
+  Field("2 ");
+  Field("14");
+  host_.ThenKey('n');
   Run();
   const std::vector<int> after = Screen();
   int changed = 0;
@@ -250,7 +202,7 @@ TEST_F(ColourChange, TurnsEveryPixelOfTheSourceColourIntoTheTargetAndNoOther) {
 
 TEST_F(ColourChange, DrawsTheChartSamplesInTheirColours) {
   MakePicture(4);
-  input_.Add([this](hw::Pc&) {
+  host_.Then([this](hw::Pc&) {
     // Sample k: a 6-column field from column 22 + 12 (k MOD 4) on row 7 + 2 (k \ 4).
     for (int k = 0; k < 16; ++k) {
       const int left = (22 + 12 * (k % 4) - 1) * 8;
@@ -264,9 +216,9 @@ TEST_F(ColourChange, DrawsTheChartSamplesInTheirColours) {
     EXPECT_EQ(Colour(124, 74), 15);
     EXPECT_EQ(Colour(527, 321), 0);
   });
-  input_.Field("2 ");
-  input_.Field("14");
-  input_.Key('n');
+  Field("2 ");
+  Field("14");
+  host_.ThenKey('n');
   Run();
 }
 
@@ -282,11 +234,11 @@ TEST_F(ColourChange, InvalidOrEqualNumbersAreAskedAgain) {
   for (const auto& pair : refused) {
     SCOPED_TRACE(std::string(pair.source) + "/" + pair.target);
     MarkLog();
-    input_.Field(pair.source);
-    input_.Field(pair.target);
-    input_.Field("3 ");
-    input_.Field("14");
-    input_.Key('n');
+    Field(pair.source);
+    Field(pair.target);
+    Field("3 ");
+    Field("14");
+    host_.ThenKey('n');
     Run();
     const std::vector<int> after = Screen();
     for (size_t i = 0; i < before.size(); ++i) {
@@ -299,11 +251,11 @@ TEST_F(ColourChange, InvalidOrEqualNumbersAreAskedAgain) {
 TEST_F(ColourChange, EmptyFieldsAtTheStartAreEqualAndAskedAgain) {
   MakePicture(4);
   const std::vector<int> before = Shown();
-  input_.Key('\r');
-  input_.Key('\r');
-  input_.Field("5 ");
-  input_.Field("1 ");
-  input_.Key('n');
+  host_.ThenKey('\r');
+  host_.ThenKey('\r');
+  Field("5 ");
+  Field("1 ");
+  host_.ThenKey('n');
   Run();
   const std::vector<int> after = Screen();
   for (size_t i = 0; i < before.size(); ++i) {
@@ -314,12 +266,12 @@ TEST_F(ColourChange, EmptyFieldsAtTheStartAreEqualAndAskedAgain) {
 TEST_F(ColourChange, UpInTheTargetFieldGoesBackAndUpInTheSourceFieldGoesOn) {
   MakePicture(4);
   const std::vector<int> before = Shown();
-  input_.Field("2 ");
-  input_.Up();  // target field: back to the source field
-  input_.Text("6 ");
-  input_.Up();  // source field: on to the target field
-  input_.Field("9 ");
-  input_.Key('n');
+  Field("2 ");
+  host_.ThenScan(hw::scan::kUp);  // target field: back to the source field
+  host_.ThenText("6 ");
+  host_.ThenScan(hw::scan::kUp);  // source field: on to the target field
+  Field("9 ");
+  host_.ThenKey('n');
   Run();
   const std::vector<int> after = Screen();
   for (size_t i = 0; i < before.size(); ++i) {
@@ -330,21 +282,21 @@ TEST_F(ColourChange, UpInTheTargetFieldGoesBackAndUpInTheSourceFieldGoesOn) {
 TEST_F(ColourChange, AnswersOtherThanJWriteNothing) {
   const struct {
     const char* what;
-    std::function<void(PacedInput&)> answer;
+    std::function<void(test::TestHost&)> answer;
   } answers[] = {
-      {"n", [](PacedInput& in) { in.Key('n'); }},
-      {"Escape", [](PacedInput& in) { in.Key('\x1b'); }},
-      {"Enter", [](PacedInput& in) { in.Key('\r'); }},
-      {"left click", [](PacedInput& in) { in.Click(0); }},
-      {"right click", [](PacedInput& in) { in.Click(1); }},
+      {"n", [](test::TestHost& in) { in.ThenKey('n'); }},
+      {"Escape", [](test::TestHost& in) { in.ThenKey('\x1b'); }},
+      {"Enter", [](test::TestHost& in) { in.ThenKey('\r'); }},
+      {"left click", [](test::TestHost& in) { Press(in, 0); }},
+      {"right click", [](test::TestHost& in) { Press(in, 1); }},
   };
   MakePicture(4);
   const Bytes file = ReadFile(kPicture);
   for (const auto& a : answers) {
     MarkLog();
-    input_.Field("2 ");
-    input_.Field("14");
-    a.answer(input_);
+    Field("2 ");
+    Field("14");
+    a.answer(host_);
     Run();
     EXPECT_EQ(ReadFile(kPicture), file) << a.what;
     EXPECT_FALSE(Has(Drawn(), "Die Änderung")) << a.what;
@@ -357,10 +309,10 @@ TEST_F(ColourChange, JWritesTheChangedScreenAndConfirms) {
     MarkLog();
     MakePicture(4);
     Shown();
-    input_.Field("2 ");
-    input_.Field("14");
-    input_.Key(yes);
-    input_.Key('\r');  // the confirmation
+    Field("2 ");
+    Field("14");
+    host_.ThenKey(yes);
+    host_.ThenKey('\r');  // the confirmation
     Run();
     const std::vector<int> screen = Screen();
     EXPECT_EQ(ReadFile(kPicture), picture::EncodePcxFromScreen(4));
@@ -387,10 +339,10 @@ TEST_F(ColourChange, ATwoColourPictureComesBackAsSixteenColours) {
   ASSERT_NE(ink_pixel, before.end());
   const int ink = *ink_pixel;
   const int target = ink == 4 ? 5 : 4;
-  input_.Field(FieldText(ink));
-  input_.Field(FieldText(target));
-  input_.Key('j');
-  input_.Key('\r');
+  Field(FieldText(ink));
+  Field(FieldText(target));
+  host_.ThenKey('j');
+  host_.ThenKey('\r');
   Run();
   const std::vector<int> screen = Screen();
   const Bytes file = ReadFile(kPicture);
@@ -425,10 +377,10 @@ TEST_F(ColourChange, AFailedWriteSaysSoAndLeavesTheFileByteForByte) {
   for (const auto& f : failures) {
     MarkLog();
     f.arrange(*pc_);
-    input_.Field("2 ");
-    input_.Field("14");
-    input_.Key('j');
-    input_.Key('\r');
+    Field("2 ");
+    Field("14");
+    host_.ThenKey('j');
+    host_.ThenKey('\r');
     Run();
     pc_->drive().FailCreates(false);
     pc_->drive().LimitWrites(std::nullopt);
@@ -449,10 +401,10 @@ TEST_F(ColourChange, AThreeHundredFiftyLineScreenIsNotWrittenBack) {
   picture::CurrentPicture() = kPicture;
   picture::ColourPicture() = 1;
   gfx::SetVideoMode(0x12);
-  input_.Field("2 ");
-  input_.Field("14");
-  input_.Key('j');
-  input_.Key('\r');
+  Field("2 ");
+  Field("14");
+  host_.ThenKey('j');
+  host_.ThenKey('\r');
   Run();
   EXPECT_EQ(gfx::VideoMode(), 0x10);
   EXPECT_TRUE(Has(Drawn(), "Die Änderung konnte nicht in BILD.PCX gespeichert werden")) << Drawn();
@@ -478,11 +430,11 @@ class WriteBackTarget : public ColourChange {
   void ChangeAndAnswerJ(const std::function<void()>& between, std::string_view from = "2 ",
                         std::string_view to = "14") {
     MarkLog();
-    input_.Field(from);
-    input_.Field(to);
-    input_.Add([between](hw::Pc&) { between(); });
-    input_.Key('j');
-    input_.Key('\r');
+    Field(from);
+    Field(to);
+    host_.Then([between](hw::Pc&) { between(); });
+    host_.ThenKey('j');
+    host_.ThenKey('\r');
     Run();
   }
   bool Succeeded() { return Has(Drawn(), "erfolgreich als MESSUN~1.PCX gespeichert"); }

@@ -86,7 +86,8 @@ TEST_P(CountAtBlockEdge, DecodesAsOneContiguousStream) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, CountAtBlockEdge,
-                         ::testing::Values(509, 510, 511, 512, 1022, 1023, 1024, 1025));
+                         ::testing::Values(509, 510, 511, 512, 1022, 1023, 1024, 1025),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(Decoders, ShortLastReadDecodesNoStaleBytes) {
   // A first file leaves its bytes in the shared read buffer.

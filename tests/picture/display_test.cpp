@@ -2,8 +2,6 @@
 // ends of the program when a picture cannot be shown.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "hw/text_log.h"
 #include "picture/grafmess.h"
 #include "picture/scrtools.h"
@@ -40,12 +38,7 @@ class Display : public PictureMachine {
     }
     return -1;
   }
-  std::string TextLog() const {
-    std::ifstream in(folder_ / "text.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string TextLog() const { return test::ReadText(folder_ / "text.log"); }
 };
 
 TEST_F(Display, PalettePathLoadsThePictureAndItsPalette) {

@@ -6,6 +6,7 @@
 #include "hw/cp437.h"
 #include "picture/grafmess.h"
 #include "picture_machine.h"
+#include "support/case_name.h"
 
 namespace picture_test {
 namespace {
@@ -79,13 +80,7 @@ TEST_P(HeaderCheck, ReportsFieldsAndAcceptance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, HeaderCheck, ::testing::ValuesIn(kHeaderCases),
-                         [](const auto& test_info) {
-                           std::string name = test_info.param.what;
-                           for (char& ch : name) {
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return name;
-                         });
+                         test::NameFromWhat());
 
 using HeaderRefusal = PictureMachine;
 
@@ -166,7 +161,8 @@ TEST_P(DisplayCode, FirstMatchingRule) {
   EXPECT_EQ(code, GetParam().code_out) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Headers, DisplayCode, ::testing::ValuesIn(kCodeCases));
+INSTANTIATE_TEST_SUITE_P(Headers, DisplayCode, ::testing::ValuesIn(kCodeCases),
+                         test::NameFromWhat());
 
 using PcxPalette = PictureMachine;
 

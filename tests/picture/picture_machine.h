@@ -13,6 +13,7 @@
 #include "gfx/ui_config.h"
 #include "hw/dos_drive.h"
 #include "hw/pc.h"
+#include "shell/program_state.h"
 #include "support/pcx_bytes.h"
 #include "support/temp_folder.h"
 #include "support/test_host.h"
@@ -36,7 +37,7 @@ class PictureMachine : public ::testing::Test {
     config.folder = folder_;
     pc_ = std::make_unique<hw::Pc>(config, &host_);
     scope_ = std::make_unique<hw::MachineScope>(*pc_);
-    gfx::UiConfig().fill(0);
+    shell::ResetProgramState();
     gfx::UiConfig(gfx::kCellHeight) = 16;
     gfx::UiConfig(gfx::kDisplayCode) = 8;
     gfx::SetVideoMode(0x12);

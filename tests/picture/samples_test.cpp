@@ -103,7 +103,7 @@ class SampleMachine : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(std::filesystem::is_directory(kSamples))
         << kSamples << " is missing: build the target samples first";
-    gfx::UiConfig().fill(0);
+    shell::ResetProgramState();
     gfx::SetVideoMode(0x12);
     gfx::UiConfig(gfx::kDisplayCode) = 8;
   }

@@ -4,11 +4,11 @@
 #include <sched.h>
 #include <sys/mount.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "scenario.h"
+#include "support/log_lines.h"
 #include "support/pcx_bytes.h"
 #include "support/temp_folder.h"
 
@@ -106,13 +106,8 @@ TEST_F(Chooser, APictureOfAnotherSizeIsRefusedWithItsSizeAndTheCurrentPictureSta
                 "shot box.png\nkey Enter\n");
   EXPECT_EQ(result.status, 0) << result.stderr_text;
   // The message lines, in column 11 from row 16 on, joined again.
-  std::string message;
-  for (const std::string& line : result.log) {
-    std::istringstream fields(line);
-    int y = 0, column = 0;
-    if (!(fields >> y >> column) || column != 11 || y < 240) continue;
-    message += line.substr(line.find(' ', line.find(' ') + 1) + 1) + " ";
-  }
+  const std::string message = test::JoinedTexts(
+      result.log, [](const test::LoggedText& t) { return t.column == 11 && t.y >= 240; });
   EXPECT_NE(message.find("Das PCX-File entspricht nicht"), std::string::npos) << message;
   EXPECT_NE(message.find("BIG.PCX"), std::string::npos) << message;
   EXPECT_TRUE(message.ends_with(" 800 x 600 x 256 . ")) << message;

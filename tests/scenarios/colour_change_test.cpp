@@ -8,11 +8,11 @@
 #include <array>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "scenario.h"
+#include "support/log_lines.h"
 #include "support/pcx_bytes.h"
 #include "support/temp_folder.h"
 
@@ -81,16 +81,7 @@ std::vector<int> Expected(int from, int to) {
 
 // The texts drawn from row 15 down (the message boxes), joined by blanks.
 std::string BoxTexts(const Result& result) {
-  std::string texts;
-  for (const std::string& line : result.log) {
-    std::istringstream fields(line);
-    int y = 0, column = 0;
-    if (!(fields >> y >> column) || y < 224) continue;
-    std::string text = line.substr(line.find(' ', line.find(' ') + 1) + 1);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    texts += text + " ";
-  }
-  return texts;
+  return test::JoinedTexts(result.log, [](const test::LoggedText& t) { return t.y >= 224; });
 }
 
 bool Has(const std::string& haystack, const std::string& needle) {

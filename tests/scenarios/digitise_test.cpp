@@ -17,6 +17,8 @@
 #include "digitise/points_table.h"
 #include "digitise/transform.h"
 #include "scenario.h"
+#include "support/case_name.h"
+#include "support/log_lines.h"
 #include "support/temp_folder.h"
 
 namespace scenario {
@@ -172,9 +174,7 @@ class DigitiseScenario : public ScenarioTest {
     return s;
   }
   int Count(const Result& result, const std::string& part) {
-    int n = 0;
-    for (const std::string& line : result.log) n += line.find(part) != std::string::npos;
-    return n;
+    return test::CountLinesWith(result.log, part);
   }
 };
 
@@ -383,7 +383,8 @@ TEST_F(DigitiseScenario, WithoutAMouseTheWholeSessionWorksFromTheKeyboard) {
   EXPECT_EQ(ReadFolderFile("TASTEN.DAT"), ExpectedTable(s, two));
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, TrueCurve, testing::Values("LINEAR", "LOGX", "SLANTED", "LINE2"));
+INSTANTIATE_TEST_SUITE_P(Samples, TrueCurve, testing::Values("LINEAR", "LOGX", "SLANTED", "LINE2"),
+                         [](const auto& param_info) { return test::CaseName(param_info.param); });
 
 }  // namespace
 }  // namespace scenario

@@ -5,14 +5,14 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <thread>
 
 #include "front/png.h"
+#include "support/log_lines.h"
 #include "support/pcx_bytes.h"
 #include "support/temp_folder.h"
 
@@ -100,8 +100,7 @@ Result ScenarioTest::Run(const std::vector<std::string>& args, const RunOptions&
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.stderr_text = test::ReadText(err_file);
-  std::istringstream log(test::ReadText(folder_ / "log.txt"));
-  for (std::string line; std::getline(log, line);) result.log.push_back(line);
+  result.log = test::ReadLogLines(folder_ / "log.txt");
   return result;
 }
 
@@ -135,10 +134,7 @@ bool HasColour(const hw::Frame& frame, int x1, int y1, int x2, int y2, uint32_t 
 }
 
 bool HasLine(const Result& result, const std::string& line) {
-  for (const std::string& logged : result.log) {
-    if (logged == line) return true;
-  }
-  return false;
+  return test::HasLine(result.log, line);
 }
 
 std::string ScriptNumber(double value) {

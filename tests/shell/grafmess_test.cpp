@@ -10,26 +10,17 @@
 #include "hw/pc.h"
 #include "hw/text_log.h"
 #include "shell_host.h"
+#include "support/log_lines.h"
 
 namespace {
 
 // The texts drawn in the status bar of row 30 (pixel row 464), in the order drawn.
 std::vector<std::string> StatusTexts(const std::filesystem::path& log_file) {
-  std::vector<std::string> texts;
-  std::ifstream log(log_file);
-  for (std::string line; std::getline(log, line);) {
-    if (line.rfind("464 ", 0) != 0) continue;
-    const size_t text_start = line.find(' ', 4);
-    texts.push_back(line.substr(text_start + 1));
-  }
-  return texts;
+  return test::TextsAtRow(test::ReadLogLines(log_file), 464);
 }
 
 int LinesStartingWith(const std::filesystem::path& log_file, const std::string& prefix) {
-  int count = 0;
-  std::ifstream log(log_file);
-  for (std::string line; std::getline(log, line);) count += line.rfind(prefix, 0) == 0;
-  return count;
+  return test::CountLinesStartingWith(test::ReadLogLines(log_file), prefix);
 }
 
 // The program on a VGA in a folder with a start picture, until it ends by itself.

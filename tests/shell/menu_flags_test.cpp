@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "hw/pc.h"
-#include "shell_host.h"
-
 namespace {
 
 struct Cell {
@@ -76,20 +71,5 @@ INSTANTIATE_TEST_SUITE_P(
         FlagsCase{"LogAbscissa", "BILD1.PCX", 1, 100, 1, 0, false, {1, 0, 0, 0, 1}},
         FlagsCase{"LogOrdinate", "BILD1.PCX", -1, 1, 0, 1, false, {1, 0, 0, 0, 1}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
-
-TEST(FileFound, FindsExactlyTheNameInTheCurrentDirectory) {
-  const auto folder = shell_test::FreshFolder("file_found");
-  test::TestHost host(shell_test::kScriptKeys);
-  hw::PcConfig config;
-  config.folder = folder;
-  hw::Pc pc(config, &host);
-  hw::MachineScope scope(pc);
-  EXPECT_FALSE(shell::FileFound("HANDBUCH.EXE"));
-  std::ofstream(folder / "handbuch.exe") << "x";
-  EXPECT_TRUE(shell::FileFound("HANDBUCH.EXE")) << "a file appearing while the program runs";
-  EXPECT_FALSE(shell::FileFound("INFOBILD.EXE"));
-  std::ofstream(folder / "INFOBILD.EXE.txt") << "x";
-  EXPECT_FALSE(shell::FileFound("INFOBILD.EXE")) << "an alias is not the name";
-}
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "gfx/screen.h"
@@ -36,10 +35,7 @@ class OpenPicture : public testing::Test {
       shell::OpenPicture(name);
       pc.SetTextLog(nullptr);
     }
-    std::ifstream in(folder_ / "text.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return test::ReadText(folder_ / "text.log");
   }
 
   test::TestHost host_{shell_test::kScriptKeys};

@@ -15,6 +15,7 @@
 #include "hw/keyboard.h"
 #include "hw/mouse_driver.h"
 #include "hw/pc.h"
+#include "shell/program_state.h"
 
 namespace test {
 
@@ -152,10 +153,13 @@ class TestHost : public hw::Host {
   std::vector<int> program_modes_;
 };
 
-// A fresh machine installed as the one the program sees, for the length of a test.
+// A fresh machine installed as the one the program sees, for the length of a test, and the
+// program's state as a fresh run starts with it.
 struct TestMachine {
   explicit TestMachine(hw::PcConfig config = DefaultConfig(), TestHost::Options options = {})
-      : host(options), pc(config, &host), scope(pc) {}
+      : host(options), pc(config, &host), scope(pc) {
+    shell::ResetProgramState();
+  }
   static hw::PcConfig DefaultConfig() {
     hw::PcConfig config;
     config.folder = std::filesystem::temp_directory_path();

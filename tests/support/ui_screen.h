@@ -14,7 +14,6 @@ inline void StartUpScreen() {
   int status = 0;
   gfx::MouseReset(status);
   gfx::UiConfigTable& c = gfx::UiConfig();
-  c = {};
   c[gfx::kDisplayCode] = 8;
   c[gfx::kShadowColour] = 1;
   c[gfx::kCellHeight] = 16;

@@ -14,10 +14,7 @@ namespace {
 class CursorTest : public UiTest {
  protected:
   static constexpr int kX = 80, kY = 32, kWidth = 3, kHeight = 15;
-  CursorTest() {
-    ui::ResetCursorState();
-    FillPattern();
-  }
+  CursorTest() { FillPattern(); }
   // Moves the clock on to the tick `base + offset`, with a base that is a multiple of nine;
   // reading the ticks no longer moves the clock.
   void SetTicks(uint32_t offset) {

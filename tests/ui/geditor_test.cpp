@@ -57,8 +57,6 @@ class EditorTest : public UiTest {
  protected:
   static constexpr int kRow = 5;
   static constexpr int kColumn = 10;
-  EditorTest() { ui::ResetEditorState(); }
-
   std::string Field(std::string text, int width, std::string_view keys, int& key) {
     PushKeys(pc(), keys);
     ui::InputField(text, kRow, kColumn, width, key);

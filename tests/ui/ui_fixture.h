@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,6 +15,7 @@
 #include "gfx/ui_config.h"
 #include "hw/pc.h"
 #include "hw/text_log.h"
+#include "support/log_lines.h"
 #include "support/planes.h"
 #include "support/temp_folder.h"
 #include "support/test_host.h"
@@ -34,7 +34,10 @@ class UiTest : public ::testing::Test {
   static constexpr int kVisibleBytes = 38400;
 
   explicit UiTest(hw::PcConfig config = test::TestMachine::DefaultConfig())
-      : log_path_(LogPath()), log_(log_path_), machine_(config, {.poll_limit = kPollLimit}) {
+      : log_path_(LogPath()),
+        log_(log_path_),
+        log_reader_(log_path_),
+        machine_(config, {.poll_limit = kPollLimit}) {
     pc().SetTextLog(&log_);
     host().OnPoll([this](hw::Pc& machine) { RunTimedEvents(machine); });
     test::StartUpScreen();
@@ -62,14 +65,8 @@ class UiTest : public ::testing::Test {
   void PushScan(uint8_t scan) { test::TestHost::PushScan(pc(), scan); }
 
   // Text log lines written since the test began (or since the last MarkLog()).
-  std::vector<std::string> Log() {
-    std::ifstream in(log_path_);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return std::vector<std::string>(
-        lines.begin() + static_cast<long>(std::min(mark_, lines.size())), lines.end());
-  }
-  void MarkLog() { mark_ += Log().size(); }
+  test::LogLines Log() { return log_reader_.Lines(); }
+  void MarkLog() { log_reader_.Mark(); }
 
   int Pixel(int x, int y) { return test::PixelColour(pc().vga(), x, y); }
   void SetPixel(int x, int y, int colour) { test::SetPixelColour(pc().vga(), x, y, colour); }
@@ -107,9 +104,9 @@ class UiTest : public ::testing::Test {
 
   std::filesystem::path log_path_;
   hw::TextLog log_;
+  test::LogReader log_reader_;
   test::TestMachine machine_;
   std::multimap<int64_t, std::function<void(hw::Pc&)>> timed_;
-  size_t mark_ = 0;
 };
 
 }  // namespace ui_test

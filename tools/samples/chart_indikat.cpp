@@ -3,6 +3,7 @@
 // little against its area.
 #include <cmath>
 
+#include "chart_frame.h"
 #include "gfx/gfx.h"
 #include "hw/cp437.h"
 #include "samples.h"
@@ -65,26 +66,8 @@ PointD Rounded(PointD pixel) {
 
 TrueData DrawIndicatorChart() {
   const Chart chart{{0, 600, 96, 576, false}, {0, 40, 400, 80, false}};
-  gfx::GBox(0, 0, 639, 479, kPaper);
-
-  std::vector<double> x_ticks, y_ticks;
-  std::vector<std::string> x_labels, y_labels;
-  for (int i = 0; i <= 6; ++i) {
-    x_ticks.push_back(100.0 * i);
-    x_labels.push_back(Label(100.0 * i));
-  }
-  for (int i = 0; i <= 8; ++i) {
-    y_ticks.push_back(5.0 * i);
-    y_labels.push_back(Label(5.0 * i));
-  }
-  DrawGridX(chart, x_ticks, kGrid);
-  DrawGridY(chart, y_ticks, kGrid);
-  DrawAxes(chart, kInk);
-  DrawTicksX(chart, x_ticks, x_labels, kInk);
-  DrawTicksY(chart, y_ticks, y_labels, kInk);
-  TextCentred(336, 30, hw::Cp437("Indikatordiagramm einer Kolbenmaschine"), kInk);
-  TextRight(616, 432, hw::Cp437("V in ccm"), kInk);
-  gfx::GTextOver(46, 13, hw::Cp437("p in bar"), kInk);
+  DrawFrame(chart, IndicatorFrame(hw::Cp437("Indikatordiagramm einer Kolbenmaschine"),
+                                  EvenScale(100, 6, kGrid), EvenScale(5, 8, kGrid)));
 
   std::vector<PointD> outline;
   for (int i = 0; i <= kDrawSteps; ++i) {
@@ -92,9 +75,7 @@ TrueData DrawIndicatorChart() {
     outline.push_back(chart.Pixel(value.v, value.p));
   }
   DrawCurve(outline, kCurve);
-  MarkReference(chart.Origin(), kRing);
-  MarkReference(chart.AbscissaPoint(), kRing);
-  MarkReference(chart.OrdinatePoint(), kRing);
+  MarkReferences(chart, kRing);
 
   TrueData truth(
       "INDIKAT.PCX: piston engine, V = 330 + 220 cos a, "

@@ -2,6 +2,7 @@
 // paper, blue-grey grid), so that loading it visibly changes the colours.
 #include <cmath>
 
+#include "chart_frame.h"
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
 #include "hw/cp437.h"
@@ -40,31 +41,20 @@ void LoadPalette() {
 TrueData DrawLinearChart() {
   LoadPalette();
   const Chart chart{{0, 10, 88, 568, false}, {0, 100, 400, 72, false}};
-  gfx::GBox(0, 0, 639, 479, kPaper);
-
-  std::vector<double> x_ticks, y_ticks;
-  std::vector<std::string> x_labels, y_labels;
-  for (int i = 0; i <= 10; ++i) {
-    x_ticks.push_back(i);
-    x_labels.push_back(Label(i));
-    y_ticks.push_back(10.0 * i);
-    y_labels.push_back(Label(10.0 * i));
-  }
-  DrawGridX(chart, x_ticks, kGrid);
-  DrawGridY(chart, y_ticks, kGrid);
-  DrawAxes(chart, kInk);
-  DrawTicksX(chart, x_ticks, x_labels, kInk);
-  DrawTicksY(chart, y_ticks, y_labels, kInk);
-  TextCentred(328, 30, hw::Cp437("Aufheizkurve eines Wasserbades"), kTitle);
-  TextRight(632, 432, hw::Cp437("t in min"), kInk);
-  gfx::GTextOver(38, 12, hw::Cp437("T in °C"), kInk);
+  DrawFrame(chart, {.x = {EvenScale(1, 10, kGrid)},
+                    .y = EvenScale(10, 10, kGrid),
+                    .title = hw::Cp437("Aufheizkurve eines Wasserbades"),
+                    .title_centre = 328,
+                    .title_colour = kTitle,
+                    .x_name = hw::Cp437("t in min"),
+                    .y_name = hw::Cp437("T in °C"),
+                    .y_name_y = 38,
+                    .y_name_column = 12});
 
   std::vector<PointD> curve;
   for (int i = 0; i <= 100; ++i) curve.push_back(chart.Pixel(i / 10.0, Temperature(i / 10.0)));
   DrawCurve(curve, kCurve);
-  MarkReference(chart.Origin(), kRing);
-  MarkReference(chart.AbscissaPoint(), kRing);
-  MarkReference(chart.OrdinatePoint(), kRing);
+  MarkReferences(chart, kRing);
 
   TrueData truth("LINEAR.PCX: heating curve T = 20 + 70 (1 - exp(-t / 2.5))");
   truth.Calibration(chart);

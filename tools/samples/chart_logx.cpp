@@ -2,6 +2,7 @@
 // a logarithmic abscissa, in the standard palette.
 #include <cmath>
 
+#include "chart_frame.h"
 #include "gfx/gfx.h"
 #include "hw/cp437.h"
 #include "samples.h"
@@ -23,31 +24,21 @@ double Gain_dB(double f_hz) {
 
 TrueData DrawLogXChart() {
   const Chart chart{{1, 1000, 80, 560, true}, {0, 50, 400, 80, false}};
-  gfx::GBox(0, 0, 639, 479, kPaper);
-
-  std::vector<double> minor, decades, y_ticks;
-  std::vector<std::string> decade_labels, y_labels;
+  // Unlabelled ticks at 2 .. 9 of each decade, labelled ones at the decades.
+  Scale minor{.grid = kMinorGrid};
+  Scale decades{.grid = kDecadeGrid};
   for (double decade = 1; decade <= 1000; decade *= 10) {
-    decades.push_back(decade);
-    decade_labels.push_back(Label(decade));
+    decades.values.push_back(decade);
+    decades.labels.push_back(Label(decade));
     if (decade < 1000) {
-      for (int k = 2; k <= 9; ++k) minor.push_back(k * decade);
+      for (int k = 2; k <= 9; ++k) minor.values.push_back(k * decade);
     }
   }
-  for (int i = 0; i <= 5; ++i) {
-    y_ticks.push_back(10.0 * i);
-    y_labels.push_back(Label(10.0 * i));
-  }
-  DrawGridX(chart, minor, kMinorGrid);
-  DrawGridY(chart, y_ticks, kMinorGrid);
-  DrawGridX(chart, decades, kDecadeGrid);
-  DrawAxes(chart, kInk);
-  DrawTicksX(chart, minor, {}, kInk);
-  DrawTicksX(chart, decades, decade_labels, kInk);
-  DrawTicksY(chart, y_ticks, y_labels, kInk);
-  TextCentred(320, 30, hw::Cp437("Frequenzgang eines Tiefpasses"), kInk);
-  TextRight(632, 432, hw::Cp437("f in Hz"), kInk);
-  gfx::GTextOver(46, 11, hw::Cp437("A in dB"), kInk);
+  DrawFrame(chart, {.x = {minor, decades},
+                    .y = EvenScale(10, 5, kMinorGrid),
+                    .title = hw::Cp437("Frequenzgang eines Tiefpasses"),
+                    .x_name = hw::Cp437("f in Hz"),
+                    .y_name = hw::Cp437("A in dB")});
 
   // Samples evenly spaced in log f, 60 per decade, so that 2, 10, 40, 100 and 500 Hz fall
   // close to vertices; the true data use the vertices themselves.
@@ -59,9 +50,7 @@ TrueData DrawLogXChart() {
     curve.push_back(chart.Pixel(f, Gain_dB(f)));
   }
   DrawCurve(curve, kCurve);
-  MarkReference(chart.Origin(), kRing);
-  MarkReference(chart.AbscissaPoint(), kRing);
-  MarkReference(chart.OrdinatePoint(), kRing);
+  MarkReferences(chart, kRing);
 
   TrueData truth("LOGX.PCX: low-pass gain A = 46 - 10 lg(1 + (f / 40)^2) dB");
   truth.Calibration(chart);

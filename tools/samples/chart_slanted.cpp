@@ -2,6 +2,7 @@
 // crescent-like loop for planimetry, scanned with the sheet turned by 2 degrees.
 #include <cmath>
 
+#include "chart_frame.h"
 #include "gfx/gfx.h"
 #include "hw/cp437.h"
 #include "samples.h"
@@ -62,33 +63,15 @@ double LoopArea(const std::vector<Value>& loop) {
 
 TrueData DrawSlantedChart() {
   const Chart chart{{0, 1000, 96, 576, false}, {0, 50, 400, 80, false}};
-  gfx::GBox(0, 0, 639, 479, kPaper);
-
-  std::vector<double> x_ticks, y_ticks;
-  std::vector<std::string> x_labels, y_labels;
-  for (int i = 0; i <= 5; ++i) {
-    x_ticks.push_back(200.0 * i);
-    x_labels.push_back(Label(200.0 * i));
-    y_ticks.push_back(10.0 * i);
-    y_labels.push_back(Label(10.0 * i));
-  }
-  DrawGridX(chart, x_ticks, kGrid);
-  DrawGridY(chart, y_ticks, kGrid);
-  DrawAxes(chart, kInk);
-  DrawTicksX(chart, x_ticks, x_labels, kInk);
-  DrawTicksY(chart, y_ticks, y_labels, kInk);
-  TextCentred(336, 30, hw::Cp437("Indikatordiagramm (Otto-Prozess)"), kInk);
-  TextRight(616, 432, hw::Cp437("V in ccm"), kInk);
-  gfx::GTextOver(46, 13, hw::Cp437("p in bar"), kInk);
+  DrawFrame(chart, IndicatorFrame(hw::Cp437("Indikatordiagramm (Otto-Prozess)"),
+                                  EvenScale(200, 5, kGrid), EvenScale(10, 5, kGrid)));
 
   const std::vector<Value> loop = OttoLoop();
   std::vector<PointD> outline;
   for (const Value& value : loop) outline.push_back(chart.Pixel(value.v, value.p));
   outline.push_back(outline.front());
   DrawCurve(outline, kCurve);
-  MarkReference(chart.Origin(), kRing);
-  MarkReference(chart.AbscissaPoint(), kRing);
-  MarkReference(chart.OrdinatePoint(), kRing);
+  MarkReferences(chart, kRing);
   TurnScreen(kSlant_deg, kPaper);
 
   // Pixels as the turned scan shows them; values as drawn.

@@ -21,11 +21,11 @@ std::vector<uint8_t> PlainPicture(int colour) {
   return test::PlainPcx(colour, test::EgaFields());
 }
 
-using Acceptance3 = ScenarioTest;
+using PictureChoice = ScenarioTest;
 
 // The charts the generator makes are listed in DOS order; the one chosen is shown and can be
 // calibrated and recoloured.
-TEST_F(Acceptance3, TheSampleChartsAreListedAndTheChosenOneEnablesItsCommands) {
+TEST_F(PictureChoice, TheSampleChartsAreListedAndTheChosenOneEnablesItsCommands) {
   const std::filesystem::path samples = GRAFMESS_SAMPLES;
   if (!std::filesystem::exists(samples / "LINEAR.PCX")) GTEST_SKIP() << "no sample charts";
   for (const char* name : {"grafmess.pic", "LINE2.PCX", "LINEAR.PCX", "LOGX.PCX", "SLANTED.PCX"})
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase{"wait 1\npace 0.1\nclick 150 100\nclick 150 100\n", "B1.PCX"}));
 
 // Clicks a second apart only select; Escape then gives the start picture.
-TEST_F(Acceptance3, SlowClicksOnlySelect) {
+TEST_F(PictureChoice, SlowClicksOnlySelect) {
   PutStartPicture();
   WriteFile("A1.PCX", PlainPicture(1));
   WriteFile("B1.PCX", PlainPicture(4));
@@ -115,7 +115,7 @@ TEST_F(Acceptance3, SlowClicksOnlySelect) {
 }
 
 // The colour change writes the long-named host file itself, which then opens in its new colour.
-TEST_F(Acceptance3, ALongHostNameOpensByItsAliasAndIsWrittenBack) {
+TEST_F(PictureChoice, ALongHostNameOpensByItsAliasAndIsWrittenBack) {
   PutStartPicture();
   const std::string name = "Messung vom Mai 2026.pcx";
   const std::string original = test::AsString(PlainPicture(4));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scenario.h"
+#include "support/log_lines.h"
 #include "support/pcx_bytes.h"
 
 namespace scenario {
@@ -20,11 +21,7 @@ std::vector<uint32_t> Rows(const hw::Frame& frame, int y1, int y2) {
 }
 
 std::vector<std::string> StatusTexts(const Result& result) {
-  std::vector<std::string> texts;
-  for (const std::string& line : result.log) {
-    if (line.starts_with("464 ")) texts.push_back(line.substr(line.find(' ', 4) + 1));
-  }
-  return texts;
+  return test::TextsAtRow(result.log, 464);
 }
 
 int BarStarts(const Result& result) {
@@ -33,11 +30,11 @@ int BarStarts(const Result& result) {
   return count;
 }
 
-using Acceptance2 = ScenarioTest;
+using MenuBar = ScenarioTest;
 
 // Keys and a dragged mouse: every newly highlighted entry shows its text once, moving within
 // one entry or coming back to the menu after a refused choice draws nothing new.
-TEST_F(Acceptance2, StatusTextsFollowKeysAndMouseOncePerNewEntry) {
+TEST_F(MenuBar, StatusTextsFollowKeysAndMouseOncePerNewEntry) {
   PutStartPicture();
   const Result result = RunScript(
       "move 56 8\npress left\nmove 60 8\nmove 64 8\nmove 120 8\nmove 120 24\nmove 124 24\n"
@@ -63,7 +60,7 @@ TEST_F(Acceptance2, StatusTextsFollowKeysAndMouseOncePerNewEntry) {
 
 // The highlighted disabled entry of Tools: its text cells are checkered in the highlight's
 // fill, so no glyph pixel shows where the mask has a bit; Enter on it does nothing.
-TEST_F(Acceptance2, ADisabledEntryIsShadedWhenHighlightedAndEnterDoesNothing) {
+TEST_F(MenuBar, ADisabledEntryIsShadedWhenHighlightedAndEnterDoesNothing) {
   PutStartPicture();
   const Result result = RunScript(
       "key Right\nkey Right\nkey Right\nshot tools.png\nkey Enter\nkey Right\nkey Enter\n");
@@ -87,7 +84,7 @@ TEST_F(Acceptance2, ADisabledEntryIsShadedWhenHighlightedAndEnterDoesNothing) {
 
 // Each way of cancelling starts a new pass: the picture comes back from its file over the
 // status bar, whose text is not drawn again for the same entry.
-TEST_F(Acceptance2, EscapeRightButtonAndAClickAwayRedrawThePicture) {
+TEST_F(MenuBar, EscapeRightButtonAndAClickAwayRedrawThePicture) {
   for (const char* cancel : {"key Esc\n", "click right 300 300\n", "click 300 300\n"}) {
     WriteFile("grafmess.pic", test::PatternPcx([](int, int) { return 4; }));
     const Result result =
@@ -105,7 +102,7 @@ TEST_F(Acceptance2, EscapeRightButtonAndAClickAwayRedrawThePicture) {
 
 // Stripes of colour 1 (the colour the shadows darken) and 14: opening and leaving every
 // drop-down brings back each pixel.
-TEST_F(Acceptance2, DropDownsAndTheirShadowsLeaveThePictureAsItWas) {
+TEST_F(MenuBar, DropDownsAndTheirShadowsLeaveThePictureAsItWas) {
   WriteFile("grafmess.pic",
             test::PatternPcx([](int x, int y) { return (x / 3 + y / 2) % 3 ? 1 : 14; }));
   const Result result = RunScript(
@@ -118,7 +115,7 @@ TEST_F(Acceptance2, DropDownsAndTheirShadowsLeaveThePictureAsItWas) {
 }
 
 // A chosen 16-colour picture brings its own colour 4: (0, 200, 100) becomes DAC (0, 50, 25).
-TEST_F(Acceptance2, ASixteenColourPictureIsShownWithItsOwnPalette) {
+TEST_F(MenuBar, ASixteenColourPictureIsShownWithItsOwnPalette) {
   PutStartPicture();
   WriteFile("A.PCX", test::PatternPcx([](int x, int) { return x < 320 ? 4 : 1; }, 4,
                                       test::WithColour(test::EgaPalette(), 4, 0, 200, 100)));

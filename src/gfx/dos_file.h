@@ -6,7 +6,7 @@
 
 #include "hw/pc.h"
 
-namespace digitise {
+namespace gfx {
 
 // One file open for writing; closed at the latest when the object goes.
 class DosOutputFile {
@@ -36,4 +36,4 @@ std::optional<std::string> ReadDosFile(std::string_view name);
 // Whether a directory search for `name` finds a file of exactly that (upper-case) name.
 bool DosFileExists(std::string_view name);
 
-}  // namespace digitise
+}  // namespace gfx

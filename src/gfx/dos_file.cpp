@@ -1,4 +1,4 @@
-#include "digitise/dos_file.h"
+#include "gfx/dos_file.h"
 
 #include <array>
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 #include "hw/pc.h"
 
-namespace digitise {
+namespace gfx {
 namespace {
 
 constexpr size_t kReadChunk = 4096;
@@ -71,4 +71,4 @@ bool DosFileExists(std::string_view name) {
          entry.name == name;
 }
 
-}  // namespace digitise
+}  // namespace gfx

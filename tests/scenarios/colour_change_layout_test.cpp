@@ -2,11 +2,10 @@
 // panel's shadow, frame and face at their pixels, and the question and confirmation boxes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <sstream>
 #include <string>
 
 #include "scenario.h"
+#include "support/log_lines.h"
 #include "support/pcx_bytes.h"
 
 namespace scenario {
@@ -17,20 +16,7 @@ constexpr uint32_t kGrey = 0xAAAAAA, kWhite = 0xFFFFFF, kLightBlue = 0x5555FF, k
 // The message box text at `column` from pixel row `y` down (the last box drawn there), its
 // lines joined by single blanks.
 std::string BoxText(const Result& result, int y, int column) {
-  std::string words;
-  for (int row = y;; row += 16) {
-    std::string prefix = std::to_string(row);  // appended: GCC 12 warns falsely at -O3
-    prefix.append(" ").append(std::to_string(column)).append(" ");
-    const auto line = std::find_if(result.log.rbegin(), result.log.rend(), [&](const auto& l) {
-      return l.rfind(prefix, 0) == 0 && l.size() > prefix.size();
-    });
-    if (line == result.log.rend()) break;
-    words.append(" ").append(line->substr(prefix.size()));
-  }
-  std::istringstream in(words);
-  std::string folded;
-  for (std::string word; in >> word;) folded += (folded.empty() ? "" : " ") + word;
-  return folded;
+  return test::BoxText(result.log, y, column);
 }
 
 constexpr const char* kOpenColourChange =

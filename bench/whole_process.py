@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""Whole-process figures of the program, side by side with peers where they are installed.
+
+  bench/whole_process.py [BUILD]    (BUILD: a build folder with grafmess and samples/, default build)
+
+Headless: start, start picture and end, against netpbm's pcxtoppm reading the same picture.
+Under Xvfb: time from exec until the settled picture is on the screen, peak resident memory,
+threads, CPU and wake-ups while idle and while the mouse moves (about 190 moves a second), for
+grafmess and, when installed, for g3data opening the same picture as PNG. Medians of 7 runs.
+Needs Xvfb; pcxtoppm, pnmtopng and g3data are optional.
+"""
+import ctypes
+import faulthandler
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+RUNS = 7
+SCREEN_W, SCREEN_H = 1024, 768
+HZ = os.sysconf("SC_CLK_TCK")
+
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+libc = ctypes.CDLL(None)
+libc.free.argtypes = [ctypes.c_void_p]
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XGetImage.restype = ctypes.c_void_p
+x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                          ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                      ctypes.c_ulong]
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p)]
+
+
+def start_xvfb():
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
+                               f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"],
+                              pass_fds=[write], stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = os.read(read, 16).decode().strip()
+    os.close(read)
+    return server, ":" + number
+
+
+class Screen:
+    def __init__(self, display):
+        self.display = x11.XOpenDisplay(display.encode())
+        self.root = x11.XDefaultRootWindow(self.display)
+
+    def grab(self):
+        image = x11.XGetImage(self.display, self.root, 0, 0, SCREEN_W, SCREEN_H, 0xFFFFFFFF, 2)
+        if not image:
+            return b""
+        data = XImage.from_address(image)
+        pixels = ctypes.string_at(data.data, SCREEN_W * SCREEN_H * 4)
+        libc.free(ctypes.c_void_p(data.data))
+        libc.free(ctypes.c_void_p(image))
+        return pixels
+
+    def move(self, x, y):
+        xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        x11.XFlush(self.display)
+
+
+def proc_status(pid, field):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def wakeups(pid):
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/status") as status:
+            for line in status:
+                if "ctxt_switches" in line:
+                    total += int(line.split()[1])
+    return total
+
+
+def window_run(command, cwd, env, screen, reference=None):
+    """One run: time to the settled screen (the reference), memory, threads, idle and motion."""
+    screen.move(0, 0)  # every run starts with the pointer in the same place
+    start = time.monotonic()
+    process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    shown = None
+    if reference is not None:
+        while time.monotonic() - start < 10:
+            if screen.grab() == reference:
+                shown = time.monotonic() - start
+                break
+    time.sleep(2.0)
+    settled = screen.grab()
+    figures = {"shown_ms": shown * 1000 if shown else None,
+               "hwm_mib": proc_status(process.pid, "VmHWM") / 1024,
+               "threads": proc_status(process.pid, "Threads")}
+    ticks, woken = cpu_ticks(process.pid), wakeups(process.pid)
+    time.sleep(5.0)
+    figures["idle_cpu_pct"] = (cpu_ticks(process.pid) - ticks) * 100.0 / HZ / 5.0
+    figures["idle_wakeups_s"] = (wakeups(process.pid) - woken) / 5.0
+    ticks, moves, began = cpu_ticks(process.pid), 0, time.monotonic()
+    while time.monotonic() - began < 5.0:
+        screen.move(300 + moves % 200, 250 + (moves // 200) % 100)
+        moves += 1
+        time.sleep(1 / 190)
+    elapsed = time.monotonic() - began
+    figures["motion_cpu_pct"] = (cpu_ticks(process.pid) - ticks) * 100.0 / HZ / elapsed
+    figures["moves_s"] = moves / elapsed
+    process.terminate()
+    process.wait()
+    return figures, settled
+
+
+def measure_window(name, command, cwd, env, screen):
+    _, reference = window_run(command, cwd, env, screen)
+    runs = [window_run(command, cwd, env, screen, reference)[0] for _ in range(RUNS)]
+    print(f"{name}:")
+    for key in runs[0]:
+        values = [run[key] for run in runs if run[key] is not None]
+        if values:
+            print(f"  {key:16} {statistics.median(values):8.2f}")
+        else:
+            print(f"  {key:16} never")
+
+
+def wall(command, cwd):
+    start = time.monotonic()
+    subprocess.run(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return time.monotonic() - start
+
+
+def main():
+    faulthandler.enable()
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+    binary = os.path.join(build, "grafmess")
+    folder = tempfile.mkdtemp(prefix="grafmess_bench_")
+    shutil.copy(os.path.join(build, "samples", "grafmess.pic"), folder)
+    with open(os.path.join(folder, "s.txt"), "w") as script:
+        script.write("")
+    headless = [binary, "--headless", "--script", "s.txt"]
+    if shutil.which("pcxtoppm"):
+        pairs = [(wall(headless, folder), wall(["pcxtoppm", "grafmess.pic"], folder))
+                 for _ in range(RUNS)]
+        ours, theirs = statistics.median(p[0] for p in pairs), statistics.median(p[1] for p in pairs)
+        print(f"headless start+picture+end: {ours * 1000:.1f} ms, pcxtoppm {theirs * 1000:.1f} ms,"
+              f" ratio {ours / theirs:.2f}")
+    else:
+        print(f"headless start+picture+end: {statistics.median(wall(headless, folder) for _ in range(RUNS)) * 1000:.1f} ms (no pcxtoppm)")
+
+    server, display = start_xvfb()
+    try:
+        env = dict(os.environ, DISPLAY=display)
+        env.pop("SDL_VIDEODRIVER", None)
+        screen = Screen(display)
+        measure_window("grafmess", [binary, "--dir", folder], folder, env, screen)
+        if shutil.which("g3data") and shutil.which("pcxtoppm") and shutil.which("pnmtopng"):
+            subprocess.run("pcxtoppm grafmess.pic | pnmtopng > chart.png", shell=True, cwd=folder,
+                           check=True, stderr=subprocess.DEVNULL)
+            measure_window("g3data", ["g3data", "chart.png"], folder, env, screen)
+    finally:
+        server.terminate()
+        server.wait()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

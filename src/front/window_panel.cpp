@@ -1,0 +1,122 @@
+#include "front/window_panel.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "hw/cp437.h"
+#include "hw/font.h"
+
+namespace front {
+namespace {
+
+// The program's colours: its blue background, white text, yellow labels.
+constexpr uint32_t kBlue = 0x0000AA, kWhite = 0xFFFFFF, kYellow = 0xFFFF55, kCyan = 0x55FFFF;
+constexpr uint32_t kBlack = 0x000000, kOffScreen = 0x555555;
+constexpr int kGlyphW = 8, kGlyphH = 16;
+constexpr int kColumns = (kPanelWidth - 8) / kGlyphW;
+constexpr int kTextX = 4;
+constexpr int kPositionY = kMagnifierY + kMagnifiedPixels * kMagnification + 8;
+constexpr int kValuesY = kPositionY + 20;
+constexpr int kHintY = kValuesY + 24;
+constexpr int kPointsY = kHintY + 2 * kGlyphH + 8;
+constexpr int kBottom = kPanelHeight - 4;
+
+void Fill(hw::Frame& panel, int x, int y, int w, int h, uint32_t colour) {
+  for (int row = std::max(y, 0); row < std::min(y + h, panel.height); ++row) {
+    uint32_t* line = panel.rgb.data() + static_cast<size_t>(row) * panel.width;
+    std::fill(line + std::max(x, 0), line + std::min(x + w, panel.width), colour);
+  }
+}
+
+void Frame(hw::Frame& panel, int x, int y, int w, int h, uint32_t colour) {
+  Fill(panel, x, y, w, 1, colour);
+  Fill(panel, x, y + h - 1, w, 1, colour);
+  Fill(panel, x, y, 1, h, colour);
+  Fill(panel, x + w - 1, y, 1, h, colour);
+}
+
+void Text(hw::Frame& panel, int x, int y, std::string_view cp437, uint32_t colour) {
+  for (const char c : cp437.substr(0, std::min<size_t>(cp437.size(), kColumns))) {
+    const uint8_t* glyph = hw::kFont8x16.data() + static_cast<uint8_t>(c) * kGlyphH;
+    for (int row = 0; row < kGlyphH; ++row) {
+      for (int bit = 0; bit < kGlyphW; ++bit) {
+        if ((glyph[row] & (0x80 >> bit)) != 0) {
+          panel.rgb[static_cast<size_t>(y + row) * panel.width + static_cast<size_t>(x + bit)] =
+              colour;
+        }
+      }
+    }
+    x += kGlyphW;
+  }
+}
+
+// Lines of at most kColumns characters, broken at blanks where one is near.
+std::vector<std::string> Wrapped(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    size_t cut = std::min<size_t>(text.size(), kColumns);
+    if (cut < text.size()) {
+      const size_t blank = text.rfind(' ', cut);
+      if (blank != std::string_view::npos && blank > kColumns / 2) cut = blank;
+    }
+    lines.emplace_back(text.substr(0, cut));
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  return lines;
+}
+
+void DrawMagnifier(const PanelContent& content, const hw::Frame& screen, hw::Frame& panel) {
+  constexpr int kHalf = kMagnifiedPixels / 2;
+  for (int row = 0; row < kMagnifiedPixels; ++row) {
+    const int sy = content.y - kHalf + row;
+    for (int column = 0; column < kMagnifiedPixels; ++column) {
+      const int sx = content.x - kHalf + column;
+      const bool inside = sx >= 0 && sy >= 0 && sx < screen.width && sy < screen.height;
+      const uint32_t colour =
+          inside ? screen.rgb[static_cast<size_t>(sy) * screen.width + static_cast<size_t>(sx)]
+                 : kOffScreen;
+      Fill(panel, kMagnifierX + column * kMagnification, kMagnifierY + row * kMagnification,
+           kMagnification, kMagnification, colour);
+    }
+  }
+  constexpr int kSize = kMagnifiedPixels * kMagnification;
+  Frame(panel, kMagnifierX - 1, kMagnifierY - 1, kSize + 2, kSize + 2, kWhite);
+  // The pointer's pixel: a yellow frame on black, seen on any colour.
+  const int cx = kMagnifierX + kHalf * kMagnification, cy = kMagnifierY + kHalf * kMagnification;
+  Frame(panel, cx - 2, cy - 2, kMagnification + 4, kMagnification + 4, kBlack);
+  Frame(panel, cx - 1, cy - 1, kMagnification + 2, kMagnification + 2, kYellow);
+}
+
+}  // namespace
+
+void DrawPanel(const PanelContent& content, const hw::Frame& screen, hw::Frame& panel) {
+  panel.width = kPanelWidth;
+  panel.height = kPanelHeight;
+  panel.rgb.assign(static_cast<size_t>(kPanelWidth) * kPanelHeight, kBlue);
+  DrawMagnifier(content, screen, panel);
+  Text(panel, kTextX, kPositionY,
+       "x " + std::to_string(content.x) + "  y " + std::to_string(content.y), kWhite);
+  Text(panel, kTextX, kValuesY, content.values ? *content.values : "nicht kalibriert", kCyan);
+  int y = kHintY;
+  for (const std::string& line : Wrapped(content.hint)) {
+    if (y >= kPointsY) break;
+    Text(panel, kTextX, y, line, kYellow);
+    y += kGlyphH;
+  }
+  const std::vector<std::string> result = Wrapped(content.result);
+  const int result_y = kBottom - static_cast<int>(result.size()) * kGlyphH;
+  for (size_t i = 0; i < result.size(); ++i) {
+    Text(panel, kTextX, result_y + static_cast<int>(i) * kGlyphH, result[i], kYellow);
+  }
+  // The newest points that fit above the result, newest last.
+  const int fit = std::max(0, (result_y - kPointsY) / kGlyphH);
+  const size_t shown = std::min(content.points.size(), static_cast<size_t>(fit));
+  y = kPointsY;
+  for (size_t i = content.points.size() - shown; i < content.points.size(); ++i) {
+    Text(panel, kTextX, y, content.points[i], kWhite);
+    y += kGlyphH;
+  }
+}
+
+}  // namespace front

@@ -1,0 +1,31 @@
+// The panel the window shows right of the picture: a magnifier around the program's pointer,
+// its position, the diagram values there, what to do next and the points taken so far. It is
+// drawn by the window alone, never into the emulated screen.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hw/pc.h"
+
+namespace front {
+
+inline constexpr int kPanelWidth = 240, kPanelHeight = 480;
+// The magnifier: 33x33 screen pixels, each 6x6, the pointer's pixel in the middle.
+inline constexpr int kMagnifiedPixels = 33, kMagnification = 6;
+inline constexpr int kMagnifierX = 21, kMagnifierY = 8;
+
+// What the panel shows, all texts in code page 437.
+struct PanelContent {
+  int x = 0, y = 0;                   // the program's pointer, in screen pixels
+  std::optional<std::string> values;  // the diagram values there; nothing: not calibrated
+  std::string hint;
+  std::vector<std::string> points;  // TABELLE.TMP's lines, oldest first
+  std::string result;               // the planimetry's last result line
+  bool operator==(const PanelContent&) const = default;
+};
+
+// Draws the panel (kPanelWidth x kPanelHeight) from the content and the screen it magnifies.
+void DrawPanel(const PanelContent& content, const hw::Frame& screen, hw::Frame& panel);
+
+}  // namespace front

@@ -1,0 +1,10 @@
+#include "shell/module_state.h"
+
+namespace shell {
+
+void ResetModuleState() {
+  ResetMenuTablesState();
+  ResetStatusLineState();
+}
+
+}  // namespace shell

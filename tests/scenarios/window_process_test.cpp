@@ -1,0 +1,252 @@
+// The program's process as a person starts it: the libraries it maps headless and with a
+// window, its answers without a display, and its window on a virtual display.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+#include "scenario.h"
+#include "support/temp_folder.h"
+
+namespace scenario {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const kMissingPictureLine =
+    "notwendige PCX-Grafik: grafmess.pic konnte nicht geladen werden\n";
+
+// Environment changes for a child: a value sets the variable, nothing removes it.
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// A process of the test's own, for the checks that look at it while it runs.
+class Process {
+ public:
+  Process(const std::string& program, const std::vector<std::string>& args,
+          const std::filesystem::path& folder, const Environment& environment,
+          const char* stderr_name = "stderr.txt") {
+    pid_ = fork();
+    if (pid_ != 0) return;
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    for (const auto& [name, value] : environment) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+    const int err = open(stderr_name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = open("/dev/null", O_WRONLY);
+    dup2(err, 2);
+    dup2(out, 1);
+    std::vector<std::string> copies{program};
+    copies.insert(copies.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  ~Process() {
+    if (!status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  std::string Read(const std::string& name) const {
+    return test::ReadText("/proc/" + std::to_string(pid_) + "/" + name);
+  }
+  int Threads() const {
+    const auto tasks = std::filesystem::path("/proc") / std::to_string(pid_) / "task";
+    std::error_code error;
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator(tasks, error),
+                                          std::filesystem::directory_iterator()));
+  }
+  // Waits until the process blocks opening a named pipe for writing.
+  bool WaitUntilOpeningPipe() const {
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < deadline) {
+      if (Read("wchan") == "wait_for_partner") return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  std::optional<int> WaitForExit(std::chrono::seconds limit) {
+    const auto deadline = Clock::now() + limit;
+    int status = 0;
+    while (Clock::now() < deadline) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status_;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return std::nullopt;
+  }
+  void Signal(int signal) const { kill(pid_, signal); }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+using WindowProcess = ScenarioTest;
+
+struct MapsCase {
+  const char* name;
+  std::vector<std::string> args;
+  Environment environment;
+  bool sdl;
+};
+
+// The text log is a named pipe: the program blocks opening it once its host is up, which is
+// the moment to look at what it has mapped.
+TEST_F(WindowProcess, OnlyAWindowMapsSdl) {
+  const MapsCase cases[] = {
+      {"headless", {"--headless"}, {}, false},
+      {"window", {}, {{"SDL_VIDEODRIVER", "dummy"}}, true},
+  };
+  PutStartPicture();
+  for (const MapsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto pipe = folder_ / "log.pipe";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--text-log", "log.pipe"});
+    Process process(GRAFMESS_BINARY, args, folder_, c.environment);
+    ASSERT_TRUE(process.WaitUntilOpeningPipe()) << test::ReadText(folder_ / "stderr.txt");
+    const std::string maps = process.Read("maps");
+    ASSERT_NE(maps.find("grafmess"), std::string::npos) << "not the program's maps";
+    EXPECT_EQ(maps.find("libSDL2") != std::string::npos, c.sdl);
+    EXPECT_LE(process.Threads(), 4);
+
+    const int reader = open(pipe.c_str(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    if (c.sdl) process.Signal(SIGTERM);  // a window ends when it is asked to
+    char buffer[4096];
+    while (read(reader, buffer, sizeof buffer) > 0) {
+    }
+    close(reader);
+    EXPECT_EQ(process.WaitForExit(std::chrono::seconds(20)), 0)
+        << test::ReadText(folder_ / "stderr.txt");
+  }
+}
+
+TEST_F(WindowProcess, WithoutADisplayItSaysSoAndEnds) {
+  RunOptions options;
+  options.prepare = [] {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    return true;
+  };
+  PutStartPicture();
+  const Result result = Run({}, options);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.stderr_text,
+            "grafmess: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is "
+            "set); use --headless to run without one\n");
+}
+
+TEST_F(WindowProcess, DirNamingAFileIsNotAFolder) {
+  WriteFile("chart.pcx", "not a folder");
+  const Result result = Run({"--headless", "--dir", "chart.pcx"});
+  EXPECT_EQ(result.status, 64);
+  EXPECT_EQ(result.stderr_text, "grafmess: not a folder: chart.pcx\n");
+}
+
+TEST_F(WindowProcess, AMissingStartPictureEndsWithItsLineOnStandardError) {
+  const Result result = RunScript("", {"--dir", "."});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.stderr_text, kMissingPictureLine);
+}
+
+// ---- On a virtual display ----
+
+std::string Output(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+    pclose(pipe);
+  }
+  return text;
+}
+
+bool Installed(const std::string& program) {
+  return !Output("command -v " + program).empty();
+}
+
+class VirtualDisplay : public ScenarioTest {
+ protected:
+  void SetUp() override {
+    ScenarioTest::SetUp();
+    if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "no Xvfb or xdotool";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    server_.emplace("Xvfb",
+                    std::vector<std::string>{"-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                             "1600x1200x24", "-nolisten", "tcp"},
+                    folder_, Environment{}, "xvfb.txt");
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    display_ = ":" + number;
+  }
+  void TearDown() override {
+    server_.reset();
+    ScenarioTest::TearDown();
+  }
+  // The program's visible window, "" when none appeared in time.
+  std::string WaitForWindow() {
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < deadline) {
+      const std::string id = Output("DISPLAY=" + display_ +
+                                    " xdotool search --onlyvisible --name GRAFMESS 2>/dev/null");
+      if (!id.empty()) return id.substr(0, id.find('\n'));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "";
+  }
+
+  std::optional<Process> server_;
+  std::string display_;
+};
+
+TEST_F(VirtualDisplay, OneLightWindowAndOneKeyEndsAfterAMissingStartPicture) {
+  Process program(GRAFMESS_BINARY, {"--dir", "."}, folder_,
+                  {{"DISPLAY", display_}, {"SDL_VIDEODRIVER", {}}});
+  const std::string window = WaitForWindow();
+  ASSERT_FALSE(window.empty()) << test::ReadText(folder_ / "stderr.txt");
+  const std::string maps = program.Read("maps");
+  const bool gpu = Output("ls /dev/dri 2>/dev/null").find("renderD") != std::string::npos;
+  for (const char* renderer : {"libGL", "libEGL", "llvmpipe", "swrast"}) {
+    if (!gpu) {
+      EXPECT_EQ(maps.find(renderer), std::string::npos) << renderer << " without a GPU";
+    }
+  }
+  EXPECT_LE(program.Threads(), 4);
+  // The message is on the screen once the program waits for its key.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Output("DISPLAY=" + display_ + " xdotool windowfocus --sync " + window + " key Return");
+  EXPECT_EQ(program.WaitForExit(std::chrono::seconds(10)), 2) << "one key did not end it";
+  EXPECT_EQ(test::ReadText(folder_ / "stderr.txt"), kMissingPictureLine);
+}
+
+}  // namespace
+}  // namespace scenario
