@@ -207,6 +207,34 @@ void WriteWebpFile(const std::filesystem::path& path, const RgbPicture& picture)
   WebPFree(out);
 }
 
+void WriteAnimatedWebpFile(const std::filesystem::path& path, const RgbPicture& picture) {
+  WriteWebpFile(path, picture);
+  const std::vector<uint8_t> still = test::ReadBytes(path);
+  const auto chunk = [](const char* fourcc, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> out(fourcc, fourcc + 4);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(data.size() >> (8 * i)));
+    out.insert(out.end(), data.begin(), data.end());
+    if (data.size() % 2 != 0) out.push_back(0);
+    return out;
+  };
+  const auto u24 = [](std::vector<uint8_t>& out, int v) {
+    for (int i = 0; i < 3; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  std::vector<uint8_t> canvas = {0x02, 0, 0, 0};  // the animation flag
+  u24(canvas, picture.width - 1), u24(canvas, picture.height - 1);
+  // The first frame at the canvas's top-left, 100 ms, holding the still picture's bitstream.
+  std::vector<uint8_t> frame;
+  u24(frame, 0), u24(frame, 0), u24(frame, picture.width - 1), u24(frame, picture.height - 1);
+  u24(frame, 100), frame.push_back(0);
+  frame.insert(frame.end(), still.begin() + 12, still.end());
+  std::vector<uint8_t> body = {'W', 'E', 'B', 'P'};
+  for (const auto& part :
+       {chunk("VP8X", canvas), chunk("ANIM", {255, 255, 255, 255, 0, 0}), chunk("ANMF", frame)}) {
+    body.insert(body.end(), part.begin(), part.end());
+  }
+  test::WriteBytes(path, chunk("RIFF", body));
+}
+
 void WritePdfFile(const std::filesystem::path& path, int width_pt, int height_pt) {
   // The squares of TestPicture, in PDF's coordinates (origin at the bottom left).
   const int w = width_pt, h = height_pt;

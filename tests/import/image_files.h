@@ -35,6 +35,8 @@ void WriteTiffFile(const std::filesystem::path& path, const RgbPicture& picture,
 void WriteBmpFile(const std::filesystem::path& path, const RgbPicture& picture);
 void WriteGifFile(const std::filesystem::path& path, const RgbPicture& picture);
 void WriteWebpFile(const std::filesystem::path& path, const RgbPicture& picture);
+// An animation of one frame, the still picture's bitstream in an animation container.
+void WriteAnimatedWebpFile(const std::filesystem::path& path, const RgbPicture& picture);
 // A one-page PDF of `width_pt` x `height_pt` points with the same two squares, written by hand.
 void WritePdfFile(const std::filesystem::path& path, int width_pt, int height_pt);
 

@@ -163,6 +163,7 @@ const Writer kTiff = [](const auto& p) { WriteTiffFile(p, kPicture); };
 const Writer kBmp = [](const auto& p) { WriteBmpFile(p, kPicture); };
 const Writer kGif = [](const auto& p) { WriteGifFile(p, kPicture); };
 const Writer kWebp = [](const auto& p) { WriteWebpFile(p, kPicture); };
+const Writer kAnimatedWebp = [](const auto& p) { WriteAnimatedWebpFile(p, kPicture); };
 const Writer kPdf = [](const auto& p) { WritePdfFile(p, 800, 600); };
 const Writer kPcx256 = [](const auto& p) { test::WriteBytes(p, Pcx256(kPicture)); };
 
@@ -174,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Format{"CmykJpeg", "print.jpg", kCmykJpeg, {}},
                     Format{"Tiff", "scan.tif", kTiff, {}}, Format{"Bmp", "paint.bmp", kBmp, {}},
                     Format{"Gif", "anim.gif", kGif, {}}, Format{"Webp", "web.webp", kWebp, {}},
+                    Format{"AnimatedWebp", "moving.webp", kAnimatedWebp, {}},
                     Format{"Pdf", "paper.pdf", kPdf, {"--page-dpi", "72"}},
                     Format{"Pcx256", "big.pcx", kPcx256, {}}),
     [](const testing::TestParamInfo<Format>& param) { return std::string(param.param.name); });
@@ -542,6 +544,17 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {},
             "more than 100 megapixels"},
+        BadInput{"WebpAnimationBomb",
+                 "bomb.webp",
+                 [](const auto& p) {
+                   // The first frame stays small; the canvas claims 16384 pixels square.
+                   WriteAnimatedWebpFile(p, kPicture);
+                   auto bytes = test::ReadBytes(p);
+                   for (const size_t at : {24, 27}) bytes[at] = 0xFF, bytes[at + 1] = 0x3F;
+                   test::WriteBytes(p, bytes);
+                 },
+                 {},
+                 "more than 100 megapixels"},
         BadInput{"JpegOfManyScans", "scans.jpg", WriteJpegOfManyScans, {}, "scans"},
         BadInput{"CornersOutside",
                  "chart.png",
