@@ -68,6 +68,10 @@ TEST(ManualText, FitsTheScreenInCodePage437AndStartsEveryChapterOnAPage) {
       ++chapters;
       EXPECT_EQ(i % hw::kManualPageLines, 0u) << text;
     }
+    // A section title never stands alone at the foot of a page, its text on the next one.
+    if (lines[i].heading) {
+      EXPECT_NE(i % hw::kManualPageLines, hw::kManualPageLines - 1u) << text;
+    }
   }
   EXPECT_EQ(chapters, 10);
   EXPECT_EQ(lines[0].text, "GRAFMESS V1.0 - Handbuch");

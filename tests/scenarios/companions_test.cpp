@@ -36,6 +36,17 @@ TEST_F(Companions, IntroductionShowsItsTextAndAKeyReturnsToThePictureAndMenu) {
     EXPECT_TRUE(HasLineContaining(result, text)) << text;
   }
   EXPECT_TRUE(HasLine(result, "tty  Eine beliebige Taste führt zurück zu GRAFMESS."));
+  // Every row of the frame closes at the same column: no text runs over its right edge.
+  int frame_rows = 0;
+  for (const std::string& line : result.log) {
+    if (!line.starts_with("tty ║")) continue;
+    ++frame_rows;
+    const auto columns = std::count_if(line.begin(), line.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    });
+    EXPECT_TRUE(line.ends_with(" ║") && columns == 4 + 72) << line;
+  }
+  EXPECT_GT(frame_rows, 15);
   EXPECT_EQ(CountLines(result, "0 4 ≡"), 2) << "the menu bar is drawn again after the key";
   const hw::Frame frame = Screenshot();
   EXPECT_EQ(frame.width, 640);

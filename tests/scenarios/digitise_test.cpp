@@ -16,6 +16,7 @@
 #include "digitise/calibration.h"
 #include "digitise/points_table.h"
 #include "digitise/transform.h"
+#include "hw/handbuch.h"
 #include "scenario.h"
 #include "support/case_name.h"
 #include "support/log_lines.h"
@@ -195,6 +196,29 @@ TEST_F(DigitiseScenario, MeasuredPointsAreSavedByteForByteAsTheTable) {
 // The listing, the points table and the save's scratch file are hard links to a file outside
 // the folder: the program's files are written as files of their own, and the outside file
 // stays as it was.
+// The manual shows the table of a measuring run on LINEAR.PCX byte for byte, with "·" for each
+// blank; the program must write exactly that.
+TEST_F(DigitiseScenario, TheManualsTableExampleIsWhatTheProgramWrites) {
+  const Sample s = LoadSample("LINEAR");
+  const std::vector<SamplePoint> two = {{112, 293}, {280, 151}};
+  const Result result = RunScript(std::string(kChooseChart) + Calibrate(s) + Measure(two) +
+                                  "type messung1\nkey Enter\nkey Enter\n");
+  ASSERT_EQ(result.status, 0) << result.stderr_text;
+  const std::string table = ReadFolderFile("MESSUNG1.DAT");
+  const std::string manual(hw::ManualText());
+  EXPECT_NE(manual.find("genau diese " + std::to_string(table.size()) + " Bytes"), manual.npos);
+  std::string shown;
+  for (size_t at = 0; at < table.size();) {
+    const size_t end = table.find("\r\n", at);
+    ASSERT_NE(end, table.npos) << "every line ends with CR LF";
+    std::string line = table.substr(at, end - at);
+    for (size_t blank; (blank = line.find(' ')) != line.npos;) line.replace(blank, 1, "·");
+    shown += "   " + line + "\n";
+    at = end + 2;
+  }
+  EXPECT_NE(manual.find("\n\n" + shown + "\n"), manual.npos) << shown;
+}
+
 TEST_F(DigitiseScenario, FilesLinkedToAnOutsideFileNeverWriteIntoIt) {
   const Sample s = LoadSample("LINEAR");
   const std::filesystem::path victim = folder_.string() + "_victim.txt";
