@@ -49,28 +49,31 @@ RgbPicture TestPicture(int width, int height) {
   return picture;
 }
 
-void WritePngFile(const std::filesystem::path& path, const RgbPicture& picture) {
+namespace {
+
+// libpng's simplified writer, for the picture's size in any of its sample formats.
+void WritePngSamples(const std::filesystem::path& path, const RgbPicture& picture,
+                     png_uint_32 format, const void* samples) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(picture.width);
   image.height = static_cast<png_uint_32>(picture.height);
-  image.format = PNG_FORMAT_RGB;
-  if (png_image_write_to_file(&image, path.c_str(), 0, picture.rgb.data(), 0, nullptr) == 0) {
+  image.format = format;
+  if (png_image_write_to_file(&image, path.c_str(), 0, samples, 0, nullptr) == 0) {
     throw std::runtime_error("cannot write " + path.string());
   }
+}
+
+}  // namespace
+
+void WritePngFile(const std::filesystem::path& path, const RgbPicture& picture) {
+  WritePngSamples(path, picture, PNG_FORMAT_RGB, picture.rgb.data());
 }
 
 void WritePng16File(const std::filesystem::path& path, const RgbPicture& picture) {
   std::vector<uint16_t> samples(picture.rgb.begin(), picture.rgb.end());
   for (uint16_t& v : samples) v = static_cast<uint16_t>(v * 257);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
-  image.format = PNG_FORMAT_LINEAR_RGB;
-  if (png_image_write_to_file(&image, path.c_str(), 0, samples.data(), 0, nullptr) == 0) {
-    throw std::runtime_error("cannot write " + path.string());
-  }
+  WritePngSamples(path, picture, PNG_FORMAT_LINEAR_RGB, samples.data());
 }
 
 void WritePngWithAlpha(const std::filesystem::path& path, const RgbPicture& picture,
@@ -80,14 +83,7 @@ void WritePngWithAlpha(const std::filesystem::path& path, const RgbPicture& pict
     rgba.insert(rgba.end(),
                 {picture.rgb[3 * i], picture.rgb[3 * i + 1], picture.rgb[3 * i + 2], alpha[i]});
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
-  image.format = PNG_FORMAT_RGBA;
-  if (png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) == 0) {
-    throw std::runtime_error("cannot write " + path.string());
-  }
+  WritePngSamples(path, picture, PNG_FORMAT_RGBA, rgba.data());
 }
 
 // The APP1 payload of an EXIF block with only the orientation tag (little-endian TIFF).
