@@ -38,6 +38,7 @@ void WebHost::Start() {
   last_yield_ms_ = start_ms_;
   button_down_poll_ = button_up_poll_ = -kShortestClickPolls;
   presented_ = hw::Frame{};
+  presented_changes_.reset();
 }
 
 void WebHost::Poll(hw::Pc& pc) {
@@ -151,13 +152,18 @@ void WebHost::Present(hw::Pc& pc, bool force) {
   const double interval_ms = idle_polls_ >= kIdlePolls ? kIdlePresentMs : kPresentMs;
   if (!force && now - last_present_ms_ < interval_ms) return;
   last_present_ms_ = now;
-  pc.Render(frame_);
-  frame_w_ = frame_.width;
-  frame_h_ = frame_.height;
   const bool pointer = pc.mouse().pointer_visible();
   const bool pointer_same =
       pointer == presented_pointer_ &&
       (!pointer || (pc.mouse().x() == presented_x_ && pc.mouse().y() == presented_y_));
+  // The PC counts every change to what it shows: while the count stands still there is nothing
+  // to render, which keeps an idle tab from redrawing the screen ten times a second.
+  const uint64_t changes = pc.display_changes();
+  if (pointer_same && presented_changes_ == changes) return;
+  presented_changes_ = changes;
+  pc.Render(frame_);
+  frame_w_ = frame_.width;
+  frame_h_ = frame_.height;
   if (pointer_same && frame_.width == presented_.width && frame_.height == presented_.height &&
       frame_.rgb == presented_.rgb) {
     return;

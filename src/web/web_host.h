@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 #include "hw/pc.h"
 #include "web/browser_folder.h"
@@ -49,8 +50,9 @@ class WebHost : public hw::Host {
   int frame_w_ = 640, frame_h_ = 480;
   int mouse_x_ = -1, mouse_y_ = -1;
 
-  hw::Frame frame_;      // the screen as rendered last
-  hw::Frame presented_;  // what the canvas shows, without the pointer
+  hw::Frame frame_;                            // the screen as rendered last
+  hw::Frame presented_;                        // what the canvas shows, without the pointer
+  std::optional<uint64_t> presented_changes_;  // the PC's display count when it was rendered
   bool presented_pointer_ = false;
   int presented_x_ = -1, presented_y_ = -1;
   std::vector<uint8_t> rgba_;
