@@ -46,9 +46,12 @@ bool StatAt(int dir_fd, const std::string& name, HostFile& file) {
   return true;
 }
 
-Folder::Folder(const std::filesystem::path& path, bool watch) {
-  fd_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0 || !watch) return;
+Folder::Folder(const std::filesystem::path& path, bool watch)
+    : fd_(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), watch_wanted_(watch) {}
+
+void Folder::Watch() {
+  watch_wanted_ = false;
+  if (fd_ < 0) return;
   inotify_fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (inotify_fd_ < 0) return;
   // Through the descriptor, so that the watch is on the folder that was opened.
@@ -92,6 +95,16 @@ void Folder::Refresh() {
   if (!scanned_) {
     Rescan();
     return;
+  }
+  // A watch makes the kernel pause for a while when it ends, with or without an explicit close,
+  // so a run that reads the listing once never sets one up. Set up on the second read, it has
+  // seen nothing of the time before: that read scans anew.
+  if (watch_wanted_) {
+    Watch();
+    if (inotify_fd_ >= 0) {
+      Rescan();
+      return;
+    }
   }
   if (inotify_fd_ < 0) {
     if (FolderTimeMoved()) Rescan();

@@ -36,7 +36,8 @@ struct HostFile {
 // The folder, held open from the start, so that a folder put in its place later (a link to
 // somewhere else) never receives a file. Its listing is read once and then kept: the drive's
 // own changes update it, and changes from outside are seen through inotify (or, where that is
-// not to be had, the folder's modification time) before the listing is next read. A file keeps
+// not to be had, the folder's modification time) before the listing is next read. The listing
+// is read anew until inotify watches the folder, from its second read on. A file keeps
 // its DOS name while it stays; a new one gets a name around those that stay.
 class Folder {
  public:
@@ -57,6 +58,7 @@ class Folder {
 
  private:
   void Refresh();
+  void Watch();
   bool DrainEvents(std::unordered_set<std::string>& names);
   bool FolderTimeMoved();
   void Rescan();
@@ -67,6 +69,7 @@ class Folder {
 
   int fd_ = -1;
   int inotify_fd_ = -1;
+  bool watch_wanted_ = true;
   bool scanned_ = false;
   timespec folder_time_{};
   bool folder_time_racy_ = true;

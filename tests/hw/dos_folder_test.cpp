@@ -43,6 +43,28 @@ TEST_F(DosFolderTest, ChangesFromOutsideAreSeenByTheNextCall) {
   EXPECT_EQ(entry.attributes & hw::kAttrReadOnly, hw::kAttrReadOnly);
 }
 
+// The inotify descriptors this process holds.
+int Watches() {
+  int count = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(fd.path(), error) == "anon_inode:inotify") ++count;
+  }
+  return count;
+}
+
+// Ending a watch costs a pause in the kernel: a run that reads the listing once sets up none,
+// and what changes before the watch is set up is still seen.
+TEST_F(DosFolderTest, OnlyASecondReadSetsUpAWatch) {
+  folder.Write("A.PCX", "a");
+  const int before = Watches();
+  EXPECT_EQ(drive.Listing(), (Pairs{{"A.PCX", "A.PCX"}}));
+  EXPECT_EQ(Watches(), before);
+  folder.Write("B.PCX", "b");
+  EXPECT_EQ(drive.Listing(), (Pairs{{"A.PCX", "A.PCX"}, {"B.PCX", "B.PCX"}}));
+  EXPECT_EQ(Watches(), before + 1);
+}
+
 TEST_F(DosFolderTest, AliasesStayWhileOtherFilesComeAndGo) {
   folder.Write("messung 1.pcx", "1");
   folder.Write("messung 2.pcx", "2");
