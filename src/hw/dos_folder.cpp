@@ -26,6 +26,7 @@ constexpr uint32_t kWatchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_M
 // A folder time this close to the moment of a scan may still change within the same tick of
 // the file system's clock, so it proves nothing until it is older.
 constexpr time_t kRacySeconds = 2;
+constexpr uint64_t kEntriesBeforeWatch = 4096;
 
 }  // namespace
 
@@ -96,10 +97,15 @@ void Folder::Refresh() {
     Rescan();
     return;
   }
-  // A watch makes the kernel pause for a while when it ends, with or without an explicit close,
-  // so a run that reads the listing once never sets one up. Set up on the second read, it has
-  // seen nothing of the time before: that read scans anew.
+  // Until the folder is watched, every read scans it anew. Ending a watch makes the kernel pause
+  // 10-25 ms, closed or not, about what scanning some thousands of entries costs; so the watch
+  // is set up only once the scans have come to that, and a short run never pays for it. Set up
+  // now, it has seen nothing of the time before: this read scans anew.
   if (watch_wanted_) {
+    if (scanned_entries_ < kEntriesBeforeWatch) {
+      Rescan();
+      return;
+    }
     Watch();
     if (inotify_fd_ >= 0) {
       Rescan();
@@ -169,6 +175,7 @@ void Folder::Rescan() {
   while (dir) {
     const dirent* entry = readdir(dir.get());
     if (entry == nullptr) break;
+    ++scanned_entries_;
     HostFile file;
     if (StatAt(fd_, entry->d_name, file)) present.emplace(file.host_name, std::move(file));
   }
