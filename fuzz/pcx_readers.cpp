@@ -8,14 +8,17 @@
 #include <fstream>
 #include <string>
 
+#include "gfx/module_state.h"
 #include "gfx/screen.h"
 #include "gfx/ui_config.h"
 #include "hw/keyboard.h"
 #include "hw/pc.h"
 #include "picture/grafmess.h"
+#include "picture/module_state.h"
 #include "picture/pcx_decoders.h"
 #include "picture/pcxheadr.h"
 #include "picture/scrtools.h"
+#include "ui/module_state.h"
 
 namespace fuzzing {
 namespace {
@@ -102,15 +105,17 @@ void RunPcxReaders(std::span<const uint8_t> file) {
     out.write(reinterpret_cast<const char*>(file.data()),
               static_cast<std::streamsize>(file.size()));
   }
-  // One machine serves every input: each run starts it over with a mode set and an empty
-  // keyboard, which is all the readers depend on.
+  // One machine serves every input: each run starts it over with a mode set, an empty
+  // keyboard and the modules' state as a fresh run has it, so a finding replays alone.
   static ScriptedHost host;
   static hw::Pc pc(FolderConfig(), &host);
   host.Restart();
   pc.keyboard().Clear();
   pc.SetEndingStatus(0);
   hw::MachineScope scope(pc);
-  gfx::UiConfig().fill(0);
+  gfx::ResetModuleState();
+  ui::ResetModuleState();
+  picture::ResetModuleState();
   gfx::UiConfig(gfx::kCellHeight) = 16;
   gfx::UiConfig(gfx::kDisplayCode) = 8;
   gfx::SetVideoMode(0x12);

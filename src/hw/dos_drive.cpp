@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 
+#include "hw/companion.h"
 #include "hw/dos_folder.h"
 #include "hw/dos_names.h"
 
@@ -64,6 +66,60 @@ DosError TakeOver(int fd, const dos::HostFile& replaced) {
   return DosError::kNone;
 }
 
+// The regular file at `name` as a write-back knows it again: device, inode and birth time.
+std::optional<DosFileId> IdentityAt(int dir_fd, const std::string& name) {
+  DosFileId id{name};
+#ifdef STATX_BTIME
+  struct statx info {};
+  if (statx(dir_fd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME,
+            &info) != 0 ||
+      !S_ISREG(info.stx_mode)) {
+    return std::nullopt;
+  }
+  id.device = makedev(info.stx_dev_major, info.stx_dev_minor);
+  id.inode = info.stx_ino;
+  if (info.stx_mask & STATX_BTIME) {
+    id.born = info.stx_btime.tv_sec * int64_t{1000000000} + info.stx_btime.tv_nsec;
+  }
+#else
+  struct stat info {};
+  if (fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
+    return std::nullopt;
+  }
+  id.device = info.st_dev;
+  id.inode = info.st_ino;
+#endif
+  return id;
+}
+
+bool SameFile(const std::optional<DosFileId>& found, const DosFileId& expected) {
+  return found && found->device == expected.device && found->inode == expected.inode &&
+         found->born == expected.born;
+}
+
+// Puts `source` in the place of `target` only if the file standing there at that moment is
+// `expected`: the two names are exchanged in one step, the file that came out is checked, and
+// put back when it is another one; otherwise the name `source`, now the old file, is removed.
+// Nullopt where the file system cannot exchange names.
+std::optional<DosError> ExchangeOnto(int dir_fd, const std::string& source,
+                                     const std::string& target, const DosFileId& expected) {
+#ifdef RENAME_EXCHANGE
+  if (renameat2(dir_fd, source.c_str(), dir_fd, target.c_str(), RENAME_EXCHANGE) != 0) {
+    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) return std::nullopt;
+    return dos::ErrorOf(errno, DosError::kAccessDenied);  // gone: file not found
+  }
+  if (!SameFile(IdentityAt(dir_fd, source), expected)) {
+    renameat2(dir_fd, source.c_str(), dir_fd, target.c_str(), RENAME_EXCHANGE);
+    return DosError::kFileNotFound;
+  }
+  unlinkat(dir_fd, source.c_str(), 0);
+  return DosError::kNone;
+#else
+  (void)dir_fd, (void)source, (void)target, (void)expected;
+  return std::nullopt;
+#endif
+}
+
 int AccessFlags(DosAccess access) {
   switch (access) {
     case DosAccess::kRead:
@@ -91,6 +147,7 @@ DosDrive::~DosDrive() {
 
 DosError DosDrive::Open(std::string_view name, DosAccess access, int& handle) {
   if (!IsValidDosName(name)) return DosError::kInvalidName;
+  if (IsCompanion(name) && access != DosAccess::kRead) return DosError::kAccessDenied;
   const auto file = listing_->Find(name);
   if (!file) return DosError::kFileNotFound;
   if (file->read_only && access != DosAccess::kRead) return DosError::kAccessDenied;
@@ -103,11 +160,14 @@ DosError DosDrive::Create(std::string_view name, int& handle) {
     fail_creates_ = false;
     return DosError::kAccessDenied;
   }
+  if (IsCompanion(name)) return DosError::kAccessDenied;
   // A file that already holds the name is replaced, so no second file of that name appears.
   const auto existing = listing_->Find(name);
   if (existing && existing->read_only) return DosError::kAccessDenied;
-  const std::string host_name = existing ? existing->host_name : dos::HostNameOf(dos::Upper(name));
-  if (OccupiedByNonRegular(listing_->fd(), host_name)) return DosError::kAccessDenied;
+  const std::string host_name = existing ? existing->host_name : NewHostName(name);
+  if (host_name.empty() || OccupiedByNonRegular(listing_->fd(), host_name)) {
+    return DosError::kAccessDenied;
+  }
   return PutNewFile(host_name, existing ? &*existing : nullptr, handle);
 }
 
@@ -117,7 +177,7 @@ DosError DosDrive::CreateNew(std::string_view name, int& handle) {
     fail_creates_ = false;
     return DosError::kAccessDenied;
   }
-  if (listing_->Find(name)) return DosError::kFileExists;
+  if (IsCompanion(name) || listing_->Find(name)) return DosError::kFileExists;
   if (!FreeHandle()) return DosError::kTooManyOpenFiles;
   const std::string host_name = dos::HostNameOf(dos::Upper(name));
   const int fd = openat(listing_->fd(), host_name.c_str(),
@@ -138,6 +198,11 @@ DosError DosDrive::PutNewFile(const std::string& host_name, const dos::HostFile*
   std::string scratch;
   int fd = -1;
   DosError error = MakeScratchFile(dir_fd, scratch, fd);
+  // A folder that takes no new file (no write permission, no inode left) may still let its files
+  // be written: one that no other link shares is emptied in place, as DOS does.
+  if ((error == DosError::kAccessDenied || error == DosError::kDiskFull) && replaced) {
+    return EmptyInPlace(host_name, handle) == DosError::kNone ? DosError::kNone : error;
+  }
   if (error != DosError::kNone) return error;
   if (replaced) error = TakeOver(fd, *replaced);
   if (error == DosError::kNone &&
@@ -151,6 +216,30 @@ DosError DosDrive::PutNewFile(const std::string& host_name, const dos::HostFile*
   }
   listing_->Touched(host_name);
   return Register(fd, host_name, handle);
+}
+
+DosError DosDrive::EmptyInPlace(const std::string& host_name, int& handle) {
+  int fd = -1;
+  const DosError error = OpenRegular(listing_->fd(), host_name, O_RDWR, fd);
+  if (error != DosError::kNone) return error;
+  if (ftruncate(fd, 0) != 0) {
+    const int error_number = errno;
+    close(fd);
+    return dos::ErrorOf(error_number, DosError::kAccessDenied);
+  }
+  listing_->Touched(host_name);
+  return Register(fd, host_name, handle);
+}
+
+std::string DosDrive::NewHostName(std::string_view dos_name) {
+  std::string host_name = dos::HostNameOf(dos::Upper(dos_name));
+  // A file that kept an alias while this name was taken is not the file of this name.
+  if (listing_->Holds(host_name)) host_name.clear();
+  return host_name;
+}
+
+bool DosDrive::IsCompanion(std::string_view name) const {
+  return companions_ && FindCompanion(dos::Upper(name)) != nullptr;
 }
 
 std::optional<int> DosDrive::FreeHandle() const {
@@ -233,15 +322,17 @@ DosError DosDrive::Close(int handle) {
   const auto it = files_.find(handle);
   if (it == files_.end()) return DosError::kInvalidHandle;
   const int result = close(it->second->fd);
+  const int error_number = errno;
   listing_->Touched(it->second->host_name);
   files_.erase(it);
   // Data that could not be written out on close is lost, which DOS reports as a full disk.
-  return result == 0 || errno == EINTR ? DosError::kNone
-                                       : dos::ErrorOf(errno, DosError::kWriteFault);
+  return result == 0 || error_number == EINTR ? DosError::kNone
+                                              : dos::ErrorOf(error_number, DosError::kWriteFault);
 }
 
 DosError DosDrive::Delete(std::string_view name) {
   if (!IsValidDosName(name)) return DosError::kInvalidName;
+  if (IsCompanion(name)) return DosError::kAccessDenied;
   const auto file = listing_->Find(name);
   if (!file) return DosError::kFileNotFound;
   if (file->read_only) return DosError::kAccessDenied;  // DOS keeps read-only files
@@ -253,10 +344,12 @@ DosError DosDrive::Delete(std::string_view name) {
 
 DosError DosDrive::Rename(std::string_view from, std::string_view to) {
   if (!IsValidDosName(from) || !IsValidDosName(to)) return DosError::kInvalidName;
+  if (IsCompanion(from) || IsCompanion(to)) return DosError::kAccessDenied;
   const auto source = listing_->Find(from);
   if (!source) return DosError::kFileNotFound;
   const auto target = listing_->Find(to);
-  const std::string target_name = target ? target->host_name : dos::HostNameOf(dos::Upper(to));
+  const std::string target_name = target ? target->host_name : NewHostName(to);
+  if (target_name.empty()) return DosError::kAccessDenied;
   if (target_name == source->host_name) return DosError::kNone;
   if (target && target->read_only) return DosError::kAccessDenied;
   return RenameOnto(source->host_name, source->inode, target_name, target ? &*target : nullptr);
@@ -266,7 +359,7 @@ std::optional<DosFileId> DosDrive::Identify(std::string_view name) {
   if (!IsValidDosName(name)) return std::nullopt;
   const auto file = listing_->Find(name);
   if (!file) return std::nullopt;
-  return DosFileId{file->host_name, file->device, file->inode};
+  return IdentityAt(listing_->fd(), file->host_name);
 }
 
 DosError DosDrive::Replace(std::string_view from, const DosFileId& target) {
@@ -274,19 +367,22 @@ DosError DosDrive::Replace(std::string_view from, const DosFileId& target) {
   const auto source = listing_->Find(from);
   if (!source) return DosError::kFileNotFound;
   dos::HostFile file;
-  if (!dos::StatAt(listing_->fd(), target.host_name, file) || file.inode != target.inode ||
-      file.device != target.device) {
+  if (!dos::StatAt(listing_->fd(), target.host_name, file) ||
+      !SameFile(IdentityAt(listing_->fd(), target.host_name), target)) {
     return DosError::kFileNotFound;
   }
   if (file.read_only) return DosError::kAccessDenied;
   if (target.host_name == source->host_name) return DosError::kNone;
-  return RenameOnto(source->host_name, source->inode, target.host_name, &file);
+  if (before_replace_) before_replace_();
+  return RenameOnto(source->host_name, source->inode, target.host_name, &file, &target);
 }
 
 // rename(2) puts the new file in place of the old one in one step; the new file first takes on
-// the owner and permissions of the one it replaces.
+// the owner and permissions of the one it replaces. With `expected`, only that very file is
+// replaced, however late another takes its place.
 DosError DosDrive::RenameOnto(const std::string& source, uint64_t source_inode,
-                              const std::string& target, const dos::HostFile* replaced) {
+                              const std::string& target, const dos::HostFile* replaced,
+                              const DosFileId* expected) {
   const int dir_fd = listing_->fd();
   if (OccupiedByNonRegular(dir_fd, target)) return DosError::kAccessDenied;
   if (replaced) {
@@ -298,11 +394,16 @@ DosError DosDrive::RenameOnto(const std::string& source, uint64_t source_inode,
     close(fd);
     if (error != DosError::kNone) return error;
   }
-  const int result = renameat(dir_fd, source.c_str(), dir_fd, target.c_str());
-  const int error_number = errno;
+  std::optional<DosError> error;
+  if (expected) error = ExchangeOnto(dir_fd, source, target, *expected);
+  if (!error) {
+    error = renameat(dir_fd, source.c_str(), dir_fd, target.c_str()) == 0
+                ? DosError::kNone
+                : dos::ErrorOf(errno, DosError::kAccessDenied);
+  }
   listing_->Touched(source);
   listing_->Touched(target);
-  return result == 0 ? DosError::kNone : dos::ErrorOf(error_number, DosError::kAccessDenied);
+  return *error;
 }
 
 std::vector<std::pair<std::string, std::string>> DosDrive::Listing() {

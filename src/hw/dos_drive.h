@@ -30,8 +30,9 @@ class DosDrive {
 
   DosError Open(std::string_view name, DosAccess access, int& handle);
   // Creates the file, or replaces the file of that name by a new, empty one with the old one's
-  // owner and permissions: nothing is ever written into an existing file, so a second link to it (a
-  // file outside the folder) never sees what the program writes.
+  // owner and permissions, so a second link to it (a file outside the folder) never sees what the
+  // program writes. Where the folder takes no new file, a file that no other link shares is
+  // emptied in place instead.
   DosError Create(std::string_view name, int& handle);
   // Creates a new file; kFileExists when anything at all holds the name.
   DosError CreateNew(std::string_view name, int& handle);
@@ -78,6 +79,8 @@ class DosDrive {
   // writes fail with kDiskFull once `budget` more bytes have been written (a full disk).
   void FailCreates(bool fail) { fail_creates_ = fail; }
   void LimitWrites(std::optional<uint64_t> budget) { write_budget_ = budget; }
+  // Runs between Replace's check of the target and the rename, as a change from outside could.
+  void BeforeReplace(std::function<void()> hook) { before_replace_ = std::move(hook); }
 
  private:
   struct OpenFile;
@@ -85,8 +88,14 @@ class DosDrive {
   DosError Adopt(const std::string& host_name, int flags, int& handle);
   DosError Register(int fd, const std::string& host_name, int& handle);
   DosError PutNewFile(const std::string& host_name, const dos::HostFile* replaced, int& handle);
+  DosError EmptyInPlace(const std::string& host_name, int& handle);
   DosError RenameOnto(const std::string& source, uint64_t source_inode, const std::string& target,
-                      const dos::HostFile* replaced);
+                      const dos::HostFile* replaced, const DosFileId* expected = nullptr);
+  // The host name of a file made under a DOS name no file holds; "" when a listed file holds that
+  // host name under another DOS name (an alias it kept).
+  std::string NewHostName(std::string_view dos_name);
+  // A name of a built-in companion program, while C:\ shows them: a read-only file.
+  bool IsCompanion(std::string_view name) const;
   void RunDir(std::string_view arguments, const std::function<void(std::string_view)>& print);
   void RunProgram(const std::string& word, const std::function<void(std::string_view)>& print,
                   Host& host, Pc& pc);
@@ -100,6 +109,7 @@ class DosDrive {
   bool fail_creates_ = false;
   bool companions_ = false;
   std::optional<uint64_t> write_budget_;
+  std::function<void()> before_replace_;
 };
 
 // Whether `name` is a valid DOS file name (8.3, valid characters, no path, drive or device).

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +28,34 @@ constexpr uint32_t kWatchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_M
 // the file system's clock, so it proves nothing until it is older.
 constexpr time_t kRacySeconds = 2;
 constexpr uint64_t kEntriesBeforeWatch = 4096;
+
+// Inotify reports only what passes through this machine's kernel: in a folder on a network or
+// user-space file system, files that another machine adds (a scanner writing to a share) would
+// never show. There the folder's time tells, as the server keeps it.
+bool WatchSeesEveryChange(int fd) {
+#ifdef __linux__
+  constexpr uint32_t kRemote[] = {
+      0x6969,      // NFS
+      0x517B,      // SMB
+      0xFF534D42,  // CIFS
+      0xFE534D42,  // SMB2
+      0x65735546,  // FUSE (sshfs, ...)
+      0x01021997,  // 9P (shares of virtual machines)
+      0x00C36400,  // Ceph
+      0x5346414F,  // AFS
+      0x01161970,  // GFS2
+      0x7461636F,  // OCFS2
+  };
+  struct statfs info {};
+  if (fstatfs(fd, &info) != 0) return false;
+  for (const uint32_t type : kRemote) {
+    if (static_cast<uint32_t>(info.f_type) == type) return false;
+  }
+#else
+  (void)fd;
+#endif
+  return true;
+}
 
 }  // namespace
 
@@ -52,7 +81,7 @@ Folder::Folder(const std::filesystem::path& path, bool watch)
 
 void Folder::Watch() {
   watch_wanted_ = false;
-  if (fd_ < 0) return;
+  if (fd_ < 0 || !WatchSeesEveryChange(fd_)) return;
   inotify_fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (inotify_fd_ < 0) return;
   // Through the descriptor, so that the watch is on the folder that was opened.

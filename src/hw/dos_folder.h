@@ -36,12 +36,13 @@ struct HostFile {
 // The folder, held open from the start, so that a folder put in its place later (a link to
 // somewhere else) never receives a file. Its listing is read once and then kept: the drive's
 // own changes update it, and changes from outside are seen through inotify (or, where that is
-// not to be had, the folder's modification time) before the listing is next read. Until the
-// scans have seen some thousands of entries, each read scans anew instead of setting up a watch. A
-// file keeps its DOS name while it stays; a new one gets a name around those that stay.
+// not to be had, the folder's modification time) before the listing is next read. Until its
+// scans have seen some thousands of entries, each read scans anew instead of setting up a watch.
+// A file keeps its DOS name while it stays; a new one gets a name around those that stay.
 class Folder {
  public:
-  // Without `watch` (or where inotify is not to be had) only the folder's time tells changes.
+  // Without `watch` (or where inotify is not to be had, or cannot see every change, as on a
+  // network file system) only the folder's time tells changes.
   explicit Folder(const std::filesystem::path& path, bool watch = true);
   ~Folder();
   Folder(const Folder&) = delete;
@@ -53,6 +54,11 @@ class Folder {
   const std::vector<HostFile>& Files();
   // The file a valid DOS name stands for, looked up without regard to case.
   std::optional<HostFile> Find(std::string_view dos_name);
+  // Whether a listed file has this host name.
+  bool Holds(const std::string& host_name) {
+    Refresh();
+    return by_host_.contains(host_name);
+  }
   // The drive changed what stands at this host name (made, replaced, removed or wrote it).
   void Touched(const std::string& host_name);
 

@@ -145,6 +145,9 @@ inline constexpr uint8_t kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrSystem =
 struct DosFileId {
   std::string host_name;
   uint64_t device = 0, inode = 0;
+  // Nanoseconds since 1970 where the file system keeps when a file was made, else 0: a file
+  // made after another was removed often gets its inode number.
+  int64_t born = 0;
   bool operator==(const DosFileId&) const = default;
 };
 

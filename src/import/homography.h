@@ -18,9 +18,11 @@ class Homography {
   static Homography ScaleMove(double scale, Point offset);
 
   Point operator()(Point p) const {
-    const double w = m_[6] * p.x + m_[7] * p.y + m_[8];
+    const double w = Depth(p);
     return {(m_[0] * p.x + m_[1] * p.y + m_[2]) / w, (m_[3] * p.x + m_[4] * p.y + m_[5]) / w};
   }
+  // The third homogeneous coordinate of p's image: its sign tells the side of the horizon.
+  double Depth(Point p) const { return m_[6] * p.x + m_[7] * p.y + m_[8]; }
   // The transform that undoes this one.
   Homography Inverse() const;
 

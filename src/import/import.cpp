@@ -11,6 +11,8 @@ namespace import {
 namespace {
 
 constexpr int kTwoColours = 2;
+// How often a derived name is looked for again when other imports keep taking it first.
+constexpr int kNameAttempts = 100;
 
 void Tell(const ImportRequest& request, const char* stage) {
   if (request.progress) request.progress(stage);
@@ -40,11 +42,30 @@ std::vector<uint8_t> MakePicture(const ImportRequest& request, ImportResult& res
   return EncodePicture(picture.colours, picture.palette, request.colours == kTwoColours ? 1 : 4);
 }
 
+// The write under the name asked for or, for a derived name, under the next free one: another
+// import may take a name between the look at the folder and the write.
+WriteResult WriteUnderFreeName(const ImportRequest& request, const std::string& output,
+                               std::span<const uint8_t> bytes, std::string& name,
+                               std::string& error) {
+  if (!output.empty()) {
+    name = output + ".PCX";
+    return WriteFileSafely(HostPathOf(request.folder, name), bytes, request.force, error);
+  }
+  const std::string base = DerivedBaseName(request.image);
+  for (int attempt = 0;; ++attempt) {
+    name = UniquePictureName(request.folder, base);
+    const WriteResult written =
+        WriteFileSafely(HostPathOf(request.folder, name), bytes, false, error);
+    if (written != WriteResult::kExists || attempt == kNameAttempts) return written;
+  }
+}
+
 }  // namespace
 
 ImportResult ImportImage(const ImportRequest& request) {
   ImportResult result;
-  if (!request.output.empty() && !IsPictureBaseName(request.output)) {
+  const std::string output = DosBaseName(request.output);
+  if (!request.output.empty() && !IsPictureBaseName(output)) {
     result.status = ImportStatus::kBadName;
     result.reason = "--output wants 1 to 8 characters DOS allows in a file name, not \"" +
                     request.output + "\"";
@@ -62,22 +83,21 @@ ImportResult ImportImage(const ImportRequest& request) {
     result.reason = "not enough memory to decode it";
     return result;
   }
-  const std::string name = request.output.empty()
-                               ? UniquePictureName(request.folder, DerivedBaseName(request.image))
-                               : hw::dos::Upper(request.output) + ".PCX";
-  std::string error;
-  switch (WriteFileSafely(HostPathOf(request.folder, name), bytes, request.force, error)) {
+  std::string name, error;
+  const WriteResult written = WriteUnderFreeName(request, output, bytes, name, error);
+  const std::string shown = hw::dos::HostNameOf(name);
+  switch (written) {
     case WriteResult::kWritten:
       result.status = ImportStatus::kWritten;
-      result.dos_name = name;
+      result.dos_name = shown;
       break;
     case WriteResult::kExists:
       result.status = ImportStatus::kNotWritten;
-      result.reason = name + " exists; --force replaces it";
+      result.reason = shown + " exists; --force replaces it";
       break;
     case WriteResult::kFailed:
       result.status = ImportStatus::kNotWritten;
-      result.reason = "cannot write " + name + ": " + error;
+      result.reason = "cannot write " + shown + ": " + error;
       break;
   }
   return result;

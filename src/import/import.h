@@ -29,7 +29,7 @@ enum class ImportStatus { kWritten, kBadName, kUnusable, kNotWritten };
 
 struct ImportResult {
   ImportStatus status = ImportStatus::kUnusable;
-  std::string dos_name;  // NAME.PCX, once written
+  std::string dos_name;  // NAME.PCX as the host spells it (UTF-8), once written
   std::array<PixelPosition, 4> corners{};
   std::string reason;  // why not, for the message
 };

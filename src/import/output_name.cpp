@@ -1,5 +1,7 @@
 #include "import/output_name.h"
 
+#include <sys/stat.h>
+
 #include <set>
 
 #include "hw/dos_drive.h"
@@ -19,6 +21,12 @@ std::set<std::string> TakenNames(const std::filesystem::path& folder) {
   return taken;
 }
 
+// A folder or a link the drive does not list still holds the host name a new picture gets.
+bool HostNameInUse(const std::filesystem::path& folder, const std::string& dos_name) {
+  struct stat info {};
+  return lstat((folder / hw::dos::HostNameOf(dos_name)).c_str(), &info) == 0;
+}
+
 }  // namespace
 
 bool IsPictureBaseName(std::string_view name) {
@@ -26,9 +34,13 @@ bool IsPictureBaseName(std::string_view name) {
          hw::IsValidDosName(std::string(name) + std::string(kExtension));
 }
 
+std::string DosBaseName(std::string_view host_text) {
+  return hw::dos::Upper(hw::dos::DosCharsOfHost(host_text));
+}
+
 std::string DerivedBaseName(const std::filesystem::path& image) {
   std::string base;
-  for (const char c : image.stem().string()) {
+  for (const char c : hw::dos::DosCharsOfHost(image.stem().string())) {
     if (base.size() == kBaseChars) break;
     if (hw::dos::IsNameChar(static_cast<unsigned char>(c))) base += c;
   }
@@ -39,7 +51,7 @@ std::string DerivedBaseName(const std::filesystem::path& image) {
 std::string UniquePictureName(const std::filesystem::path& folder, const std::string& base) {
   const std::set<std::string> taken = TakenNames(folder);
   std::string name = base + std::string(kExtension);
-  for (unsigned n = 1; taken.contains(name); ++n) {
+  for (unsigned n = 1; taken.contains(name) || HostNameInUse(folder, name); ++n) {
     const std::string number = "~" + std::to_string(n);
     name = base.substr(0, kBaseChars - number.size()) + number + std::string(kExtension);
   }
@@ -48,7 +60,7 @@ std::string UniquePictureName(const std::filesystem::path& folder, const std::st
 
 std::filesystem::path HostPathOf(const std::filesystem::path& folder, const std::string& dos_name) {
   hw::DosDrive drive(folder);
-  return drive.HostPath(dos_name).value_or(folder / dos_name);
+  return drive.HostPath(dos_name).value_or(folder / hw::dos::HostNameOf(dos_name));
 }
 
 }  // namespace import

@@ -10,11 +10,16 @@ namespace import {
 // Whether `name` can stand before ".PCX": 1 to 8 characters DOS allows, not a device name.
 bool IsPictureBaseName(std::string_view name);
 
+// A name typed on the host (UTF-8) as upper-case DOS characters: national letters become
+// their DOS letters, any other character one no DOS name may hold.
+std::string DosBaseName(std::string_view host_text);
+
 // The first characters of an image's file name that DOS allows (up to eight, upper case),
 // from the part before its extension; "BILD" when it has none.
 std::string DerivedBaseName(const std::filesystem::path& image);
 
-// BASE.PCX when the folder holds no file of that DOS name, else BASE~1.PCX, BASE~2.PCX, ...
+// BASE.PCX when the folder holds nothing of that name (a file the drive lists, or a folder or
+// link of its host name), else BASE~1.PCX, BASE~2.PCX, ...
 // (the base cut so that the name stays within eight characters).
 std::string UniquePictureName(const std::filesystem::path& folder, const std::string& base);
 

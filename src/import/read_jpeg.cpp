@@ -11,6 +11,7 @@
 
 #include <csetjmp>
 #include <string>
+#include <vector>
 
 #include "import/orientation.h"
 #include "import/readers.h"
@@ -19,6 +20,9 @@ namespace import {
 namespace {
 
 constexpr int kApp1 = JPEG_APP0 + 1;
+// Every scan of a progressive file is a pass over the whole picture, so a small file of many
+// tiny scans costs minutes; real files have about ten.
+constexpr int kMostScans = 100;
 
 struct ErrorManager {
   jpeg_error_mgr base;
@@ -37,9 +41,18 @@ void OnMessage(j_common_ptr info, int level) {
   if (level == -1 && info->err->msg_code == JWRN_JPEG_EOF) OnError(info);
 }
 
+void OnProgress(j_common_ptr info) {
+  const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  if (decompress->input_scan_number <= kMostScans) return;
+  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+  std::snprintf(errors->message, sizeof errors->message, "more than %d scans", kMostScans);
+  std::longjmp(errors->jump, 1);
+}
+
 struct JpegDecoder {
   jpeg_decompress_struct info{};
   ErrorManager errors{};
+  jpeg_progress_mgr progress{};
   ~JpegDecoder() { jpeg_destroy_decompress(&info); }
 };
 
@@ -49,6 +62,17 @@ int OrientationOf(const jpeg_decompress_struct& info) {
       return ExifOrientation(std::span<const uint8_t>(m->data, m->data_length));
   }
   return 1;
+}
+
+// One line of CMYK samples as RGB. Files with an Adobe marker store the inks inverted (255 is
+// no ink), as the software that writes CMYK JPEGs does.
+void MixInks(std::span<const uint8_t> cmyk, bool inverted, uint8_t* rgb) {
+  for (size_t i = 0; i + 3 < cmyk.size(); i += 4, rgb += 3) {
+    const auto light = [&](size_t at) { return inverted ? unsigned{cmyk[at]} : 255u - cmyk[at]; };
+    for (size_t c = 0; c < 3; ++c) {
+      rgb[c] = static_cast<uint8_t>((light(i + c) * light(i + 3) + 127u) / 255u);
+    }
+  }
 }
 
 }  // namespace
@@ -63,20 +87,27 @@ DecodedImage ReadJpeg(std::span<const uint8_t> file) {
     throw ImportFailure(std::string("damaged or truncated JPEG image (") + d.errors.message + ")");
   }
   jpeg_create_decompress(&d.info);
+  d.progress.progress_monitor = OnProgress;
+  d.info.progress = &d.progress;
   jpeg_mem_src(&d.info, file.data(), static_cast<unsigned long>(file.size()));
   jpeg_save_markers(&d.info, kApp1, 0xFFFF);
   jpeg_read_header(&d.info, TRUE);
   CheckDimensions(d.info.image_width, d.info.image_height);
   // The saved markers live in the image's memory pool, which finishing releases.
   const int orientation = OrientationOf(d.info);
-  d.info.out_color_space = JCS_RGB;
+  // libjpeg turns no ink into light: CMYK comes as it is and is mixed here.
+  const bool inks = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
+  d.info.out_color_space = inks ? JCS_CMYK : JCS_RGB;
   jpeg_start_decompress(&d.info);
   image.width = static_cast<int>(d.info.output_width);
   image.height = static_cast<int>(d.info.output_height);
   image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+  std::vector<uint8_t> cmyk(inks ? static_cast<size_t>(image.width) * 4 : 0);
   while (d.info.output_scanline < d.info.output_height) {
-    JSAMPROW row = image.Row(static_cast<int>(d.info.output_scanline));
+    uint8_t* out = image.Row(static_cast<int>(d.info.output_scanline));
+    JSAMPROW row = inks ? cmyk.data() : out;
     jpeg_read_scanlines(&d.info, &row, 1);
+    if (inks) MixInks(cmyk, d.info.saw_Adobe_marker != 0, out);
   }
   jpeg_finish_decompress(&d.info);
   ApplyOrientation(image, orientation);

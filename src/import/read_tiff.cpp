@@ -1,5 +1,5 @@
 // TIFF through libtiff's RGBA interface: every photometric form it knows, its orientation tag
-// honoured. The first page is read.
+// honoured (turns too). The first page is read.
 #include <tiffio.h>
 
 #include <cstdarg>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "import/orientation.h"
 #include "import/readers.h"
 
 namespace import {
@@ -95,6 +96,11 @@ DecodedImage ReadTiff(std::span<const uint8_t> file) {
   char why[1024] = "";
   if (TIFFRGBAImageOK(tiff.get(), why) == 0)
     throw ImportFailure(std::string("unsupported TIFF image (") + why + ")");
+  // libtiff only flips for the tag, never turns: the rows are read as stored and turned here,
+  // with the tag's values, which are EXIF's.
+  uint16_t orientation = ORIENTATION_TOPLEFT;
+  TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ORIENTATION, &orientation);
+  TIFFSetField(tiff.get(), TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
   std::vector<uint32_t> raster(static_cast<size_t>(width) * height);
   if (TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 1) ==
           0 ||
@@ -113,6 +119,7 @@ DecodedImage ReadTiff(std::span<const uint8_t> file) {
     image.rgb[i * 3 + 1] = static_cast<uint8_t>(std::min(255u, TIFFGetG(p) + white));
     image.rgb[i * 3 + 2] = static_cast<uint8_t>(std::min(255u, TIFFGetB(p) + white));
   }
+  ApplyOrientation(image, orientation);
   return image;
 }
 

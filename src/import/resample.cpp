@@ -9,11 +9,32 @@ namespace import {
 namespace {
 
 constexpr double kWhite = 255.0;
+// A footprint wider than this many source pixels (near the horizon of a steep perspective) is
+// averaged over this many evenly spread columns or rows, so that no picture pixel costs more.
+constexpr int kMostTaps = 64;
+// Picture points this close to the horizon map to no finite source point worth reading.
+constexpr double kNearHorizon = 1e-9;
 
-// The share of source pixel i (covering [i, i + 1)) that lies in [from, to).
-double Overlap(int i, double from, double to) {
-  return std::max(0.0, std::min<double>(i + 1, to) - std::max<double>(i, from));
+// The share of the span [from, to) that lies in [lo, hi).
+double Overlap(double lo, double hi, double from, double to) {
+  return std::max(0.0, std::min(hi, to) - std::max(lo, from));
 }
+
+// The source pixels [first, last] a footprint [from, to) touches, and the step between those
+// that are read; each read pixel stands for the pixels up to the next.
+struct Taps {
+  int first = 0, last = -1, step = 1;
+  Taps(double from, double to, int size) {
+    // Clamped as doubles first: a coordinate near the horizon fits no int.
+    first = static_cast<int>(std::floor(std::clamp(from, 0.0, double(size))));
+    last = static_cast<int>(std::ceil(std::clamp(to, 0.0, double(size)))) - 1;
+    step = std::max(1, (last - first + kMostTaps) / kMostTaps);
+  }
+  // The share of [from, to) the read pixel i stands for.
+  double Weight(int i, double from, double to) const {
+    return Overlap(i, std::min(i + step, last + 1), from, to);
+  }
+};
 
 class Sampler {
  public:
@@ -24,17 +45,14 @@ class Sampler {
     const double area = (x1 - x0) * (y1 - y0);
     double sum[3] = {0, 0, 0};
     double inside = 0;
-    const int first_x = std::max(0, static_cast<int>(std::floor(x0)));
-    const int last_x = std::min(image_.width - 1, static_cast<int>(std::ceil(x1)) - 1);
-    const int first_y = std::max(0, static_cast<int>(std::floor(y0)));
-    const int last_y = std::min(image_.height - 1, static_cast<int>(std::ceil(y1)) - 1);
-    for (int y = first_y; y <= last_y; ++y) {
-      const double wy = Overlap(y, y0, y1);
+    const Taps columns(x0, x1, image_.width), rows(y0, y1, image_.height);
+    for (int y = rows.first; y <= rows.last; y += rows.step) {
+      const double wy = rows.Weight(y, y0, y1);
       const uint8_t* row = image_.Row(y);
       double line[3] = {0, 0, 0};
       double line_weight = 0;
-      for (int x = first_x; x <= last_x; ++x) {
-        const double wx = Overlap(x, x0, x1);
+      for (int x = columns.first; x <= columns.last; x += columns.step) {
+        const double wx = columns.Weight(x, x0, x1);
         const uint8_t* p = row + x * 3;
         line[0] += wx * p[0];
         line[1] += wx * p[1];
@@ -50,7 +68,9 @@ class Sampler {
 
   // Bilinear interpolation between the four pixel centres round (x, y).
   void Bilinear(double x, double y, uint8_t* out) const {
-    const double fx = x - 0.5, fy = y - 0.5;
+    // Clamped first: far outside, every neighbour is white anyway, and the cast stays defined.
+    const double fx = std::clamp(x - 0.5, -2.0, image_.width + 1.0);
+    const double fy = std::clamp(y - 0.5, -2.0, image_.height + 1.0);
     const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
     const double ax = fx - x0, ay = fy - y0;
     for (int c = 0; c < 3; ++c) {
@@ -73,17 +93,31 @@ class Sampler {
 
 std::vector<uint8_t> Resample(const DecodedImage& source, const Homography& picture_to_source) {
   constexpr int kW = kPictureWidth, kH = kPictureHeight;
-  // The source position of every pixel corner of the picture, each shared by four pixels.
+  // The source position of every pixel corner of the picture, each shared by four pixels;
+  // a corner beyond the horizon (on the other side of it than the picture's middle, which
+  // always shows the source) shows no part of the source.
+  const double front = picture_to_source.Depth({kW / 2.0, kH / 2.0}) > 0 ? 1.0 : -1.0;
   std::vector<Point> grid(static_cast<size_t>(kW + 1) * (kH + 1));
+  std::vector<bool> beyond(grid.size());
   for (int y = 0; y <= kH; ++y) {
-    for (int x = 0; x <= kW; ++x)
-      grid[static_cast<size_t>(y) * (kW + 1) + x] = picture_to_source({double(x), double(y)});
+    for (int x = 0; x <= kW; ++x) {
+      const size_t at = static_cast<size_t>(y) * (kW + 1) + x;
+      const Point p{double(x), double(y)};
+      beyond[at] = !(front * picture_to_source.Depth(p) > kNearHorizon);
+      grid[at] = picture_to_source(p);
+    }
   }
   const Sampler sampler(source);
   std::vector<uint8_t> rgb(static_cast<size_t>(kW) * kH * 3);
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
-      const Point* top = &grid[static_cast<size_t>(y) * (kW + 1) + x];
+      const size_t at = static_cast<size_t>(y) * (kW + 1) + x;
+      uint8_t* out = &rgb[(static_cast<size_t>(y) * kW + x) * 3];
+      if (beyond[at] || beyond[at + 1] || beyond[at + kW + 1] || beyond[at + kW + 2]) {
+        std::fill(out, out + 3, uint8_t{255});
+        continue;
+      }
+      const Point* top = &grid[at];
       const Point* bottom = top + (kW + 1);
       const Point q[4] = {top[0], top[1], bottom[0], bottom[1]};
       double x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
@@ -93,7 +127,6 @@ std::vector<uint8_t> Resample(const DecodedImage& source, const Homography& pict
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
       }
-      uint8_t* out = &rgb[(static_cast<size_t>(y) * kW + x) * 3];
       const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
       if (x1 - x0 <= 1 && y1 - y0 <= 1) {
         sampler.Bilinear(cx, cy, out);

@@ -250,25 +250,29 @@ TEST_F(DosDriveTest, FindFirstAndNextWithPatternsAndAttributes) {
   EXPECT_EQ(drive.FindFirst("..\\*.*", 0, entry), DosError::kInvalidName);
 }
 
-// Runs `body` in a child with its own mount namespace, where the folder is a fresh tmpfs
-// mounted with `options`; the child's exit code is body's result. Skips where mounting is
-// not allowed.
-void InMountedFolder(const std::filesystem::path& folder, const char* options,
-                     const std::function<int()>& body) {
+// Runs `body` in a child process once `enter` has set the child up (false where this machine
+// does not allow it: the test is skipped); the child's exit code is body's result, 0 when it holds.
+void InChild(const std::function<bool()>& enter, const std::function<int()>& body) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
-        mount("tmpfs", folder.c_str(), "tmpfs", 0, options) != 0) {
-      _exit(77);
-    }
-    _exit(body());
-  }
+  if (child == 0) _exit(enter() ? body() : 77);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mounts here";
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "not allowed on this machine";
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The folder as a fresh tmpfs mounted with `options`, in a mount namespace of the child's own.
+void InMountedFolder(const std::filesystem::path& folder, const char* options,
+                     const std::function<int()>& body) {
+  InChild(
+      [&] {
+        return unshare(CLONE_NEWNS) == 0 &&
+               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount("tmpfs", folder.c_str(), "tmpfs", 0, options) == 0;
+      },
+      body);
 }
 
 TEST_F(DosDriveTest, ReadOnlyFolderDeniesAccess) {
@@ -292,6 +296,26 @@ TEST_F(DosDriveTest, FullDiskReportsDiskFull) {
     const DosError error = mounted.Write(handle, Bytes(block), count);
     mounted.Close(handle);
     return error == DosError::kDiskFull && count < block.size() ? 0 : 1;
+  });
+}
+
+// With no inode left for a new file, a file of the name is emptied and written in place.
+TEST_F(DosDriveTest, AFolderWithoutFreeInodesStillRewritesItsFiles) {
+  InMountedFolder(folder.path(), "size=64k,nr_inodes=3", [&] {
+    test::WriteText(folder.path() / "TABELLE.TMP", "old table");
+    if (link((folder.path() / "TABELLE.TMP").c_str(), (folder.path() / "LINKED.TMP").c_str())) {
+      return 8;
+    }
+    hw::DosDrive mounted(folder.path());
+    int handle = -1;
+    if (mounted.Create("NEW.DAT", handle) != DosError::kDiskFull) return 1;
+    if (mounted.Create("LINKED.TMP", handle) != DosError::kDiskFull) return 6;
+    if (unlink((folder.path() / "LINKED.TMP").c_str()) != 0) return 7;
+    if (mounted.Create("TABELLE.TMP", handle) != DosError::kNone) return 2;
+    size_t count = 0;
+    if (mounted.Write(handle, Bytes("1 2 3"), count) != DosError::kNone) return 3;
+    if (mounted.Close(handle) != DosError::kNone) return 4;
+    return test::ReadText(folder.path() / "TABELLE.TMP") == "1 2 3" ? 0 : 5;
   });
 }
 
@@ -410,6 +434,97 @@ TEST_F(DosDriveTest, AFolderSwappedForALinkStillReceivesEveryFile) {
   std::filesystem::remove(folder.path());
   std::filesystem::remove(elsewhere);
   std::filesystem::rename(moved, folder.path());
+}
+
+// The file at the target's name the moment it is replaced is the one identified: a file that
+// took the name after the check, or its going, leaves the folder as it was.
+TEST_F(DosDriveTest, ReplaceChecksTheTargetAtTheMomentOfTheRename) {
+  const std::filesystem::path picture = folder.path() / "messung 1.pcx";
+  const auto other_takes_the_name = [&] {
+    folder.Write("other", "other picture");
+    std::filesystem::rename(folder.path() / "other", picture);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool other_left;
+  } cases[] = {
+      {"another file took the name", other_takes_the_name, true},
+      {"the file went", [&] { std::filesystem::remove(picture); }, false},
+      // A file made after another was removed often gets the removed one's inode number.
+      {"another file was made under the name",
+       [&] {
+         std::filesystem::remove(picture);
+         folder.Write("messung 1.pcx", "other picture");
+       },
+       true},
+  };
+  for (const auto& [what, change, other_left] : cases) {
+    folder.Write("messung 1.pcx", "one");
+    const auto one = drive.Identify("MESSUN~1.PCX");
+    ASSERT_TRUE(one) << what;
+    folder.Write("NEW.$$$", "new");
+    drive.BeforeReplace(change);
+    EXPECT_EQ(drive.Replace("NEW.$$$", *one), DosError::kFileNotFound) << what;
+    EXPECT_EQ(folder.Read("NEW.$$$"), "new") << what;
+    EXPECT_EQ(folder.Exists("messung 1.pcx"), other_left) << what;
+    if (other_left) {
+      EXPECT_EQ(folder.Read("messung 1.pcx"), "other picture") << what;
+    }
+    drive.BeforeReplace(nullptr);
+  }
+}
+
+// The companions are read-only files of the drive: no host file is made, written, renamed or
+// removed under their names, whatever the folder holds.
+TEST_F(DosDriveTest, CompanionNamesAreReadOnlyFiles) {
+  drive.ShowCompanions(true);
+  folder.Write("HANDBUCH.EXE", "host file");
+  folder.Write("A.DAT", "a");
+  int handle = -1;
+  EXPECT_EQ(drive.Create("INFOBILD.EXE", handle), DosError::kAccessDenied);
+  EXPECT_EQ(drive.Create("handbuch.exe", handle), DosError::kAccessDenied);
+  EXPECT_EQ(drive.CreateNew("INFOBILD.EXE", handle), DosError::kFileExists);
+  EXPECT_EQ(drive.Open("HANDBUCH.EXE", DosAccess::kWrite, handle), DosError::kAccessDenied);
+  EXPECT_EQ(drive.Open("HANDBUCH.EXE", DosAccess::kReadWrite, handle), DosError::kAccessDenied);
+  EXPECT_EQ(drive.Rename("A.DAT", "INFOBILD.EXE"), DosError::kAccessDenied);
+  EXPECT_EQ(drive.Rename("A.DAT", "HANDBUCH.EXE"), DosError::kAccessDenied);
+  EXPECT_EQ(drive.Rename("HANDBUCH.EXE", "B.DAT"), DosError::kAccessDenied);
+  EXPECT_EQ(drive.Delete("HANDBUCH.EXE"), DosError::kAccessDenied);
+  EXPECT_EQ(folder.Read("HANDBUCH.EXE"), "host file");
+  EXPECT_EQ(folder.Read("A.DAT"), "a");
+  EXPECT_FALSE(folder.Exists("INFOBILD.EXE"));
+  // Without the companions the names are ordinary ones.
+  drive.ShowCompanions(false);
+  EXPECT_EQ(CreateWith("INFOBILD.EXE", "i"), DosError::kNone);
+  EXPECT_EQ(folder.Read("INFOBILD.EXE"), "i");
+}
+
+// Where the folder takes no new file, a writable file of one link is emptied and written in
+// place, as before; one with a second link is still never written. The child runs without the
+// right to ignore permissions (root becomes nobody).
+TEST_F(DosDriveTest, AFolderWithoutWriteAccessStillRewritesItsOwnFiles) {
+  { std::ofstream(outside) << "victim"; }
+  folder.Write("TABELLE.TMP", "old table");
+  ASSERT_EQ(link(outside.c_str(), (folder.path() / "FILELIST.TMP").c_str()), 0);
+  for (const char* name : {"TABELLE.TMP", "FILELIST.TMP"}) {
+    ASSERT_EQ(chmod((folder.path() / name).c_str(), 0666), 0);
+  }
+  ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
+  InChild([] { return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); },
+          [&] {
+            hw::DosDrive locked(folder.path());
+            int handle = -1;
+            if (locked.Create("NEW.DAT", handle) != DosError::kAccessDenied) return 1;
+            if (locked.Create("FILELIST.TMP", handle) != DosError::kAccessDenied) return 2;
+            if (locked.Create("TABELLE.TMP", handle) != DosError::kNone) return 3;
+            size_t count = 0;
+            if (locked.Write(handle, Bytes("1 2 3"), count) != DosError::kNone) return 4;
+            if (locked.Close(handle) != DosError::kNone) return 5;
+            if (test::ReadText(folder.path() / "TABELLE.TMP") != "1 2 3") return 6;
+            return test::ReadText(outside) == "victim" && StatOf(outside).st_nlink == 2 ? 0 : 7;
+          });
+  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
 }
 
 }  // namespace

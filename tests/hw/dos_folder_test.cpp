@@ -129,6 +129,24 @@ TEST_F(DosFolderTest, NationalCapitalsAreNamesOfTheirOwn) {
   EXPECT_EQ(drive.Close(handle), hw::DosError::kNone);
 }
 
+// A host file that kept an alias while its own name was taken is not the file of that name when
+// the name comes free: making or renaming to that name never replaces it.
+TEST_F(DosFolderTest, AFileUnderAnAliasIsNotReplacedUnderItsHostName) {
+  folder.Write("bild1.dat", "first");
+  EXPECT_EQ(drive.Listing(), (Pairs{{"BILD1.DAT", "bild1.dat"}}));
+  folder.Write("BILD1.DAT", "copied in");
+  EXPECT_EQ(drive.Listing(), (Pairs{{"BILD1.DAT", "bild1.dat"}, {"BILD1~1.DAT", "BILD1.DAT"}}));
+  std::filesystem::remove(folder.path() / "bild1.dat");
+  EXPECT_EQ(drive.Listing(), (Pairs{{"BILD1~1.DAT", "BILD1.DAT"}}));
+  folder.Write("T.$$$", "table");
+  int handle = -1;
+  EXPECT_EQ(drive.Create("BILD1.DAT", handle), hw::DosError::kAccessDenied);
+  EXPECT_EQ(drive.CreateNew("BILD1.DAT", handle), hw::DosError::kFileExists);
+  EXPECT_EQ(drive.Rename("T.$$$", "BILD1.DAT"), hw::DosError::kAccessDenied);
+  EXPECT_EQ(folder.Read("BILD1.DAT"), "copied in");
+  EXPECT_EQ(folder.Read("T.$$$"), "table");
+}
+
 // Without inotify the folder's time decides: a folder time older than the scan proves the
 // listing current (a file written over in place keeps its old size there), and a change of
 // the folder brings a new scan.

@@ -13,6 +13,7 @@
 #include <tiffio.h>
 #include <webp/encode.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
@@ -98,10 +99,23 @@ std::vector<uint8_t> ExifOrientationBlock(int orientation) {
           0,    0,    0,   0,   0, 0, 0};  // no next IFD
 }
 
+// One row as CMYK, stored inverted as the Adobe marker libjpeg writes for CMYK says: 255 is
+// no ink.
+void InksOf(const uint8_t* rgb, int width, std::vector<uint8_t>& line) {
+  for (int x = 0; x < width; ++x, rgb += 3) {
+    const int brightest = std::max({rgb[0], rgb[1], rgb[2]});
+    for (int c = 0; c < 3; ++c) {
+      line[x * 4 + c] = static_cast<uint8_t>(brightest == 0 ? 0 : rgb[c] * 255 / brightest);
+    }
+    line[x * 4 + 3] = static_cast<uint8_t>(brightest);
+  }
+}
+
 void WriteJpegFile(const std::filesystem::path& path, const RgbPicture& picture, int quality,
-                   int exif_orientation) {
+                   int exif_orientation, JpegForm form) {
   FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) throw std::runtime_error("cannot write " + path.string());
+  const bool cmyk = form == JpegForm::kCmyk;
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -109,18 +123,21 @@ void WriteJpegFile(const std::filesystem::path& path, const RgbPicture& picture,
   jpeg_stdio_dest(&info, out);
   info.image_width = static_cast<JDIMENSION>(picture.width);
   info.image_height = static_cast<JDIMENSION>(picture.height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
+  info.input_components = cmyk ? 4 : 3;
+  info.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
+  if (form == JpegForm::kProgressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   if (exif_orientation != 0) {
     const std::vector<uint8_t> exif = ExifOrientationBlock(exif_orientation);
     jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
   }
+  std::vector<uint8_t> inks(static_cast<size_t>(picture.width) * 4);
   while (info.next_scanline < info.image_height) {
     auto* row = const_cast<JSAMPROW>(
         &picture.rgb[static_cast<size_t>(info.next_scanline) * picture.width * 3]);
+    if (cmyk) InksOf(row, picture.width, inks), row = inks.data();
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);
@@ -128,7 +145,7 @@ void WriteJpegFile(const std::filesystem::path& path, const RgbPicture& picture,
   std::fclose(out);
 }
 
-void WriteTiffFile(const std::filesystem::path& path, const RgbPicture& picture) {
+void WriteTiffFile(const std::filesystem::path& path, const RgbPicture& picture, int orientation) {
   TIFF* tiff = TIFFOpen(path.c_str(), "w");
   if (tiff == nullptr) throw std::runtime_error("cannot write " + path.string());
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, picture.width);
@@ -139,6 +156,7 @@ void WriteTiffFile(const std::filesystem::path& path, const RgbPicture& picture)
   TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
   TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
+  if (orientation != 0) TIFFSetField(tiff, TIFFTAG_ORIENTATION, orientation);
   for (int y = 0; y < picture.height; ++y) {
     auto* row = const_cast<uint8_t*>(&picture.rgb[static_cast<size_t>(y) * picture.width * 3]);
     TIFFWriteScanline(tiff, row, static_cast<uint32_t>(y), 0);
@@ -187,6 +205,34 @@ void WriteWebpFile(const std::filesystem::path& path, const RgbPicture& picture)
   if (size == 0) throw std::runtime_error("cannot encode " + path.string());
   test::WriteBytes(path, std::vector<uint8_t>(out, out + size));
   WebPFree(out);
+}
+
+void WriteAnimatedWebpFile(const std::filesystem::path& path, const RgbPicture& picture) {
+  WriteWebpFile(path, picture);
+  const std::vector<uint8_t> still = test::ReadBytes(path);
+  const auto chunk = [](const char* fourcc, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> out(fourcc, fourcc + 4);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(data.size() >> (8 * i)));
+    out.insert(out.end(), data.begin(), data.end());
+    if (data.size() % 2 != 0) out.push_back(0);
+    return out;
+  };
+  const auto u24 = [](std::vector<uint8_t>& out, int v) {
+    for (int i = 0; i < 3; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  std::vector<uint8_t> canvas = {0x02, 0, 0, 0};  // the animation flag
+  u24(canvas, picture.width - 1), u24(canvas, picture.height - 1);
+  // The first frame at the canvas's top-left, 100 ms, holding the still picture's bitstream.
+  std::vector<uint8_t> frame;
+  u24(frame, 0), u24(frame, 0), u24(frame, picture.width - 1), u24(frame, picture.height - 1);
+  u24(frame, 100), frame.push_back(0);
+  frame.insert(frame.end(), still.begin() + 12, still.end());
+  std::vector<uint8_t> body = {'W', 'E', 'B', 'P'};
+  for (const auto& part :
+       {chunk("VP8X", canvas), chunk("ANIM", {255, 255, 255, 255, 0, 0}), chunk("ANMF", frame)}) {
+    body.insert(body.end(), part.begin(), part.end());
+  }
+  test::WriteBytes(path, chunk("RIFF", body));
 }
 
 void WritePdfFile(const std::filesystem::path& path, int width_pt, int height_pt) {

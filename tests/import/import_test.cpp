@@ -9,7 +9,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "image_files.h"
@@ -152,19 +155,27 @@ using Writer = std::function<void(const std::filesystem::path&)>;
 const Writer kPng = [](const auto& p) { WritePngFile(p, kPicture); };
 const Writer kPng16 = [](const auto& p) { WritePng16File(p, kPicture); };
 const Writer kJpeg = [](const auto& p) { WriteJpegFile(p, kPicture); };
+const Writer kCmykJpeg = [](const auto& p) { WriteJpegFile(p, kPicture, 95, 0, JpegForm::kCmyk); };
+const Writer kProgressiveJpeg = [](const auto& p) {
+  WriteJpegFile(p, kPicture, 95, 0, JpegForm::kProgressive);
+};
 const Writer kTiff = [](const auto& p) { WriteTiffFile(p, kPicture); };
 const Writer kBmp = [](const auto& p) { WriteBmpFile(p, kPicture); };
 const Writer kGif = [](const auto& p) { WriteGifFile(p, kPicture); };
 const Writer kWebp = [](const auto& p) { WriteWebpFile(p, kPicture); };
+const Writer kAnimatedWebp = [](const auto& p) { WriteAnimatedWebpFile(p, kPicture); };
 const Writer kPdf = [](const auto& p) { WritePdfFile(p, 800, 600); };
 const Writer kPcx256 = [](const auto& p) { test::WriteBytes(p, Pcx256(kPicture)); };
 
 INSTANTIATE_TEST_SUITE_P(
     Import, EveryFormat,
     testing::Values(Format{"Png", "chart.png", kPng, {}}, Format{"Png16", "deep.png", kPng16, {}},
-                    Format{"Jpeg", "photo.jpg", kJpeg, {}}, Format{"Tiff", "scan.tif", kTiff, {}},
-                    Format{"Bmp", "paint.bmp", kBmp, {}}, Format{"Gif", "anim.gif", kGif, {}},
-                    Format{"Webp", "web.webp", kWebp, {}},
+                    Format{"Jpeg", "photo.jpg", kJpeg, {}},
+                    Format{"ProgressiveJpeg", "layers.jpg", kProgressiveJpeg, {}},
+                    Format{"CmykJpeg", "print.jpg", kCmykJpeg, {}},
+                    Format{"Tiff", "scan.tif", kTiff, {}}, Format{"Bmp", "paint.bmp", kBmp, {}},
+                    Format{"Gif", "anim.gif", kGif, {}}, Format{"Webp", "web.webp", kWebp, {}},
+                    Format{"AnimatedWebp", "moving.webp", kAnimatedWebp, {}},
                     Format{"Pdf", "paper.pdf", kPdf, {"--page-dpi", "72"}},
                     Format{"Pcx256", "big.pcx", kPcx256, {}}),
     [](const testing::TestParamInfo<Format>& param) { return std::string(param.param.name); });
@@ -197,6 +208,23 @@ TEST_F(ImportTest, CornersBecomeAnUprightRectangleWithMargins) {
   EXPECT_EQ(picture.At(320, 20), 15);
   EXPECT_GT(picture.palette[picture.At(610, 240)][0], 150);
   EXPECT_LT(picture.palette[picture.At(610, 240)][1], 80);
+}
+
+// Corners of a strong keystone put the transform's horizon into the picture's top margin. What
+// lies beyond it is no part of the photographed plane, so it is white: the black band under
+// the plot, past the point where the side edges meet, must not come back upside down there.
+TEST_F(ImportTest, NothingBeyondTheHorizonIsShown) {
+  RgbPicture picture{800, 600, std::vector<uint8_t>(800 * 600 * 3, 255)};
+  picture.Fill(0, 400, 800, 600, 0x000000);
+  WritePngFile(folder_ / "steep.png", picture);
+  const ImportRun result = Import("steep.png", {"--corners", "0,0,800,0,405,300,395,300"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const ProgramPicture written = Written("STEEP.PCX");
+  int dark = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 640; ++x) dark += written.At(x, y) != 15;
+  }
+  EXPECT_EQ(dark, 0);
 }
 
 TEST_F(ImportTest, TwoColoursWriteOnePlaneOfBlackAndWhite) {
@@ -251,6 +279,23 @@ TEST_F(ImportTest, ExifOrientationTurnsAPhotoUpright) {
   EXPECT_EQ(picture.At(100, 100), 15);
 }
 
+// A TIFF says the same with its own orientation tag: turned right (6) its black left half is
+// the top of the picture, turned left (8) the bottom.
+TEST_F(ImportTest, TiffOrientationTurnsAScanUpright) {
+  RgbPicture stored{800, 400, std::vector<uint8_t>(800 * 400 * 3, 255)};
+  stored.Fill(0, 0, 400, 400, 0x000000);
+  for (const auto& [orientation, black_row, white_row] :
+       std::vector<std::tuple<int, int, int>>{{6, 100, 380}, {8, 380, 100}}) {
+    WriteTiffFile(folder_ / "turned.tif", stored, orientation);
+    const ImportRun result = Import("turned.tif", {"--force", "--output", "TURNED"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "TURNED.PCX 200,0 439,0 439,479 200,479\n") << orientation;
+    const ProgramPicture picture = Written("TURNED.PCX");
+    EXPECT_EQ(picture.At(320, black_row), 0) << orientation;
+    EXPECT_EQ(picture.At(320, white_row), 15) << orientation;
+  }
+}
+
 TEST_F(ImportTest, TransparentPixelsAreFlattenedOnWhite) {
   RgbPicture picture{800, 600, std::vector<uint8_t>(800 * 600 * 3, 0)};  // black everywhere
   std::vector<uint8_t> alpha(800 * 600, 0);
@@ -292,6 +337,51 @@ TEST_F(ImportTest, DerivedNamesAreMadeUniqueAndNeverReplaceAPicture) {
   const ImportRun second = Import("Mein Diagramm.png");
   EXPECT_EQ(second.out.substr(0, 13), "MEINDI~2.PCX ");
   EXPECT_EQ(test::ReadText(folder_ / "meindiag.pcx"), "old");
+}
+
+// Host names are UTF-8: a national letter becomes its DOS letter in the name, and the file the
+// program lists under it is written, never a name of stray bytes.
+TEST_F(ImportTest, NationalLettersInNamesStayTheirOwnLetters) {
+  WritePngFile(folder_ / "K\u00e4se.png", kPicture);
+  const ImportRun derived = Import("K\u00e4se.png");
+  ASSERT_EQ(derived.status, 0) << derived.err;
+  EXPECT_EQ(derived.out.substr(0, 10), "K\u00c4SE.PCX ");
+  const ImportRun named = Import("K\u00e4se.png", {"--output", "\u00d6l"});
+  ASSERT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.out.substr(0, 8), "\u00d6L.PCX ");
+  EXPECT_EQ(FolderNames(),
+            (std::vector<std::string>{"K\u00c4SE.PCX", "K\u00e4se.png", "\u00d6L.PCX"}));
+}
+
+// A folder or a symbolic link holding the derived name is no picture to keep: the next free
+// name is taken, and nothing is written through the link.
+TEST_F(ImportTest, DerivedNamesPassFoldersAndLinks) {
+  WritePngFile(folder_ / "chart.png", kPicture);
+  std::filesystem::create_directory(folder_ / "CHART.PCX");
+  const std::filesystem::path outside = test::MakeTempFolder("grafmess-outside-");
+  std::ofstream(outside / "target") << "kept";
+  std::filesystem::create_symlink(outside / "target", folder_ / "CHART~1.PCX");
+  const ImportRun result = Import("chart.png");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.substr(0, 13), "CHART~2.PCX 0");
+  EXPECT_EQ(test::ReadText(outside / "target"), "kept");
+  std::filesystem::remove_all(outside);
+}
+
+// Imports of one image at the same time each get a name of their own.
+TEST_F(ImportTest, ConcurrentImportsOfOneImageAllWrite) {
+  WritePngFile(folder_ / "chart.png", kPicture);
+  constexpr int kImports = 6;
+  std::vector<ImportRun> runs(kImports);
+  std::vector<std::thread> threads;
+  for (ImportRun& run : runs) threads.emplace_back([&] { run = Import("chart.png"); });
+  for (std::thread& thread : threads) thread.join();
+  std::set<std::string> names;
+  for (const ImportRun& run : runs) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    names.insert(run.out.substr(0, run.out.find(' ')));
+  }
+  EXPECT_EQ(names.size(), size_t{kImports});
 }
 
 TEST_F(ImportTest, AnExistingPictureIsKeptWithoutForceAndReplacedSafelyWithIt) {
@@ -388,6 +478,20 @@ std::vector<uint8_t> PngClaiming(const std::filesystem::path& scratch, uint32_t 
   return bytes;
 }
 
+// A progressive JPEG whose last scan comes again and again: each costs a pass over the whole
+// picture, so a small file could keep the decoder busy for minutes.
+void WriteJpegOfManyScans(const std::filesystem::path& path) {
+  WriteJpegFile(path, kPicture, 95, 0, JpegForm::kProgressive);
+  const auto bytes = test::ReadBytes(path);
+  const std::vector<uint8_t> start_of_scan = {0xFF, 0xDA};
+  const auto last_scan =
+      std::find_end(bytes.begin(), bytes.end(), start_of_scan.begin(), start_of_scan.end());
+  std::vector<uint8_t> file(bytes.begin(), bytes.end() - 2);
+  for (int i = 0; i < 1000; ++i) file.insert(file.end(), last_scan, bytes.end() - 2);
+  file.insert(file.end(), {0xFF, 0xD9});
+  test::WriteBytes(path, file);
+}
+
 TEST_P(Refused, WithStatus65AMessageAndNothingWritten) {
   const BadInput& bad = GetParam();
   if (bad.write) bad.write(folder_ / bad.file);
@@ -440,6 +544,18 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {},
             "more than 100 megapixels"},
+        BadInput{"WebpAnimationBomb",
+                 "bomb.webp",
+                 [](const auto& p) {
+                   // The first frame stays small; the canvas claims 16384 pixels square.
+                   WriteAnimatedWebpFile(p, kPicture);
+                   auto bytes = test::ReadBytes(p);
+                   for (const size_t at : {24, 27}) bytes[at] = 0xFF, bytes[at + 1] = 0x3F;
+                   test::WriteBytes(p, bytes);
+                 },
+                 {},
+                 "more than 100 megapixels"},
+        BadInput{"JpegOfManyScans", "scans.jpg", WriteJpegOfManyScans, {}, "scans"},
         BadInput{"CornersOutside",
                  "chart.png",
                  kPng,
