@@ -3,7 +3,8 @@
 
   bench/whole_process.py [BUILD]    (BUILD: a build folder with grafmess and samples/, default build)
 
-Headless: start, start picture and end, against netpbm's pcxtoppm reading the same picture.
+Headless: start, start picture and end, against netpbm's pcxtoppm reading the same picture;
+opening the chooser in a folder of 2,000 long-named pictures, against the same run without them.
 Under Xvfb: time from exec until the settled picture is on the screen, peak resident memory,
 threads, CPU and wake-ups while idle and while the mouse moves (about 190 moves a second), for
 grafmess and, when installed, for g3data opening the same picture as PNG. Medians of 7 runs.
@@ -152,6 +153,30 @@ def wall(command, cwd):
     return time.monotonic() - start
 
 
+def measure_chooser(binary, build):
+    """Opening the chooser: the whole run with 2,000 long names, less the same run without."""
+    with open(os.path.join(build, "samples", "grafmess.pic"), "rb") as picture:
+        start_picture = picture.read()
+    folders = []
+    for names in (0, 2000):
+        folder = tempfile.mkdtemp(prefix="grafmess_bench_")
+        with open(os.path.join(folder, "grafmess.pic"), "wb") as f:
+            f.write(start_picture)
+        for i in range(names):
+            with open(os.path.join(folder, f"Messung vom Mai {i + 1:04}.pcx"), "wb") as f:
+                f.write(b"x")
+        with open(os.path.join(folder, "s.txt"), "w") as script:
+            script.write("key Right\nkey Enter\n")  # Datei, "Diagramm einlesen"
+        folders.append(folder)
+    command = [binary, "--headless", "--script", "s.txt"]
+    pairs = [(wall(command, folders[0]), wall(command, folders[1])) for _ in range(RUNS)]
+    empty, full = statistics.median(p[0] for p in pairs), statistics.median(p[1] for p in pairs)
+    print(f"chooser in 2,000 long names: {(full - empty) * 1000:.1f} ms"
+          f" (whole run {full * 1000:.1f} ms, without the names {empty * 1000:.1f} ms)")
+    for folder in folders:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     faulthandler.enable()
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
@@ -169,6 +194,7 @@ def main():
               f" ratio {ours / theirs:.2f}")
     else:
         print(f"headless start+picture+end: {statistics.median(wall(headless, folder) for _ in range(RUNS)) * 1000:.1f} ms (no pcxtoppm)")
+    measure_chooser(binary, build)
 
     server, display = start_xvfb()
     try:

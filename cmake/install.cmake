@@ -4,6 +4,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS grafmess RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Where the program looks for its modules, beside the window's.
+install(TARGETS grafmess-import LIBRARY DESTINATION lib/grafmess)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/samples/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/grafmess
         FILES_MATCHING PATTERN "grafmess.pic" PATTERN "*.PCX")

@@ -5,7 +5,13 @@
 #include <chrono>
 #include <iostream>
 
+#include "front/module_loader.h"
 #include "import/import.h"
+
+// Linked into a program that carries the import itself (the tests do); the program takes it from
+// its module instead, so that runs without an import never map the readers' libraries.
+extern "C" void grafmess_import_image(const import::ImportRequest& request,
+                                      import::ImportResult& result) __attribute__((weak));
 
 namespace front {
 namespace {
@@ -23,7 +29,18 @@ std::string CornerText(const import::ImportResult& result) {
   return text;
 }
 
+// The import's code, loaded on the first import; nullptr with the reason in `error`.
+import::ImportEntry FindImport(std::string& error){
+    if (grafmess_import_image != nullptr) return grafmess_import_image;
+static import::ImportEntry loaded = nullptr;
+if (loaded == nullptr) {
+  loaded = reinterpret_cast<import::ImportEntry>(
+      LoadModuleEntry(kImportModule, import::kImportEntry, error));
+}
+return loaded;
 }  // namespace
+
+}  // namespace front
 
 int RunImport(const Options& options) {
   const ImportOptions& o = options.import;
@@ -32,6 +49,12 @@ int RunImport(const Options& options) {
   if (!std::filesystem::is_directory(folder, error)) {
     std::cerr << "grafmess: no such folder: " << options.dir << "\n";
     return kUsageStatus;
+  }
+  std::string load_error;
+  const import::ImportEntry import_image = FindImport(load_error);
+  if (import_image == nullptr) {
+    std::cerr << "grafmess: cannot load the import: " << load_error << "\n";
+    return kNotWrittenStatus;
   }
   const auto start = std::chrono::steady_clock::now();
   import::ImportRequest request{o.image,   folder,   o.corners, o.page,  o.page_dpi,
@@ -45,7 +68,8 @@ int RunImport(const Options& options) {
       shown = true;
     };
   }
-  const import::ImportResult result = import::ImportImage(request);
+  import::ImportResult result;
+  import_image(request, result);
   if (shown) std::cerr << "\r" << kClearToEnd;
   switch (result.status) {
     case import::ImportStatus::kWritten:
@@ -69,7 +93,14 @@ std::string ImportDroppedFile(const std::filesystem::path& file,
   import::ImportRequest request;
   request.image = file;
   request.folder = folder;
-  const import::ImportResult result = import::ImportImage(request);
+  std::string load_error;
+  const import::ImportEntry import_image = FindImport(load_error);
+  if (import_image == nullptr) {
+    return "GRAFMESS - " + file.filename().string() +
+           " not imported: cannot load the import: " + load_error;
+  }
+  import::ImportResult result;
+  import_image(request, result);
   if (result.status == import::ImportStatus::kWritten) {
     return "GRAFMESS - " + file.filename().string() + " imported as " + result.dos_name;
   }

@@ -8,6 +8,8 @@
 namespace front {
 
 inline constexpr int kUnusableImageStatus = 65;
+// The import's readers and the libraries behind them, loaded only when an import runs.
+inline constexpr const char* kImportModule = "grafmess-import.so";
 
 // grafmess --import: writes the picture and prints its one line ("NAME.PCX X1,Y1 ... X4,Y4"),
 // or one line on standard error; the exit status.

@@ -295,12 +295,15 @@ std::optional<int64_t> ParseSecondsMs(std::string_view text) {
 
 namespace {
 
-// Up to `most` bytes from `fd`; false on a read error.
+// Up to `most` bytes from `fd`; false on a read error. The buffer grows with what comes, so that
+// a short script does not clear megabytes first.
 bool ReadUpTo(int fd, size_t most, std::string& text) {
-  text.resize(most);
+  constexpr size_t kFirstBytes = 64 << 10;
+  text.resize(std::min(most, kFirstBytes));
   size_t size = 0;
   while (size < most) {
-    const ssize_t got = read(fd, text.data() + size, most - size);
+    if (size == text.size()) text.resize(std::min(most, 2 * size));
+    const ssize_t got = read(fd, text.data() + size, text.size() - size);
     if (got == 0) break;
     if (got < 0 && errno != EINTR) return false;
     if (got > 0) size += static_cast<size_t>(got);

@@ -27,6 +27,7 @@ constexpr uint32_t kWatchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_M
 // A folder time this close to the moment of a scan may still change within the same tick of
 // the file system's clock, so it proves nothing until it is older.
 constexpr time_t kRacySeconds = 2;
+constexpr uint64_t kEntriesBeforeWatch = 4096;
 
 // Inotify reports only what passes through this machine's kernel: in a folder on a network or
 // user-space file system, files that another machine adds (a scanner writing to a share) would
@@ -75,9 +76,12 @@ bool StatAt(int dir_fd, const std::string& name, HostFile& file) {
   return true;
 }
 
-Folder::Folder(const std::filesystem::path& path, bool watch) {
-  fd_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0 || !watch || !WatchSeesEveryChange(fd_)) return;
+Folder::Folder(const std::filesystem::path& path, bool watch)
+    : fd_(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), watch_wanted_(watch) {}
+
+void Folder::Watch() {
+  watch_wanted_ = false;
+  if (fd_ < 0 || !WatchSeesEveryChange(fd_)) return;
   inotify_fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (inotify_fd_ < 0) return;
   // Through the descriptor, so that the watch is on the folder that was opened.
@@ -121,6 +125,21 @@ void Folder::Refresh() {
   if (!scanned_) {
     Rescan();
     return;
+  }
+  // Until the folder is watched, every read scans it anew. Ending a watch makes the kernel pause
+  // 10-25 ms, closed or not, about what scanning some thousands of entries costs; so the watch
+  // is set up only once the scans have come to that, and a short run never pays for it. Set up
+  // now, it has seen nothing of the time before: this read scans anew.
+  if (watch_wanted_) {
+    if (scanned_entries_ < kEntriesBeforeWatch) {
+      Rescan();
+      return;
+    }
+    Watch();
+    if (inotify_fd_ >= 0) {
+      Rescan();
+      return;
+    }
   }
   if (inotify_fd_ < 0) {
     if (FolderTimeMoved()) Rescan();
@@ -185,6 +204,7 @@ void Folder::Rescan() {
   while (dir) {
     const dirent* entry = readdir(dir.get());
     if (entry == nullptr) break;
+    ++scanned_entries_;
     HostFile file;
     if (StatAt(fd_, entry->d_name, file)) present.emplace(file.host_name, std::move(file));
   }

@@ -36,8 +36,9 @@ struct HostFile {
 // The folder, held open from the start, so that a folder put in its place later (a link to
 // somewhere else) never receives a file. Its listing is read once and then kept: the drive's
 // own changes update it, and changes from outside are seen through inotify (or, where that is
-// not to be had, the folder's modification time) before the listing is next read. A file keeps
-// its DOS name while it stays; a new one gets a name around those that stay.
+// not to be had, the folder's modification time) before the listing is next read. Until its
+// scans have seen some thousands of entries, each read scans anew instead of setting up a watch.
+// A file keeps its DOS name while it stays; a new one gets a name around those that stay.
 class Folder {
  public:
   // Without `watch` (or where inotify is not to be had, or cannot see every change, as on a
@@ -63,6 +64,7 @@ class Folder {
 
  private:
   void Refresh();
+  void Watch();
   bool DrainEvents(std::unordered_set<std::string>& names);
   bool FolderTimeMoved();
   void Rescan();
@@ -73,6 +75,8 @@ class Folder {
 
   int fd_ = -1;
   int inotify_fd_ = -1;
+  bool watch_wanted_ = true;
+  uint64_t scanned_entries_ = 0;
   bool scanned_ = false;
   timespec folder_time_{};
   bool folder_time_racy_ = true;

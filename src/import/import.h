@@ -36,4 +36,11 @@ struct ImportResult {
 
 ImportResult ImportImage(const ImportRequest& request);
 
+// The import's module is found by this entry point.
+using ImportEntry = void (*)(const ImportRequest& request, ImportResult& result);
+inline constexpr const char* kImportEntry = "grafmess_import_image";
+
 }  // namespace import
+
+extern "C" void grafmess_import_image(const import::ImportRequest& request,
+                                      import::ImportResult& result);

@@ -43,6 +43,45 @@ TEST_F(DosFolderTest, ChangesFromOutsideAreSeenByTheNextCall) {
   EXPECT_EQ(entry.attributes & hw::kAttrReadOnly, hw::kAttrReadOnly);
 }
 
+// The inotify descriptors this process holds.
+int Watches() {
+  int count = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(fd.path(), error) == "anon_inode:inotify") ++count;
+  }
+  return count;
+}
+
+// Ending a watch costs a pause in the kernel: a small folder is scanned anew at every read and
+// never watched; a large one is watched once its scans come to some thousands of entries. Both
+// see every change from outside.
+TEST_F(DosFolderTest, OnlyLargeFoldersAreWatched) {
+  const int before = Watches();
+  for (int i = 0; i < 3; ++i) {
+    folder.Write("A.PCX", std::string(i + 1, 'a'));
+    hw::DosDirEntry entry;
+    ASSERT_EQ(drive.FindFirst("A.PCX", hw::kAttrAllFiles, entry), hw::DosError::kNone);
+    EXPECT_EQ(entry.size, i + 1u);
+  }
+  EXPECT_EQ(Watches(), before);
+
+  hw_test::TempFolder large;
+  for (int i = 0; i < 4096; ++i) large.Write("F" + std::to_string(i) + ".PCX", "");
+  hw::DosDrive large_drive{large.path()};
+  EXPECT_EQ(large_drive.Listing().size(), 4096u);
+  EXPECT_EQ(Watches(), before);
+  large.Write("NEW.PCX", "n");  // before the watch: seen by the read that sets it up
+  EXPECT_EQ(large_drive.Listing().size(), 4097u);
+  EXPECT_EQ(Watches(), before + 1);
+  large.Write("NEW.PCX", "new");  // and after it, through the watch
+  hw::DosDirEntry entry;
+  ASSERT_EQ(large_drive.FindFirst("NEW.PCX", hw::kAttrAllFiles, entry), hw::DosError::kNone);
+  EXPECT_EQ(entry.size, 3u);
+  std::filesystem::remove(large.path() / "F0.PCX");
+  EXPECT_EQ(large_drive.Listing().size(), 4096u);
+}
+
 TEST_F(DosFolderTest, AliasesStayWhileOtherFilesComeAndGo) {
   folder.Write("messung 1.pcx", "1");
   folder.Write("messung 2.pcx", "2");

@@ -52,4 +52,16 @@ status=0
 SDL_VIDEODRIVER=dummy timeout 2 "$root/moved/bin/grafmess" --dir "$user" > /dev/null 2>&1 ||
   status=$?
 [ "$status" -eq 124 ] || fail "the installed program opened no window (status $status)"
+# The import's module too: an installed import writes its picture; without the module it says
+# why and ends with status 1.
+mkdir "$root/imports"
+import() { "$root/moved/bin/grafmess" --import "$user/LINE2.PCX" --dir "$root/imports"; }
+out=$(import) || fail "the installed import ended with status $?"
+[ "$out" = "LINE2.PCX 0,0 639,0 639,479 0,479" ] || fail "the installed import printed: $out"
+[ -f "$root/imports/LINE2.PCX" ] || fail "the installed import wrote no picture"
+rm "$root/moved/lib/grafmess/grafmess-import.so"
+status=0
+err=$(import 2>&1 > /dev/null) || status=$?
+[ "$status" -eq 1 ] || fail "an import without its module ended with status $status"
+grep -q "^grafmess: cannot load the import: " <<< "$err" || fail "without its module: $err"
 echo "install: 1 passed, 0 failed"
