@@ -33,6 +33,10 @@ constexpr int kIdlePolls = 200;
 // the window wakes a few times a second only. Whatever it draws meanwhile is shown when its
 // program time has come; input that arrives meanwhile is taken at once.
 constexpr int64_t kIdleAheadMs = 250;
+// Until the program first waits, it may run this far ahead: a start that polls while it draws
+// (the clock, the keyboard) shows its picture as soon as it is drawn, not when as many
+// milliseconds of real time have passed as it polled.
+constexpr int64_t kStartAheadMs = 60;
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 constexpr auto kPresentInterval = std::chrono::microseconds(1000000 / 60);
 
@@ -235,12 +239,14 @@ void WindowHost::Poll(hw::Pc& pc) {
   // by racing through its pauses afterwards.
   if (ahead_ms < -kAheadMs) start_ += std::chrono::milliseconds(-ahead_ms - kAheadMs);
   const bool idle = idle_polls_ >= kIdlePolls && !NeedsPresent(pc);
+  const int64_t lead = started_ ? kAheadMs : kStartAheadMs;
   bool waited = false;
-  if (ahead_ms > (idle ? kIdleAheadMs : kAheadMs)) {
+  if (ahead_ms > (idle ? kIdleAheadMs : lead)) {
     // The program pauses: what it drew shows now, unless it ran further ahead than its lead.
-    if (ahead_ms <= kAheadMs + 1) Present(pc, When::kChanged);
+    if (ahead_ms <= lead + 1) Present(pc, When::kChanged);
     // The wait looks at the window's events itself; only what it brings needs a further look.
     waited = true;
+    started_ = true;
     input = WaitForInput(pc, ahead_ms);
     // Input ends the idle lead: what the program does about it runs at real time from now on.
     const int64_t still_ahead = polls_ - RealMs();

@@ -103,6 +103,7 @@ class WindowHost : public Window {
   Clock::time_point last_present_{};
   int64_t polls_ = 0;  // program time in milliseconds
   int idle_polls_ = 0;
+  bool started_ = false;  // the program has waited for real time once
 
   hw::Frame screen_;  // the screen as rendered last
   hw::Frame frame_;   // the picture as presented last: the screen and a drawn pointer
