@@ -66,6 +66,20 @@ bool SetText(std::string& field, const std::string& value, const std::string& op
   return true;
 }
 
+// A whole number within [low, high] into a field; a failed parse ends the command line, so
+// the field is left as it was.
+template <typename Field>
+bool SetWholeNumber(Field& field, const std::string& value, int low, int high,
+                    const std::string& wanted, std::string& error) {
+  const auto number = WholeNumber(value, low, high);
+  if (!number) {
+    error = wanted + ", not \"" + value + "\"";
+    return false;
+  }
+  field = *number;
+  return true;
+}
+
 const std::map<std::string, Setter>& ValueOptions() {
   static const std::map<std::string, Setter> options{
       {"--script", [](Options& o, const std::string& v,
@@ -133,17 +147,12 @@ const std::map<std::string, Setter>& ValueOptions() {
        }},
       {"--page",
        [](Options& o, const std::string& v, std::string& e) {
-         const auto page = WholeNumber(v, 1, 999999);
-         if (!page) e = "--page wants a page number from 1, not \"" + v + "\"";
-         o.import.page = page.value_or(1);
-         return page.has_value();
+         return SetWholeNumber(o.import.page, v, 1, 999999, "--page wants a page number from 1", e);
        }},
       {"--page-dpi",
        [](Options& o, const std::string& v, std::string& e) {
-         const auto dpi = WholeNumber(v, 10, 1200);
-         if (!dpi) e = "--page-dpi wants a whole number from 10 to 1200, not \"" + v + "\"";
-         o.import.page_dpi = dpi.value_or(150);
-         return dpi.has_value();
+         return SetWholeNumber(o.import.page_dpi, v, 10, 1200,
+                               "--page-dpi wants a whole number from 10 to 1200", e);
        }},
       {"--colours",
        [](Options& o, const std::string& v, std::string& e) {
