@@ -270,10 +270,6 @@ void WindowHost::Poll(hw::Pc& pc) {
 
 namespace {
 
-// A button is down for this many polls (milliseconds of program time) at least, as a script's
-// click is, so that every loop of the program that watches the mouse sees it.
-constexpr int64_t kShortestClickPolls = 50;
-
 bool IsInput(const SDL_Event& event) {
   switch (event.type) {
     case SDL_TEXTINPUT:
@@ -293,9 +289,8 @@ bool IsInput(const SDL_Event& event) {
 // A button stays down, and up again, for the shortest click at least, so that two quick clicks
 // that arrive in one pump are still seen as two.
 bool WindowHost::TooEarly(const SDL_Event& event) const {
-  if (event.type == SDL_MOUSEBUTTONUP) return polls_ - button_down_poll_ < kShortestClickPolls;
-  if (event.type == SDL_MOUSEBUTTONDOWN) return polls_ - button_up_poll_ < kShortestClickPolls;
-  return false;
+  if (event.type != SDL_MOUSEBUTTONUP && event.type != SDL_MOUSEBUTTONDOWN) return false;
+  return !click_.Due(event.type == SDL_MOUSEBUTTONDOWN, polls_);
 }
 
 void WindowHost::Handle(hw::Pc& pc, const SDL_Event& event) {
@@ -340,7 +335,7 @@ void WindowHost::Deliver(hw::Pc& pc, const SDL_Event& event) {
       MouseAt(event.button.x, event.button.y);
       FlushMove(pc);
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      (down ? button_down_poll_ : button_up_poll_) = polls_;
+      click_.Changed(down, polls_);
       if (down && button == 0) watch_.LeftPress();
       pc.mouse().HostButton(button, down);
       if (recorder_) recorder_->Button(button, down, ElapsedSeconds());

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "front/recorder.h"
+#include "front/shortest_click.h"
 #include "front/window.h"
 #include "front/window_panel.h"
 #include "front/window_panel_watch.h"
@@ -125,8 +126,7 @@ class WindowHost : public Window {
   // Input that waits until the program has seen the button press before it: a click whose
   // press and release arrive in one pump would otherwise never show the button down.
   std::deque<SDL_Event> held_;
-  int64_t button_down_poll_ = -1000000;
-  int64_t button_up_poll_ = -1000000;
+  ShortestClick click_;
   int mouse_x_ = -1, mouse_y_ = -1;
   bool alt_down_ = false;
 };

@@ -24,10 +24,6 @@ constexpr int kIdlePolls = 200;
 constexpr double kPresentMs = 1000.0 / 60;
 // An idle program draws little if anything (a blinking cursor): ten looks a second do.
 constexpr double kIdlePresentMs = 100;
-// A button is down, and up again, for this many polls at least, as a script's click is, so that
-// every loop of the program that watches the mouse sees a click whose press and release came
-// together.
-constexpr int64_t kShortestClickPolls = 50;
 
 }  // namespace
 
@@ -36,7 +32,7 @@ void WebHost::Start() {
   idle_polls_ = 0;
   start_ms_ = emscripten_get_now();
   last_yield_ms_ = start_ms_;
-  button_down_poll_ = button_up_poll_ = -kShortestClickPolls;
+  click_ = front::ShortestClick{};
   presented_ = hw::Frame{};
   presented_changes_.reset();
 }
@@ -74,8 +70,7 @@ void WebHost::Sleep(double ms) {
 
 bool WebHost::Due(const PageEvent& event) const {
   if (event.kind != PageEvent::Kind::kButton) return true;
-  const int64_t since = polls_ - (event.down ? button_up_poll_ : button_down_poll_);
-  return since >= kShortestClickPolls;
+  return click_.Due(event.down, polls_);
 }
 
 void WebHost::TakeInput(hw::Pc& pc) {
@@ -107,7 +102,7 @@ void WebHost::Deliver(hw::Pc& pc, const PageEvent& event) {
     case PageEvent::Kind::kButton:
       if (event.button != 0 && event.button != 1) break;
       MoveTo(pc, event.x, event.y);
-      (event.down ? button_down_poll_ : button_up_poll_) = polls_;
+      click_.Changed(event.down, polls_);
       pc.mouse().HostButton(event.button, event.down);
       break;
   }

@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 
+#include "front/shortest_click.h"
 #include "hw/pc.h"
 #include "web/browser_folder.h"
 #include "web/page_bridge.h"
@@ -45,8 +46,7 @@ class WebHost : public hw::Host {
   int idle_polls_ = 0;
   // Input waits here, in order, while a button must stay down or up a little longer.
   std::deque<PageEvent> waiting_;
-  int64_t button_down_poll_ = -1000000;
-  int64_t button_up_poll_ = -1000000;
+  front::ShortestClick click_;
   int frame_w_ = 640, frame_h_ = 480;
   int mouse_x_ = -1, mouse_y_ = -1;
 
