@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 #include "hw/companion.h"
 #include "hw/dos_folder.h"

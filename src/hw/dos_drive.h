@@ -103,7 +103,6 @@ class DosDrive {
   std::unique_ptr<dos::Folder> listing_;
   uint8_t return_code_ = 0;
   std::map<int, std::unique_ptr<OpenFile>> files_;
-  int next_handle_ = 5;
   struct Search;
   std::unique_ptr<Search> search_;
   bool fail_creates_ = false;
