@@ -8,11 +8,7 @@
 namespace hw {
 
 void CompanionScreen::Video(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
-  Regs regs;
-  regs.ax = ax;
-  regs.bx = bx;
-  regs.cx = cx;
-  regs.dx = dx;
+  Regs regs{ax, bx, cx, dx};
   pc_.Int10(regs);
 }
 

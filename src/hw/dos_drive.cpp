@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 #include "hw/companion.h"
 #include "hw/dos_folder.h"
@@ -347,7 +346,7 @@ DosError DosDrive::Rename(std::string_view from, std::string_view to) {
   if (IsCompanion(from) || IsCompanion(to)) return DosError::kAccessDenied;
   const auto source = listing_->Find(from);
   if (!source) return DosError::kFileNotFound;
-  const auto target = listing_->Find(to);
+  const auto target = listing_->Listed(to);
   const std::string target_name = target ? target->host_name : NewHostName(to);
   if (target_name.empty()) return DosError::kAccessDenied;
   if (target_name == source->host_name) return DosError::kNone;

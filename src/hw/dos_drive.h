@@ -92,7 +92,8 @@ class DosDrive {
   DosError RenameOnto(const std::string& source, uint64_t source_inode, const std::string& target,
                       const dos::HostFile* replaced, const DosFileId* expected = nullptr);
   // The host name of a file made under a DOS name no file holds; "" when a listed file holds that
-  // host name under another DOS name (an alias it kept).
+  // host name under another DOS name (an alias it kept). Looks in the listing as the call's Find
+  // read it.
   std::string NewHostName(std::string_view dos_name);
   // A name of a built-in companion program, while C:\ shows them: a read-only file.
   bool IsCompanion(std::string_view name) const;
@@ -103,7 +104,6 @@ class DosDrive {
   std::unique_ptr<dos::Folder> listing_;
   uint8_t return_code_ = 0;
   std::map<int, std::unique_ptr<OpenFile>> files_;
-  int next_handle_ = 5;
   struct Search;
   std::unique_ptr<Search> search_;
   bool fail_creates_ = false;

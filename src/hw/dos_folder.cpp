@@ -110,8 +110,7 @@ const std::vector<HostFile>& Folder::Files() {
   return sorted_;
 }
 
-std::optional<HostFile> Folder::Find(std::string_view dos_name) {
-  Refresh();
+std::optional<HostFile> Folder::Listed(std::string_view dos_name) const {
   const auto host = host_of_dos_.find(Upper(dos_name));
   if (host == host_of_dos_.end()) return std::nullopt;
   return by_host_.at(host->second);

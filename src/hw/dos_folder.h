@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,12 +52,14 @@ class Folder {
   // The regular files (no links, folders, devices or pipes), sorted by DOS name.
   const std::vector<HostFile>& Files();
   // The file a valid DOS name stands for, looked up without regard to case.
-  std::optional<HostFile> Find(std::string_view dos_name);
-  // Whether a listed file has this host name.
-  bool Holds(const std::string& host_name) {
+  std::optional<HostFile> Find(std::string_view dos_name) {
     Refresh();
-    return by_host_.contains(host_name);
+    return Listed(dos_name);
   }
+  // Look-ups in the listing as last read, for those that follow a Find within one drive call:
+  // the folder is read once per call, not once per look-up.
+  std::optional<HostFile> Listed(std::string_view dos_name) const;
+  bool Holds(const std::string& host_name) const { return by_host_.contains(host_name); }
   // The drive changed what stands at this host name (made, replaced, removed or wrote it).
   void Touched(const std::string& host_name);
 

@@ -23,11 +23,7 @@ hw::PcConfig ConfigFor(Adapter adapter, bool mouse = true) {
 }
 
 Regs Call(hw::Pc& pc, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-  Regs regs;
-  regs.ax = ax;
-  regs.bx = bx;
-  regs.cx = cx;
-  regs.dx = dx;
+  Regs regs{ax, bx, cx, dx};
   pc.Int10(regs);
   return regs;
 }
