@@ -105,11 +105,7 @@ void WriteBack() {
   }
   const bool written = target && WritePcxFromScreen(name, &*target) == 0;
   // The written file is a new one in the old one's place: it is the picture's file from now on.
-  if (written) {
-    const std::optional<hw::DosFileId> file = hw::Machine().DosIdentify(name);
-    CurrentPictureFile().reset();
-    if (file) CurrentPictureFile() = {name, *file};
-  }
+  if (written) RecordCurrentPictureFile(name);
   const std::string message =
       written ? hw::Cp437("Die Änderung wurde erfolgreich als ") + name + " gespeichert"
               : hw::Cp437("Die Änderung konnte nicht in ") + name + " gespeichert werden";

@@ -100,6 +100,11 @@ std::optional<PictureFile>& CurrentPictureFile() {
   return g_current_picture_file;
 }
 
+void RecordCurrentPictureFile(const std::string& name) {
+  g_current_picture_file.reset();
+  if (auto file = hw::Machine().DosIdentify(name)) g_current_picture_file = {name, *file};
+}
+
 int& ColourPicture() {
   return g_colour_picture;
 }

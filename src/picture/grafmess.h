@@ -19,6 +19,8 @@ struct PictureFile {
   hw::DosFileId file;
 };
 std::optional<PictureFile>& CurrentPictureFile();
+// Records the file `name` stands for now as the current picture's; none when no file does.
+void RecordCurrentPictureFile(const std::string& name);
 
 void ShowCurrentPicture();
 void ShowPcxWithPalette(const std::string& name);

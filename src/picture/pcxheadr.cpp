@@ -88,8 +88,7 @@ Acceptance AcceptPicture(const std::string& name, int16_t valid, int16_t width, 
   }
   result.accepted = true;
   CurrentPicture() = name;
-  CurrentPictureFile().reset();
-  if (auto file = hw::Machine().DosIdentify(name)) CurrentPictureFile() = {name, *file};
+  RecordCurrentPictureFile(name);
   ColourPicture() = colours == 2 ? 0 : 1;
   return result;
 }

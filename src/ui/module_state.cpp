@@ -1,12 +1,11 @@
 #include "ui/module_state.h"
 
-#include "ui/cursor.h"
 #include "ui/geditor.h"
 
 namespace ui {
 
 void ResetModuleState() {
-  ResetCursorState();
+  // The editor's reset takes its cursor with it.
   ResetEditorState();
   ResetMessageBoxState();
   ResetMenuBarState();

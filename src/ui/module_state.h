@@ -6,7 +6,7 @@ namespace ui {
 // The whole module's state as a fresh run starts with it.
 void ResetModuleState();
 
-// Each file's part (the cursor's and the line editor's are in their own headers).
+// Each file's part (the line editor's, which also resets its cursor, is in its header).
 void ResetMessageBoxState();
 void ResetMenuBarState();
 void ResetPreservedUiConfigState();

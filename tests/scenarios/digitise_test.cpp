@@ -21,6 +21,7 @@
 #include "support/case_name.h"
 #include "support/log_lines.h"
 #include "support/temp_folder.h"
+#include "support/true_data.h"
 
 namespace scenario {
 namespace {
@@ -38,30 +39,23 @@ struct Sample {
   double area = 0;
 };
 
+SamplePoint PointOf(const test::Known& known) {
+  return {known.pixel.x, known.pixel.y, known.vx, known.vy};
+}
+
 Sample ReadSample(const std::string& name) {
+  const test::TrueData truth =
+      test::ReadTrueData(std::filesystem::path(GRAFMESS_SAMPLES) / (name + ".txt"));
   Sample s;
   s.name = name;
-  std::ifstream in(std::filesystem::path(GRAFMESS_SAMPLES) / (name + ".txt"));
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::string word;
-    fields >> word;
-    SamplePoint p;
-    if (word == "axis") {
-      std::string axis, division;
-      fields >> axis >> division;
-      (axis == "x" ? s.log_x : s.log_y) = division == "log";
-    } else if (word == "ref") {
-      std::string which;
-      fields >> which >> p.px >> p.py >> p.vx >> p.vy;
-      (which == "origin" ? s.origin : which == "abscissa" ? s.abscissa : s.ordinate) = p;
-    } else if (word == "point") {
-      fields >> p.px >> p.py >> p.vx >> p.vy;
-      s.points.push_back(p);
-    } else if (word == "area") {
-      fields >> s.area;
-    }
+  for (const auto& [which, known] : truth.refs) {
+    (which == "origin" ? s.origin : which == "abscissa" ? s.abscissa : s.ordinate) = PointOf(known);
   }
+  for (const auto& [axis, division] : truth.axes) {
+    (axis == "x" ? s.log_x : s.log_y) = division == "log";
+  }
+  for (const test::Known& known : truth.points) s.points.push_back(PointOf(known));
+  s.area = truth.area;
   return s;
 }
 

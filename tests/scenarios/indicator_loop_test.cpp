@@ -6,52 +6,20 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "scenario.h"
+#include "support/true_data.h"
 
 namespace scenario {
 namespace {
 
-struct Pixel {
-  int x = 0, y = 0;
-};
-
-struct Ref {
-  Pixel pixel;
-  double vx = 0, vy = 0;
-};
-
-struct Loop {
-  Ref origin, abscissa, ordinate;
-  double area = 0;
-  std::vector<Pixel> corners;
-};
+using test::Pixel;
+using Loop = test::TrueData;
 
 Loop ReadLoop(const std::string& name) {
-  Loop loop;
-  std::ifstream in(std::filesystem::path(GRAFMESS_SAMPLES) / (name + ".txt"));
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::string word;
-    fields >> word;
-    if (word == "ref") {
-      std::string which;
-      Ref r;
-      fields >> which >> r.pixel.x >> r.pixel.y >> r.vx >> r.vy;
-      (which == "origin" ? loop.origin : which == "abscissa" ? loop.abscissa : loop.ordinate) = r;
-    } else if (word == "area") {
-      fields >> loop.area;
-    } else if (word == "corner") {
-      Pixel p;
-      fields >> p.x >> p.y;
-      loop.corners.push_back(p);
-    }
-  }
-  return loop;
+  return test::ReadTrueData(std::filesystem::path(GRAFMESS_SAMPLES) / (name + ".txt"));
 }
 
 const auto Value = ScriptNumber;
@@ -64,9 +32,12 @@ std::string Click(Pixel p) {
 // three reference points and their values typed over the fields' " 0" (linear axes).
 std::string ChooseAndCalibrate(const Loop& loop) {
   std::string script = "key Right\nkey Enter\nkey Enter\n";
-  script += "key Right\nkey Enter\nkey Enter\npace 1\n" + Click(loop.origin.pixel) +
-            Click(loop.abscissa.pixel) + Click(loop.ordinate.pixel) + "pace 0.2\n";
-  for (const double v : {loop.origin.vx, loop.abscissa.vx, loop.origin.vy, loop.ordinate.vy}) {
+  const test::Known& origin = loop.refs.at("origin");
+  const test::Known& abscissa = loop.refs.at("abscissa");
+  const test::Known& ordinate = loop.refs.at("ordinate");
+  script += "key Right\nkey Enter\nkey Enter\npace 1\n" + Click(origin.pixel) +
+            Click(abscissa.pixel) + Click(ordinate.pixel) + "pace 0.2\n";
+  for (const double v : {origin.vx, abscissa.vx, origin.vy, ordinate.vy}) {
     script += "type " + Value(v) + "\nkey Del\nkey Enter\n";
   }
   return script + "key Enter\nkey Enter\nkey Enter\npace 0.5\n";
