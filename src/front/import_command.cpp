@@ -30,17 +30,20 @@ std::string CornerText(const import::ImportResult& result) {
 }
 
 // The import's code, loaded on the first import; nullptr with the reason in `error`.
-import::ImportEntry FindImport(std::string& error){
-    if (grafmess_import_image != nullptr) return grafmess_import_image;
-static import::ImportEntry loaded = nullptr;
-if (loaded == nullptr) {
-  loaded = reinterpret_cast<import::ImportEntry>(
-      LoadModuleEntry(kImportModule, import::kImportEntry, error));
+// (Named without its namespace: the formatter takes a line that starts with "import" for a
+// module import.)
+using import::ImportEntry;
+ImportEntry FindImport(std::string& error) {
+  if (grafmess_import_image != nullptr) return grafmess_import_image;
+  static ImportEntry loaded = nullptr;
+  if (loaded == nullptr) {
+    loaded =
+        reinterpret_cast<ImportEntry>(LoadModuleEntry(kImportModule, import::kImportEntry, error));
+  }
+  return loaded;
 }
-return loaded;
-}  // namespace
 
-}  // namespace front
+}  // namespace
 
 int RunImport(const Options& options) {
   const ImportOptions& o = options.import;
