@@ -33,6 +33,7 @@ class X11Display final : public WindowDisplay {
   void Present(const std::vector<WindowLayer>& layers) override;
 
   Window window() const { return window_; }
+  Display* connection() const { return display_; }
 
  private:
   explicit X11Display(Display* display) : display_(display), keys_(display) {}
