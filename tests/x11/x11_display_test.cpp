@@ -514,6 +514,9 @@ TEST(X11DisplayLost, AServerThatGoesAwayClosesTheWindowAndNothingElse) {
   std::unique_ptr<X11Display> display = X11Display::Open(error);
   ASSERT_NE(display, nullptr) << error;
   ASSERT_TRUE(display->Create("GRAFMESS", 64, 48, false, error)) << error;
+  const std::optional<WindowEvent> shown = display->NextEvent(5000);
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(Describe(*shown), "exposed");
   server.Stop();
   const std::optional<WindowEvent> event = display->NextEvent(5000);
   ASSERT_TRUE(event);
