@@ -193,6 +193,7 @@ bool X11Display::Create(const std::string& title, int w, int h, bool fullscreen,
   drop_->Announce();
   XMapWindow(display_, window_);
   XFlush(display_);
+  picture_->Prepare(size_);
   if (lost_) {
     error = "the connection to the X display was lost";
     return false;

@@ -110,6 +110,10 @@ void WindowPicture::Put(const WindowRect& area) {
   }
 }
 
+void WindowPicture::Prepare(WindowSize size) {
+  if (size.w > 0 && size.h > 0 && Make(size)) FillBlack({0, 0, size.w, size.h}, Buffer(), alpha_);
+}
+
 void WindowPicture::Present(const std::vector<WindowLayer>& layers, WindowSize size) {
   if (size.w <= 0 || size.h <= 0) return;
   const bool remade = image_ == nullptr || !(size == size_);

@@ -19,6 +19,8 @@ class WindowPicture {
   WindowPicture(const WindowPicture&) = delete;
   WindowPicture& operator=(const WindowPicture&) = delete;
 
+  // Makes the backing image ahead of the first picture, while the server maps the window.
+  void Prepare(WindowSize size);
   void Present(const std::vector<WindowLayer>& layers, WindowSize size);
 
  private:
