@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "front/x11/client_message.h"
 #include "front/x11/display.h"
 #include "virtual_x_server.h"
 
@@ -330,14 +331,8 @@ TEST_F(PointerTest, ButtonsAndMovesInWindowUnitsAndNoWheel) {
 using WindowTest = X11DisplayTest;
 
 TEST_F(WindowTest, TheCloseButtonOfTheWindowManagerCloses) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = display_->window();
-  event.xclient.message_type = Intern("WM_PROTOCOLS");
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(Intern("WM_DELETE_WINDOW"));
-  XSendEvent(control_, display_->window(), False, NoEventMask, &event);
-  XSync(control_, False);
+  SendClientMessage(control_, display_->window(), Intern("WM_PROTOCOLS"),
+                    {static_cast<long>(Intern("WM_DELETE_WINDOW")), CurrentTime, 0, 0, 0});
   EXPECT_EQ(Next(), "close");
 }
 
@@ -390,18 +385,8 @@ class DragSource {
   ~DragSource() { XDestroyWindow(display_, window_); }
 
   void Send(const char* type, long l1, long l2 = 0, long l3 = 0, long l4 = 0) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = target_;
-    event.xclient.message_type = AtomOf(type);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(window_);
-    event.xclient.data.l[1] = l1;
-    event.xclient.data.l[2] = l2;
-    event.xclient.data.l[3] = l3;
-    event.xclient.data.l[4] = l4;
-    XSendEvent(display_, target_, False, NoEventMask, &event);
-    XFlush(display_);
+    SendClientMessage(display_, target_, AtomOf(type),
+                      {static_cast<long>(window_), l1, l2, l3, l4});
   }
 
   void Enter() {

@@ -8,6 +8,8 @@
 #include <climits>
 #include <optional>
 
+#include "front/x11/client_message.h"
+
 namespace front::x11 {
 namespace {
 
@@ -106,19 +108,7 @@ bool DropTarget::Offered(const XClientMessageEvent& enter) const {
 }
 
 void DropTarget::Send(Atom type, long l1, long l2, long l3, long l4) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.display = display_;
-  event.xclient.window = source_;
-  event.xclient.message_type = type;
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(window_);
-  event.xclient.data.l[1] = l1;
-  event.xclient.data.l[2] = l2;
-  event.xclient.data.l[3] = l3;
-  event.xclient.data.l[4] = l4;
-  XSendEvent(display_, source_, False, NoEventMask, &event);
-  XFlush(display_);
+  SendClientMessage(display_, source_, type, {static_cast<long>(window_), l1, l2, l3, l4});
 }
 
 void DropTarget::Finish(bool accepted) {
