@@ -151,6 +151,8 @@ class X11DisplayTest : public testing::Test {
     while (!done() && Clock::now() < deadline) {
       if (const auto event = display_->NextEvent(10)) events.push_back(Describe(*event));
     }
+    // What came with the last of it.
+    while (const auto event = display_->NextEvent(0)) events.push_back(Describe(*event));
     return events;
   }
 
