@@ -22,7 +22,7 @@ bool VirtualXServer::Installed() {
   return false;
 }
 
-VirtualXServer::VirtualXServer() {
+VirtualXServer::VirtualXServer(bool tcp) {
   int fds[2];
   if (pipe(fds) != 0) return;
   pid_ = fork();
@@ -33,8 +33,8 @@ VirtualXServer::VirtualXServer() {
     dup2(quiet, 1);
     dup2(quiet, 2);
     const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-           "tcp", "-noreset", static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+           tcp ? "-listen" : "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);

@@ -9,8 +9,9 @@ namespace front::x11 {
 class VirtualXServer {
  public:
   static bool Installed();
-  // Starts the server; name() is empty when it did not start.
-  VirtualXServer();
+  // Starts the server, taking connections over TCP too when `tcp`; name() is empty when it did
+  // not start.
+  explicit VirtualXServer(bool tcp = false);
   ~VirtualXServer() { Stop(); }
   VirtualXServer(const VirtualXServer&) = delete;
   VirtualXServer& operator=(const VirtualXServer&) = delete;

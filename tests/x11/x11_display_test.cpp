@@ -82,7 +82,7 @@ class X11DisplayTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!VirtualXServer::Installed()) return;
-    server_ = new VirtualXServer();
+    server_ = new VirtualXServer(/*tcp=*/true);
     control_ = XOpenDisplay(server_->name().c_str());
     if (control_ != nullptr) BindSpareKeys();
   }
@@ -113,7 +113,13 @@ class X11DisplayTest : public testing::Test {
 
   void SetUp() override {
     if (control_ == nullptr) GTEST_SKIP() << "no Xvfb to run the window under";
-    setenv("DISPLAY", server_->name().c_str(), 1);
+    OpenWindow(server_->name());
+  }
+
+  // A 320x240 window on the display `name`, shown and with the keyboard's focus.
+  void OpenWindow(const std::string& name) {
+    display_.reset();
+    setenv("DISPLAY", name.c_str(), 1);
     std::string error;
     display_ = X11Display::Open(error);
     ASSERT_NE(display_, nullptr) << error;
@@ -182,10 +188,12 @@ class X11DisplayTest : public testing::Test {
 VirtualXServer* X11DisplayTest::server_ = nullptr;
 Display* X11DisplayTest::control_ = nullptr;
 
-using PresentTest = X11DisplayTest;
+// Over the local socket the pixels go through shared memory, over TCP in the requests.
+class PresentTest : public X11DisplayTest, public testing::WithParamInterface<std::string> {};
 
-TEST_F(PresentTest, ShowsALayerScaledIntoItsRectOnBlackAndBlackWhereItLeft) {
-  const hw::Frame frame{3, 2, {0xff0000, 0x00ff00, 0x0000ff, 0x123456, 0xffffff, 0x010203}};
+TEST_P(PresentTest, ShowsALayerScaledIntoItsRectOnBlackAndBlackWhereItLeft) {
+  if (!GetParam().empty()) OpenWindow(GetParam() + server_->name());
+  hw::Frame frame{3, 2, {0xff0000, 0x00ff00, 0x0000ff, 0x123456, 0xffffff, 0x010203}};
   const auto pixel = [&](int x, int y) {
     XImage* image = XGetImage(control_, display_->window(), 0, 0, 320, 240, AllPlanes, ZPixmap);
     const auto value = static_cast<uint32_t>(XGetPixel(image, x, y) & 0xffffff);
@@ -211,7 +219,18 @@ TEST_F(PresentTest, ShowsALayerScaledIntoItsRectOnBlackAndBlackWhereItLeft) {
   EXPECT_EQ(pixel(15, 23), 0u);
   EXPECT_EQ(pixel(100, 50), 0xff0000u);
   EXPECT_EQ(pixel(105, 53), 0x010203u);
+  // A changed picture in the same place is shown anew.
+  frame.rgb[5] = 0x0a0b0c;
+  display_->Present({WindowLayer{&frame, true, {100, 50, 6, 4}}});
+  XSync(display_->connection(), False);
+  EXPECT_EQ(pixel(105, 53), 0x0a0b0cu);
+  EXPECT_EQ(pixel(100, 50), 0xff0000u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Connections, PresentTest, testing::Values("", "127.0.0.1"),
+                         [](const testing::TestParamInfo<std::string>& row) {
+                           return row.param.empty() ? "Local" : "Tcp";
+                         });
 
 struct KeyStroke {
   KeySym keysym;
@@ -310,6 +329,36 @@ TEST_F(KeyTest, AHeldKeySendsAgainWithoutReleasesBetween) {
   }
 }
 
+TEST_F(KeyTest, DiscardedKeysLeaveTheirReleases) {
+  const KeyCode a = XKeysymToKeycode(control_, XK_a), b = XKeysymToKeycode(control_, XK_b);
+  XTestFakeKeyEvent(control_, a, True, CurrentTime);
+  XTestFakeKeyEvent(control_, a, False, CurrentTime);
+  XTestFakeKeyEvent(control_, b, True, CurrentTime);
+  XSync(control_, False);
+  display_->DiscardKeys();
+  EXPECT_EQ(Rest(), std::vector<std::string>{"up letter"});
+  // The held key was read as it was dropped: its release is that of a letter.
+  XTestFakeKeyEvent(control_, b, False, CurrentTime);
+  XSync(control_, False);
+  EXPECT_EQ(Events(1), std::vector<std::string>{"up letter"});
+}
+
+TEST_F(KeyTest, KeysHeldWhenTheKeyboardGoesElsewhereAreReleased) {
+  XTestFakeKeyEvent(control_, XKeysymToKeycode(control_, XK_Alt_L), True, CurrentTime);
+  XSync(control_, False);
+  EXPECT_EQ(Events(1), std::vector<std::string>{"down LeftAlt"});
+  const Window other =
+      XCreateSimpleWindow(control_, DefaultRootWindow(control_), 0, 0, 10, 10, 0, 0, 0);
+  XMapWindow(control_, other);
+  XSync(control_, False);
+  XSetInputFocus(control_, other, RevertToPointerRoot, CurrentTime);
+  XSync(control_, False);
+  EXPECT_EQ(Events(1), std::vector<std::string>{"up LeftAlt"});
+  XTestFakeKeyEvent(control_, XKeysymToKeycode(control_, XK_Alt_L), False, CurrentTime);
+  XDestroyWindow(control_, other);
+  XSync(control_, False);
+}
+
 using PointerTest = X11DisplayTest;
 
 TEST_F(PointerTest, ButtonsAndMovesInWindowUnitsAndNoWheel) {
@@ -347,6 +396,31 @@ TEST_F(WindowTest, ANewSizeFromOutsideIsTold) {
   XResizeWindow(control_, display_->window(), 400, 300);
   XSync(control_, False);
   for (const std::string& event : Rest()) EXPECT_NE(event, "resized");
+}
+
+TEST_F(WindowTest, UsableIsTheCurrentDesktopsWorkAreaLessATitleBar) {
+  EXPECT_EQ(display_->Usable(), (WindowSize{1024, 768 - 48}));
+  const Window root = DefaultRootWindow(control_);
+  const long desktop = 1, areas[8] = {0, 0, 1024, 740, 10, 20, 900, 600};
+  XChangeProperty(control_, root, Intern("_NET_CURRENT_DESKTOP"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&desktop), 1);
+  XChangeProperty(control_, root, Intern("_NET_WORKAREA"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(areas), 8);
+  XSync(control_, False);
+  EXPECT_EQ(display_->Usable(), (WindowSize{900, 600 - 48}));
+  XDeleteProperty(control_, root, Intern("_NET_CURRENT_DESKTOP"));
+  XDeleteProperty(control_, root, Intern("_NET_WORKAREA"));
+  XSync(control_, False);
+}
+
+TEST_F(WindowTest, TakesAColourArrowAndNoEmptyOne) {
+  EXPECT_TRUE(display_->SetArrow({0xff000000, 0x80ffffff, 0, 0xffffffff}, 2, 2));
+  EXPECT_FALSE(display_->SetArrow({}, 0, 0));
+  for (CursorShown shown : {CursorShown::kArrow, CursorShown::kHidden, CursorShown::kDesktop}) {
+    display_->ShowCursor(shown);
+  }
+  XSync(display_->connection(), False);
+  EXPECT_EQ(Rest(), std::vector<std::string>{});
 }
 
 TEST_F(WindowTest, NamesItselfForTheWindowManager) {

@@ -346,11 +346,12 @@ void X11Display::Pointer(XEvent& event) {
   pending_.push_back(std::move(pointer));
 }
 
-// A grab (a shortcut of the desktop) only borrows the keyboard; a real change of focus sends
-// the releases of the keys held to the next window, so they count as released here.
+// A grab (a shortcut of the desktop) only borrows the keyboard, and a focus that merely
+// follows the pointer tells nothing of where keys go; a real change of focus sends the
+// releases of the keys held to the next window, so they count as released here.
 void X11Display::Focus(const XFocusChangeEvent& event) {
   if (event.mode == NotifyGrab || event.mode == NotifyUngrab) return;
-  if (event.detail == NotifyInferior) return;
+  if (event.detail == NotifyInferior || event.detail == NotifyPointer) return;
   keys_.ReleaseAll(pending_);
 }
 
