@@ -14,14 +14,8 @@ target_link_libraries(grafmess_sdl_objects PUBLIC SDL2::SDL2)
 add_library(grafmess_sdl_display STATIC $<TARGET_OBJECTS:grafmess_sdl_objects>)
 target_link_libraries(grafmess_sdl_display PUBLIC grafmess_front SDL2::SDL2)
 
-add_library(grafmess-window MODULE ${CMAKE_CURRENT_LIST_DIR}/entry.cpp
+grafmess_program_module(grafmess-window grafmess_front ${CMAKE_CURRENT_LIST_DIR}/entry.cpp
   $<TARGET_OBJECTS:grafmess_sdl_objects>)
-set_target_properties(grafmess-window PROPERTIES PREFIX "" SUFFIX ".so"
-  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-target_compile_options(grafmess-window PRIVATE ${GRAFMESS_WARNINGS})
-target_include_directories(grafmess-window PRIVATE
-  $<TARGET_PROPERTY:grafmess_front,INTERFACE_INCLUDE_DIRECTORIES>)
 target_link_libraries(grafmess-window PRIVATE SDL2::SDL2)
 target_link_options(grafmess-window PRIVATE -Wl,--no-undefined)
 install(TARGETS grafmess-window LIBRARY DESTINATION lib/grafmess)
-add_dependencies(grafmess grafmess-window)
