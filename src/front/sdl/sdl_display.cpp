@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string_view>
@@ -324,6 +325,9 @@ std::unique_ptr<WindowDisplay> OpenSdlDisplay(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
+  // Without a session bus SDL's D-Bus library would start one for this display (dbus-launch),
+  // which outlives the program; the window needs none.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
