@@ -10,6 +10,7 @@
 #include "bench_machine.h"
 #include "digitise/calibration.h"
 #include "digitise/points_table.h"
+#include "front/sdl/sdl_display.h"
 #include "front/window_host.h"
 #include "front/window_panel.h"
 #include "front/window_panel_watch.h"
@@ -22,7 +23,11 @@ namespace {
 std::unique_ptr<front::WindowHost> OpenDummyWindow(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string error;
-  auto window = front::WindowHost::Open(front::WindowSettings{2, false, "", 0, false}, error);
+  std::unique_ptr<front::WindowHost> window;
+  if (auto display = front::OpenSdlDisplay(error)) {
+    window = front::WindowHost::Open(std::move(display),
+                                     front::WindowSettings{2, false, "", 0, false}, error);
+  }
   if (!window) state.SkipWithError(error.c_str());
   return window;
 }

@@ -18,6 +18,11 @@ std::filesystem::path ModulePath(const char* file) {
 
 }  // namespace
 
+bool ModuleInstalled(const char* file) {
+  std::error_code error;
+  return std::filesystem::exists(ModulePath(file), error);
+}
+
 void* LoadModuleEntry(const char* file, const char* entry, std::string& error) {
   const std::filesystem::path path = ModulePath(file);
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -10,4 +10,7 @@ namespace front {
 // either cannot be had. A module stays loaded until the program ends.
 void* LoadModuleEntry(const char* file, const char* entry, std::string& error);
 
+// Whether the module `file` is where LoadModuleEntry looks for it.
+bool ModuleInstalled(const char* file);
+
 }  // namespace front

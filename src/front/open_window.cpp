@@ -2,6 +2,8 @@
 
 #include "front/module_loader.h"
 #include "front/window.h"
+#include "front/window_display.h"
+#include "front/window_host.h"
 
 namespace front {
 namespace {
@@ -13,6 +15,34 @@ bool Set(const char* name) {
 
 }  // namespace
 
+std::vector<std::string> WindowSystemModules() {
+  if (Set("DISPLAY") && !Set("SDL_VIDEODRIVER")) return {kX11Module, kSdlModule};
+  return {kSdlModule};
+}
+
+std::unique_ptr<Window> OpenWindowOn(const std::vector<std::string>& modules,
+                                     const WindowSettings& settings, std::string& error) {
+  std::string failed, missing;
+  for (const std::string& module : modules) {
+    std::string reason;
+    const auto entry = reinterpret_cast<OpenDisplayEntry>(
+        LoadModuleEntry(module.c_str(), kOpenDisplayEntry, reason));
+    if (entry == nullptr) {
+      // A module that is there but cannot be loaded (a library of its own missing) says more
+      // than one that was never installed.
+      (ModuleInstalled(module.c_str()) ? failed : missing) = reason;
+      continue;
+    }
+    std::unique_ptr<WindowDisplay> display(entry(reason));
+    if (display) {
+      if (auto host = WindowHost::Open(std::move(display), settings, reason)) return host;
+    }
+    failed = reason.empty() ? module + " cannot open a window" : reason;
+  }
+  error = failed.empty() ? missing : failed;
+  return nullptr;
+}
+
 std::unique_ptr<Window> OpenWindow(const WindowSettings& settings, std::string& error) {
   // Without a display SDL might still find a driver that shows nothing; a window nobody can
   // see would leave the program running unseen.
@@ -20,10 +50,7 @@ std::unique_ptr<Window> OpenWindow(const WindowSettings& settings, std::string& 
     error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
   }
-  const auto entry =
-      reinterpret_cast<OpenWindowEntry>(LoadModuleEntry(kWindowModule, kOpenWindowEntry, error));
-  if (entry == nullptr) return nullptr;
-  return std::unique_ptr<Window>(entry(settings, error));
+  return OpenWindowOn(WindowSystemModules(), settings, error);
 }
 
 }  // namespace front

@@ -295,11 +295,10 @@ std::optional<int64_t> ParseSecondsMs(std::string_view text) {
 
 namespace {
 
-// Up to `most` bytes from `fd`; false on a read error. The buffer grows with what comes, so that
-// a short script does not clear megabytes first.
-bool ReadUpTo(int fd, size_t most, std::string& text) {
-  constexpr size_t kFirstBytes = 64 << 10;
-  text.resize(std::min(most, kFirstBytes));
+// Up to `most` bytes from `fd`; false on a read error. The buffer starts at the size the file
+// had, and a byte more, which shows at once whether it has grown; it grows with what comes.
+bool ReadUpTo(int fd, size_t most, size_t expected, std::string& text) {
+  text.resize(std::min(most, expected + 1));
   size_t size = 0;
   while (size < most) {
     if (size == text.size()) text.resize(std::min(most, 2 * size));
@@ -329,7 +328,8 @@ bool ReadScriptFile(const std::string& name, std::string& text, std::string& err
     error = name + " is not a regular file";
   } else if (static_cast<uint64_t>(info.st_size) > kMostScriptBytes) {
     error = too_large;
-  } else if (!ReadUpTo(fd, kMostScriptBytes + 1, text)) {  // one more shows a file that grew
+  } else if (!ReadUpTo(fd, kMostScriptBytes + 1, static_cast<size_t>(info.st_size),
+                       text)) {  // one more shows a file that grew
     error = "cannot read " + name + ": " + std::strerror(errno);
   } else if (text.size() > kMostScriptBytes) {
     error = too_large;

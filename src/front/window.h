@@ -1,10 +1,11 @@
-// The window as the rest of the front end sees it. The window and the libraries it needs live
-// in a module of their own that is loaded only when a window opens, so that a headless run
-// never maps them.
+// The window as the rest of the front end sees it. Each window system and the libraries it
+// needs live in a module of their own that is loaded only when a window opens, so that a
+// headless run never maps them.
 #pragma once
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hw/pc.h"
 
@@ -26,13 +27,20 @@ class Window : public hw::Host {
   virtual bool FinishRecording() = 0;
 };
 
-// Loads the window module and opens the window; nothing, with the reason in `error`, when
-// there is no display or the module or SDL cannot be loaded or cannot open a window.
+// Loads a window system's module and opens the window on it; nothing, with the reason in
+// `error`, when there is no display or no window system can open a window.
 std::unique_ptr<Window> OpenWindow(const WindowSettings& settings, std::string& error);
 
-// The module's entry point, looked up by this name: a new window, or nullptr with `error`.
-using OpenWindowEntry = Window* (*)(const WindowSettings& settings, std::string& error);
-inline constexpr const char* kOpenWindowEntry = "grafmess_open_window";
-inline constexpr const char* kWindowModule = "grafmess-window.so";
+// The window systems' modules to try, in order: plain X11 where an X display is set and SDL is
+// not asked for, SDL always.
+std::vector<std::string> WindowSystemModules();
+inline constexpr const char* kX11Module = "grafmess-x11.so";
+inline constexpr const char* kSdlModule = "grafmess-window.so";
+
+// Opens the window on the first of `modules` that can: a module that is missing or cannot
+// open a window gives way to the next. `error` says why the last one that could be loaded
+// failed, or, with none loaded, why not.
+std::unique_ptr<Window> OpenWindowOn(const std::vector<std::string>& modules,
+                                     const WindowSettings& settings, std::string& error);
 
 }  // namespace front

@@ -1,57 +1,26 @@
-#ifdef GRAFMESS_WINDOW
 #include "front/window_drop.h"
 
-#include <SDL.h>
-
-#include <atomic>
-
-#include "front/import_command.h"
+#include <algorithm>
 
 namespace front {
-namespace {
 
-constexpr const char* kTitle = "GRAFMESS";
-constexpr Uint32 kTitleShownMs = 4000;
-
-std::atomic<Sint32> g_last_drop{0};
-
-Uint32 TitleResetEvent() {
-  static const Uint32 type = SDL_RegisterEvents(1);
-  return type;
+void DropTitle::Show(WindowDisplay& display, const std::string& title, Clock::time_point now) {
+  display.SetTitle(title);
+  reset_at_ = now + kShown;
 }
 
-// Runs on SDL's timer thread: only an event is pushed; the window changes its title itself.
-Uint32 PushTitleReset(Uint32, void* drop) {
-  SDL_Event event{};
-  event.type = TitleResetEvent();
-  event.user.code = static_cast<Sint32>(reinterpret_cast<intptr_t>(drop));
-  SDL_PushEvent(&event);
-  return 0;
+void DropTitle::Check(WindowDisplay& display, Clock::time_point now) {
+  if (!reset_at_ || now < *reset_at_) return;
+  reset_at_.reset();
+  display.SetTitle(kWindowTitle);
 }
 
-}  // namespace
-
-std::string HandleDroppedFile(SDL_Window* window, const SDL_Event& event,
-                              const std::filesystem::path& folder) {
-  const std::string file = event.drop.file != nullptr ? event.drop.file : "";
-  SDL_free(event.drop.file);
-  if (file.empty()) return {};
-  const std::string title = ImportDroppedFile(file, folder);
-  SDL_SetWindowTitle(window, title.c_str());
-  const Sint32 drop = ++g_last_drop;
-  if (TitleResetEvent() != static_cast<Uint32>(-1)) {
-    SDL_AddTimer(kTitleShownMs, PushTitleReset,
-                 reinterpret_cast<void*>(static_cast<intptr_t>(drop)));
-  }
-  return title;
-}
-
-bool HandleTitleReset(SDL_Window* window, const SDL_Event& event) {
-  if (event.type != TitleResetEvent() || TitleResetEvent() == static_cast<Uint32>(-1)) return false;
-  // A later drop's title stays its full time.
-  if (event.user.code == g_last_drop) SDL_SetWindowTitle(window, kTitle);
-  return true;
+int DropTitle::WaitMs(int timeout_ms, Clock::time_point now) const {
+  if (!reset_at_) return timeout_ms;
+  // Rounded up, so that the wait ends at or after the deadline, never just before it.
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*reset_at_ - now).count();
+  const int until = static_cast<int>(std::max<int64_t>(0, left));
+  return timeout_ms < 0 ? until : std::min(timeout_ms, until);
 }
 
 }  // namespace front
-#endif

@@ -1,23 +1,34 @@
 // Files dropped on the window are imported into the program's folder; the title tells under
-// which name for a few seconds.
+// which name for a few seconds, then the window's own title shows again.
 #pragma once
-#ifdef GRAFMESS_WINDOW
-#include <filesystem>
+#include <chrono>
+#include <optional>
 #include <string>
 
-struct SDL_Window;
-union SDL_Event;
+#include "front/window_display.h"
 
 namespace front {
 
-// An SDL_DROPFILE event: imports the file whole in 16 colours, shows the result in the title
-// and takes the event's file name (freeing it). Returns the title shown.
-std::string HandleDroppedFile(SDL_Window* window, const SDL_Event& event,
-                              const std::filesystem::path& folder);
+inline constexpr const char* kWindowTitle = "GRAFMESS";
 
-// The title goes back to its own text when the timer of the last drop says so; true when
-// `event` was that timer's event.
-bool HandleTitleReset(SDL_Window* window, const SDL_Event& event);
+// The title a drop shows, and when it goes back. There is no timer: whoever waits for the
+// window's events keeps its waits within the deadline and checks it after each.
+class DropTitle {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr auto kShown = std::chrono::seconds(4);
+
+  // Shows `title` for kShown from `now`; a later drop's title has its full time.
+  void Show(WindowDisplay& display, const std::string& title, Clock::time_point now);
+  // Shows the window's own title again once the drop's time has passed.
+  void Check(WindowDisplay& display, Clock::time_point now);
+  // The longest wait for an event that does not miss the deadline: `timeout_ms` (negative: no
+  // limit) or less.
+  int WaitMs(int timeout_ms, Clock::time_point now) const;
+  bool pending() const { return reset_at_.has_value(); }
+
+ private:
+  std::optional<Clock::time_point> reset_at_;
+};
 
 }  // namespace front
-#endif

@@ -1,17 +1,11 @@
-#ifdef GRAFMESS_WINDOW
 #include "front/window_host.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <string_view>
 
+#include "front/import_command.h"
 #include "front/pointer.h"
-#include "front/window_drop.h"
 #include "hw/cp437.h"
 #include "hw/dos_drive.h"
 #include "hw/keyboard.h"
@@ -40,175 +34,89 @@ constexpr int64_t kStartAheadMs = 60;
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 constexpr auto kPresentInterval = std::chrono::microseconds(1000000 / 60);
 
-// Without a graphics processor SDL's OpenGL renderer runs on an emulated one, which costs far
-// more threads, memory and time than drawing into the window's own pixels.
-bool HasGraphicsProcessor() {
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
-    if (entry.path().filename().string().starts_with("renderD")) return true;
-  }
-  return false;
-}
-
-// With NumLock off the keypad is a second set of cursor keys, as on a PC keyboard.
-SDL_Keycode KeypadAsCursorKey(SDL_Keycode code) {
-  if ((SDL_GetModState() & KMOD_NUM) != 0) return code;
-  switch (code) {
-    case SDLK_KP_8:
-      return SDLK_UP;
-    case SDLK_KP_2:
-      return SDLK_DOWN;
-    case SDLK_KP_4:
-      return SDLK_LEFT;
-    case SDLK_KP_6:
-      return SDLK_RIGHT;
-    case SDLK_KP_7:
-      return SDLK_HOME;
-    case SDLK_KP_1:
-      return SDLK_END;
-    case SDLK_KP_9:
-      return SDLK_PAGEUP;
-    case SDLK_KP_3:
-      return SDLK_PAGEDOWN;
-    case SDLK_KP_0:
-      return SDLK_INSERT;
-    case SDLK_KP_PERIOD:
-      return SDLK_DELETE;
-    default:
-      return code;
-  }
-}
-
-std::optional<BiosKey> NamedKeyOf(SDL_Keycode keycode) {
+std::optional<BiosKey> NamedKeyOf(WindowKey key) {
   const char* name = nullptr;
-  const SDL_Keycode code = KeypadAsCursorKey(keycode);
-  switch (code) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
+  switch (key) {
+    case WindowKey::kEnter:
       name = "Enter";
       break;
-    case SDLK_ESCAPE:
+    case WindowKey::kEsc:
       name = "Esc";
       break;
-    case SDLK_BACKSPACE:
+    case WindowKey::kBackspace:
       name = "Backspace";
       break;
-    case SDLK_TAB:
+    case WindowKey::kTab:
       name = "Tab";
       break;
-    case SDLK_UP:
+    case WindowKey::kUp:
       name = "Up";
       break;
-    case SDLK_DOWN:
+    case WindowKey::kDown:
       name = "Down";
       break;
-    case SDLK_LEFT:
+    case WindowKey::kLeft:
       name = "Left";
       break;
-    case SDLK_RIGHT:
+    case WindowKey::kRight:
       name = "Right";
       break;
-    case SDLK_HOME:
+    case WindowKey::kHome:
       name = "Home";
       break;
-    case SDLK_END:
+    case WindowKey::kEnd:
       name = "End";
       break;
-    case SDLK_PAGEUP:
+    case WindowKey::kPgUp:
       name = "PgUp";
       break;
-    case SDLK_PAGEDOWN:
+    case WindowKey::kPgDn:
       name = "PgDn";
       break;
-    case SDLK_INSERT:
+    case WindowKey::kIns:
       name = "Ins";
       break;
-    case SDLK_DELETE:
+    case WindowKey::kDel:
       name = "Del";
       break;
-    default:
-      if (code >= SDLK_F1 && code <= SDLK_F10) {
-        return KeyFromName("F" + std::to_string(code - SDLK_F1 + 1));
-      }
+    default: {
+      // A script names F1 to F10 only.
+      const int f = static_cast<int>(key) - static_cast<int>(WindowKey::kF1) + 1;
+      if (f >= 1 && f <= 10) return KeyFromName("F" + std::to_string(f));
       return std::nullopt;
+    }
   }
   return KeyFromName(name);
 }
 
-// The desktop's usable size, less room for the window's title bar.
-SDL_Rect Usable() {
-  SDL_Rect usable{0, 0, kShapeW, kShapeH};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) usable.h -= 48;
-  return usable;
-}
-
-int DefaultScale() {
-  const SDL_Rect usable = Usable();
-  return std::max(1, std::min(usable.w / kShapeW, usable.h / kShapeH));
-}
-
-int ButtonOf(uint8_t sdl_button) {
-  if (sdl_button == SDL_BUTTON_LEFT) return 0;
-  if (sdl_button == SDL_BUTTON_RIGHT) return 1;
-  return -1;  // a script cannot name the middle button
-}
-
 }  // namespace
 
-WindowHost::WindowHost(const WindowSettings& settings) : settings_(settings) {
+WindowHost::WindowHost(std::unique_ptr<WindowDisplay> display, const WindowSettings& settings)
+    : display_(std::move(display)), settings_(settings) {
   if (!settings_.record.empty()) recorder_.emplace(settings_.start_seconds);
 }
 
-std::unique_ptr<WindowHost> WindowHost::Open(const WindowSettings& settings, std::string& error) {
-  std::unique_ptr<WindowHost> host(new WindowHost(settings));
+std::unique_ptr<WindowHost> WindowHost::Open(std::unique_ptr<WindowDisplay> display,
+                                             const WindowSettings& settings, std::string& error) {
+  std::unique_ptr<WindowHost> host(new WindowHost(std::move(display), settings));
   if (!host->Create(error)) return nullptr;
   return host;
 }
 
 bool WindowHost::Create(std::string& error) {
-  if (!HasGraphicsProcessor()) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
-    return false;
-  }
-  // SDL's stand-in drivers show nothing; only a test asks for one by name.
-  const std::string_view driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
-    error = "no display";
-    return false;
-  }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  scale_ = settings_.scale > 0 ? settings_.scale : DefaultScale();
+  const WindowSize usable = display_->Usable();
+  scale_ = settings_.scale > 0 ? settings_.scale
+                               : std::max(1, std::min(usable.w / kShapeW, usable.h / kShapeH));
   // The panel is on where the desktop has room for it beside the picture at this scale.
-  panel_on_ = settings_.panel.value_or(Usable().w >= (kShapeW + kPanelWidth) * scale_);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  panel_on_ = settings_.panel.value_or(usable.w >= (kShapeW + kPanelWidth) * scale_);
   const int width = kShapeW + (panel_on_ ? kPanelWidth : 0);
-  window_ = SDL_CreateWindow("GRAFMESS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width * scale_, kShapeH * scale_, flags);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) {
-    error = SDL_GetError();
+  if (!display_->Create(kWindowTitle, width * scale_, kShapeH * scale_, settings_.fullscreen,
+                        error)) {
     return false;
   }
   MakeCursor();
-  SDL_StartTextInput();
   start_ = Clock::now();
   return true;
-}
-
-WindowHost::~WindowHost() {
-  SDL_ShowCursor(SDL_ENABLE);
-  if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
-  if (panel_texture_ != nullptr) SDL_DestroyTexture(panel_texture_);
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  SDL_Quit();
 }
 
 double WindowHost::ElapsedSeconds() {
@@ -219,10 +127,16 @@ int64_t WindowHost::RealMs() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
 }
 
+std::optional<WindowEvent> WindowHost::NextEvent(int timeout_ms) {
+  auto event = display_->NextEvent(drop_title_.WaitMs(timeout_ms, Clock::now()));
+  drop_title_.Check(*display_, Clock::now());
+  return event;
+}
+
 bool WindowHost::WaitForInput(hw::Pc& pc, int64_t ms) {
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) == 0) return false;
-  Handle(pc, event);
+  const auto event = NextEvent(static_cast<int>(ms));
+  if (!event) return false;
+  Handle(pc, *event);
   return true;
 }
 
@@ -254,9 +168,8 @@ void WindowHost::Poll(hw::Pc& pc) {
   }
   const auto now = Clock::now();
   if (input || (!waited && now - last_pump_ >= kPumpInterval)) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-      Handle(pc, event);
+    while (const auto event = NextEvent(0)) {
+      Handle(pc, *event);
       input = true;
     }
     last_pump_ = now;
@@ -270,14 +183,14 @@ void WindowHost::Poll(hw::Pc& pc) {
 
 namespace {
 
-bool IsInput(const SDL_Event& event) {
+bool IsInput(const WindowEvent& event) {
+  using Type = WindowEvent::Type;
   switch (event.type) {
-    case SDL_TEXTINPUT:
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
+    case Type::kText:
+    case Type::kKeyDown:
+    case Type::kKeyUp:
+    case Type::kMotion:
+    case Type::kButton:
       return true;
     default:
       return false;
@@ -288,12 +201,12 @@ bool IsInput(const SDL_Event& event) {
 
 // A button stays down, and up again, for the shortest click at least, so that two quick clicks
 // that arrive in one pump are still seen as two.
-bool WindowHost::TooEarly(const SDL_Event& event) const {
-  if (event.type != SDL_MOUSEBUTTONUP && event.type != SDL_MOUSEBUTTONDOWN) return false;
-  return !click_.Due(event.type == SDL_MOUSEBUTTONDOWN, polls_);
+bool WindowHost::TooEarly(const WindowEvent& event) const {
+  if (event.type != WindowEvent::Type::kButton) return false;
+  return !click_.Due(event.down, polls_);
 }
 
-void WindowHost::Handle(hw::Pc& pc, const SDL_Event& event) {
+void WindowHost::Handle(hw::Pc& pc, const WindowEvent& event) {
   if (IsInput(event) && (!held_.empty() || TooEarly(event))) {
     held_.push_back(event);  // kept in order behind what already waits
     return;
@@ -303,81 +216,73 @@ void WindowHost::Handle(hw::Pc& pc, const SDL_Event& event) {
 
 void WindowHost::DeliverHeld(hw::Pc& pc) {
   while (!held_.empty()) {
-    const SDL_Event& event = held_.front();
-    if (TooEarly(event)) return;
-    const SDL_Event next = event;
+    if (TooEarly(held_.front())) return;
+    const WindowEvent next = std::move(held_.front());
     held_.pop_front();
     Deliver(pc, next);
   }
 }
 
-void WindowHost::Deliver(hw::Pc& pc, const SDL_Event& event) {
+void WindowHost::Deliver(hw::Pc& pc, const WindowEvent& event) {
+  using Type = WindowEvent::Type;
   switch (event.type) {
-    case SDL_QUIT:
+    case Type::kClose:
       throw hw::ProgramExit{0};
-    case SDL_TEXTINPUT:
+    case Type::kText:
       // Alt with a letter arrives as its key; the text the system makes of it is not a key.
-      if (!alt_down_) HandleText(pc, event.text.text);
+      if (!alt_down_) HandleText(pc, event.text);
       break;
-    case SDL_KEYDOWN:
+    case Type::kKeyDown:
       HandleKeyDown(pc, event);
       break;
-    case SDL_KEYUP:
-      if (event.key.keysym.sym == SDLK_LALT) Alt(pc, false);
+    case Type::kKeyUp:
+      if (event.key == WindowKey::kLeftAlt) Alt(pc, false);
       break;
-    case SDL_MOUSEMOTION:
-      MouseAt(event.motion.x, event.motion.y);
+    case Type::kMotion:
+      MouseAt(event.x, event.y);
       break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      const int button = ButtonOf(event.button.button);
-      if (button < 0) break;
-      MouseAt(event.button.x, event.button.y);
+    case Type::kButton: {
+      if (event.button > 1) break;  // a script cannot name the middle button
+      MouseAt(event.x, event.y);
       FlushMove(pc);
-      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      click_.Changed(down, polls_);
-      if (down && button == 0) watch_.LeftPress();
-      pc.mouse().HostButton(button, down);
-      if (recorder_) recorder_->Button(button, down, ElapsedSeconds());
+      click_.Changed(event.down, polls_);
+      if (event.down && event.button == 0) watch_.LeftPress();
+      pc.mouse().HostButton(event.button, event.down);
+      if (recorder_) recorder_->Button(event.button, event.down, ElapsedSeconds());
       break;
     }
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw hw::ProgramExit{0};
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MakeCursor();
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        Present(pc, When::kAlways);
+    case Type::kResized:
+      MakeCursor();
+      Present(pc, When::kAlways);
       break;
-    case SDL_DROPFILE:
-      HandleDroppedFile(window_, event, pc.drive().folder());
+    case Type::kExposed:
+      Present(pc, When::kAlways);
       break;
-    default:
-      HandleTitleReset(window_, event);
+    case Type::kDrop:
+      drop_title_.Show(*display_, ImportDroppedFile(event.text, pc.drive().folder()), Clock::now());
       break;
   }
 }
 
-void WindowHost::HandleKeyDown(hw::Pc& pc, const SDL_Event& event) {
-  const SDL_Keycode code = event.key.keysym.sym;
+void WindowHost::HandleKeyDown(hw::Pc& pc, const WindowEvent& event) {
   // The window's own key: the program never sees it, a recording never holds it.
-  if (code == SDLK_F12) {
-    if (event.key.repeat == 0) TogglePanel();  // a held key toggles once
+  if (event.key == WindowKey::kF12) {
+    if (!event.repeat) TogglePanel();  // a held key toggles once
     return;
   }
   // Only the left Alt is Alt: the right one is AltGr on German keyboards and types @ or {.
-  if (code == SDLK_LALT) {
+  if (event.key == WindowKey::kLeftAlt) {
     if (!alt_down_) Alt(pc, true);
     return;
   }
-  if (alt_down_ && code >= 0 && code < 128 && std::isalnum(static_cast<int>(code))) {
-    if (const auto key = AltKey(static_cast<char>(code))) Key(pc, *key);
+  if (alt_down_ && event.key == WindowKey::kLetterOrDigit) {
+    if (const auto key = AltKey(event.character)) Key(pc, *key);
     return;
   }
-  if (const auto key = NamedKeyOf(code)) Key(pc, *key);
+  if (const auto key = NamedKeyOf(event.key)) Key(pc, *key);
 }
 
-void WindowHost::HandleText(hw::Pc& pc, const char* utf8) {
-  const std::string_view text(utf8);
+void WindowHost::HandleText(hw::Pc& pc, std::string_view text) {
   for (size_t pos = 0; pos < text.size();) {
     if (const auto key = KeyFromCharacter(hw::NextUtf8(text, pos))) Key(pc, *key);
   }
@@ -400,12 +305,11 @@ void WindowHost::Alt(hw::Pc& pc, bool down) {
 
 // The picture and, when shown, the panel right of it, at the largest whole scale that fits,
 // centred; a window smaller than that shows both at the largest size that keeps their shape.
-WindowHost::Rect WindowHost::PictureRect() const {
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
+WindowRect WindowHost::PictureRect() const {
+  const auto [w, h] = display_->Size();
   const int shape_w = kShapeW + (panel_on_ ? kPanelWidth : 0);
   const int scale = std::min(w / shape_w, h / kShapeH);
-  Rect all{0, 0, shape_w * scale, kShapeH * scale};
+  WindowRect all{0, 0, shape_w * scale, kShapeH * scale};
   if (scale < 1) {
     all.w = std::min(w, h * shape_w / kShapeH);
     all.h = all.w * kShapeH / shape_w;
@@ -415,8 +319,8 @@ WindowHost::Rect WindowHost::PictureRect() const {
   return {all.x, all.y, all.w * kShapeW / shape_w, all.h};
 }
 
-WindowHost::Rect WindowHost::PanelRect() const {
-  const Rect picture = PictureRect();
+WindowRect WindowHost::PanelRect() const {
+  const WindowRect picture = PictureRect();
   return {picture.x + picture.w, picture.y, picture.w * kPanelWidth / kShapeW, picture.h};
 }
 
@@ -430,22 +334,21 @@ void WindowHost::TogglePanel() {
   const int shape_w = kShapeW + (panel_on_ ? kPanelWidth : 0);
   if (!panel_on_) {
     // The panel's fit left alone since: the picture gets back the scale it had before.
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
+    const auto [w, h] = display_->Size();
     if (fitted_size_ == std::make_pair(w, h)) scale = scale_;
-    SDL_SetWindowSize(window_, shape_w * scale, kShapeH * scale);
+    display_->Resize(shape_w * scale, kShapeH * scale);
     return;
   }
   scale_ = scale;
-  const int usable_w = Usable().w;
+  const int usable_w = display_->Usable().w;
   while (scale > 1 && shape_w * scale > usable_w) --scale;
   const int w = std::min(shape_w * scale, std::max(usable_w, kShapeW));
   fitted_size_ = {w, w * kShapeH / shape_w};
-  SDL_SetWindowSize(window_, fitted_size_.first, fitted_size_.second);
+  display_->Resize(fitted_size_.first, fitted_size_.second);
 }
 
 void WindowHost::MouseAt(int window_x, int window_y) {
-  const Rect rect = PictureRect();
+  const WindowRect rect = PictureRect();
   mouse_inside_ = window_x >= rect.x && window_x < rect.x + rect.w && window_y >= rect.y &&
                   window_y < rect.y + rect.h;
   if (rect.w <= 0 || rect.h <= 0) return;
@@ -468,17 +371,10 @@ void WindowHost::MakeCursor() {
   const int scale = std::max(1, PictureRect().w / kShapeW);
   if (scale == cursor_scale_) return;
   cursor_scale_ = scale;
-  std::vector<uint32_t> image = PointerImage(scale);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      image.data(), kPointerWidth * scale, kPointerHeight * scale, 32, kPointerWidth * scale * 4,
-      SDL_PIXELFORMAT_ARGB8888);
-  if (surface == nullptr) return;
-  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, 0, 0);
-  SDL_FreeSurface(surface);
-  if (cursor == nullptr) return;  // the pointer is drawn into the picture instead
-  if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
-  cursor_ = cursor;
-  if (pointer_shown_ == PointerShown::kCursor) SDL_SetCursor(cursor_);
+  // Without one the pointer is drawn into the picture; an arrow made before stays.
+  if (display_->SetArrow(PointerImage(scale), kPointerWidth * scale, kPointerHeight * scale)) {
+    has_arrow_ = true;
+  }
 }
 
 // The program's pointer is the person's mouse while it stands where the mouse last put it;
@@ -489,13 +385,13 @@ void WindowHost::ShowPointer(hw::Pc& pc) {
   const bool at_mouse = mouse.x() == mouse_x_ && mouse.y() == mouse_y_;
   PointerShown shown = PointerShown::kNone;
   if (mouse.pointer_visible()) {
-    shown = at_mouse && cursor_ != nullptr ? PointerShown::kCursor : PointerShown::kDrawn;
+    shown = at_mouse && has_arrow_ ? PointerShown::kCursor : PointerShown::kDrawn;
   }
   const bool desktop_cursor = !mouse_inside_;
-  const bool cursor_on = desktop_cursor || shown == PointerShown::kCursor;
   if (shown != pointer_shown_ || desktop_cursor != desktop_cursor_) {
-    SDL_SetCursor(desktop_cursor || cursor_ == nullptr ? SDL_GetDefaultCursor() : cursor_);
-    SDL_ShowCursor(cursor_on ? SDL_ENABLE : SDL_DISABLE);
+    display_->ShowCursor(desktop_cursor                   ? CursorShown::kDesktop
+                         : shown == PointerShown::kCursor ? CursorShown::kArrow
+                                                          : CursorShown::kHidden);
     desktop_cursor_ = desktop_cursor;
   }
   pointer_shown_ = shown;
@@ -547,48 +443,9 @@ void WindowHost::Present(hw::Pc& pc, When when) {
       panel_changed = true;
     }
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  UploadPicture(picture_changed);
-  if (panel_on_) UploadPanel(panel_changed);
-  SDL_RenderPresent(renderer_);
-}
-
-namespace {
-
-// Copies a frame into a streaming texture of its size (made anew when the size changed) and
-// onto the renderer at a rectangle in window units; the renderer may have more pixels (high
-// DPI).
-void Show(SDL_Renderer* renderer, SDL_Window* window, SDL_Texture*& texture, const hw::Frame& frame,
-          bool changed, int x, int y, int w, int h) {
-  int texture_w = 0, texture_h = 0;
-  if (texture != nullptr) SDL_QueryTexture(texture, nullptr, nullptr, &texture_w, &texture_h);
-  if (texture == nullptr || texture_w != frame.width || texture_h != frame.height) {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                frame.width, frame.height);
-    changed = true;
-  }
-  if (texture == nullptr) return;
-  if (changed) SDL_UpdateTexture(texture, nullptr, frame.rgb.data(), frame.width * 4);
-  int window_w = 1, window_h = 1, output_w = 1, output_h = 1;
-  SDL_GetWindowSize(window, &window_w, &window_h);
-  SDL_GetRendererOutputSize(renderer, &output_w, &output_h);
-  const SDL_Rect target{x * output_w / window_w, y * output_h / window_h, w * output_w / window_w,
-                        h * output_h / window_h};
-  SDL_RenderCopy(renderer, texture, nullptr, &target);
-}
-
-}  // namespace
-
-void WindowHost::UploadPicture(bool changed) {
-  const Rect rect = PictureRect();
-  Show(renderer_, window_, texture_, frame_, changed, rect.x, rect.y, rect.w, rect.h);
-}
-
-void WindowHost::UploadPanel(bool changed) {
-  const Rect rect = PanelRect();
-  Show(renderer_, window_, panel_texture_, panel_frame_, changed, rect.x, rect.y, rect.w, rect.h);
+  std::vector<WindowLayer> layers{{&frame_, picture_changed, PictureRect()}};
+  if (panel_on_) layers.push_back({&panel_frame_, panel_changed, PanelRect()});
+  display_->Present(layers);
 }
 
 void WindowHost::ProgramStarting(hw::Pc& pc) {
@@ -598,30 +455,35 @@ void WindowHost::ProgramStarting(hw::Pc& pc) {
 
 void WindowHost::ProgramEnded(hw::Pc& pc) {
   // Keys typed while the companion program ran were meant for it, not for the menu.
-  SDL_PumpEvents();
-  SDL_FlushEvent(SDL_KEYDOWN);
-  SDL_FlushEvent(SDL_TEXTINPUT);
-  SDL_FlushEvent(SDL_TEXTEDITING);
+  display_->DiscardKeys();
   watch_.SetCompanionRunning(false);
   Present(pc, When::kAlways);
 }
 
 void WindowHost::WaitForDismiss(hw::Pc& pc) {
   Present(pc, When::kAlways);
+  using Type = WindowEvent::Type;
   for (;;) {
-    SDL_Event event;
-    if (SDL_WaitEvent(&event) == 0) return;
-    switch (event.type) {
-      case SDL_KEYDOWN:
-        if (event.key.keysym.sym != SDLK_F12) return;
-        if (event.key.repeat == 0) TogglePanel();
+    // Only a wait cut short for the drop title may end without an event.
+    const bool limited = drop_title_.pending();
+    const auto event = NextEvent(-1);
+    if (!event) {
+      if (limited) continue;
+      return;
+    }
+    switch (event->type) {
+      case Type::kKeyDown:
+        if (event->key != WindowKey::kF12) return;
+        if (!event->repeat) TogglePanel();
         Present(pc, When::kAlways);
         break;
-      case SDL_QUIT:
-      case SDL_MOUSEBUTTONDOWN:
+      case Type::kClose:
         return;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) return;
+      case Type::kButton:
+        if (event->down) return;
+        break;
+      case Type::kExposed:
+      case Type::kResized:
         Present(pc, When::kAlways);
         break;
       default:
@@ -644,4 +506,3 @@ bool WindowHost::FinishRecording() {
 }
 
 }  // namespace front
-#endif

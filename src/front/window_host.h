@@ -1,34 +1,32 @@
-// The window front end (SDL2): shows the screen, turns the person's keys and mouse into BIOS
-// keystrokes and mouse driver events, and can record them as a script.
+// The window front end: shows the screen, turns the person's keys and mouse into BIOS
+// keystrokes and mouse driver events, and can record them as a script. It works the same on
+// every window system; what it needs of one is a WindowDisplay.
 #pragma once
-#ifdef GRAFMESS_WINDOW
 #include <chrono>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "front/recorder.h"
 #include "front/shortest_click.h"
 #include "front/window.h"
+#include "front/window_display.h"
+#include "front/window_drop.h"
 #include "front/window_panel.h"
 #include "front/window_panel_watch.h"
 #include "hw/pc.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Cursor;
-union SDL_Event;
 
 namespace front {
 
 class WindowHost : public Window {
  public:
-  // Opens the window; nothing with `error` set when SDL cannot.
-  static std::unique_ptr<WindowHost> Open(const WindowSettings& settings, std::string& error);
-  ~WindowHost() override;
+  // Opens the window on `display`; nothing with `error` set when it cannot.
+  static std::unique_ptr<WindowHost> Open(std::unique_ptr<WindowDisplay> display,
+                                          const WindowSettings& settings, std::string& error);
+  ~WindowHost() override = default;
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
@@ -55,14 +53,16 @@ class WindowHost : public Window {
   const hw::Frame& panel() const { return panel_frame_; }
 
  private:
-  explicit WindowHost(const WindowSettings& settings);
+  WindowHost(std::unique_ptr<WindowDisplay> display, const WindowSettings& settings);
   bool Create(std::string& error);
-  void Handle(hw::Pc& pc, const SDL_Event& event);
-  void Deliver(hw::Pc& pc, const SDL_Event& event);
+  // The display's next event, its wait kept within the drop title's deadline.
+  std::optional<WindowEvent> NextEvent(int timeout_ms);
+  void Handle(hw::Pc& pc, const WindowEvent& event);
+  void Deliver(hw::Pc& pc, const WindowEvent& event);
   void DeliverHeld(hw::Pc& pc);
-  bool TooEarly(const SDL_Event& event) const;
-  void HandleKeyDown(hw::Pc& pc, const SDL_Event& event);
-  void HandleText(hw::Pc& pc, const char* utf8);
+  bool TooEarly(const WindowEvent& event) const;
+  void HandleKeyDown(hw::Pc& pc, const WindowEvent& event);
+  void HandleText(hw::Pc& pc, std::string_view utf8);
   void Key(hw::Pc& pc, const BiosKey& key);
   void Alt(hw::Pc& pc, bool down);
   void MouseAt(int window_x, int window_y);
@@ -73,8 +73,6 @@ class WindowHost : public Window {
   void ShowPointer(hw::Pc& pc);
   void TogglePanel();
   bool PanelNeedsDrawing(hw::Pc& pc) const;
-  void UploadPicture(bool changed);
-  void UploadPanel(bool changed);
   void MakeCursor();
   // Where the pointer is drawn into the picture, if it is.
   std::optional<std::pair<int, int>> DrawnPointer(hw::Pc& pc) const;
@@ -83,19 +81,14 @@ class WindowHost : public Window {
   // change, at once; kAlways: the whole window anew (exposed, resized, a companion program).
   enum class When { kDue, kChanged, kAlways };
   void Present(hw::Pc& pc, When when);
-  struct Rect {
-    int x, y, w, h;
-  };
-  Rect PictureRect() const;
-  Rect PanelRect() const;
+  WindowRect PictureRect() const;
+  WindowRect PanelRect() const;
 
+  std::unique_ptr<WindowDisplay> display_;
   WindowSettings settings_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  SDL_Texture* panel_texture_ = nullptr;
-  SDL_Cursor* cursor_ = nullptr;
+  bool has_arrow_ = false;  // the display shows the arrow as its cursor
   int cursor_scale_ = 0;
+  DropTitle drop_title_;
   std::optional<Recorder> recorder_;
 
   using Clock = std::chrono::steady_clock;
@@ -125,11 +118,10 @@ class WindowHost : public Window {
   std::optional<std::pair<int, int>> pending_move_;
   // Input that waits until the program has seen the button press before it: a click whose
   // press and release arrive in one pump would otherwise never show the button down.
-  std::deque<SDL_Event> held_;
+  std::deque<WindowEvent> held_;
   ShortestClick click_;
   int mouse_x_ = -1, mouse_y_ = -1;
   bool alt_down_ = false;
 };
 
 }  // namespace front
-#endif

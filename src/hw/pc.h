@@ -22,6 +22,7 @@
 #include "hw/cp437.h"
 #include "hw/regs.h"
 #include "hw/vga.h"
+#include "hw/zeroed.h"
 
 namespace hw {
 
@@ -159,30 +160,6 @@ struct DosDirEntry {
   uint16_t time = 0;
 };
 
-// Zero-filled bytes from the system: a page costs nothing until it is touched, so a start that
-// uses little of the megabyte stays quick.
-class ZeroedBytes {
- public:
-  explicit ZeroedBytes(size_t size)
-      : bytes_(static_cast<uint8_t*>(std::calloc(size, 1))), size_(size) {
-    if (bytes_ == nullptr) throw std::bad_alloc();
-  }
-  ~ZeroedBytes() { std::free(bytes_); }
-  ZeroedBytes(const ZeroedBytes&) = delete;
-  ZeroedBytes& operator=(const ZeroedBytes&) = delete;
-  uint8_t& operator[](size_t i) { return bytes_[i]; }
-  const uint8_t& operator[](size_t i) const { return bytes_[i]; }
-  uint8_t* data() { return bytes_; }
-  const uint8_t* data() const { return bytes_; }
-  uint8_t* begin() { return bytes_; }
-  uint8_t* end() { return bytes_ + size_; }
-  size_t size() const { return size_; }
-
- private:
-  uint8_t* bytes_;
-  size_t size_;
-};
-
 class Keyboard;
 struct VideoMode;
 class MouseDriver;
@@ -252,6 +229,17 @@ class Pc {
       return;
     }
     for (int i = 0; i < count; ++i) Poke(segment, static_cast<uint16_t>(offset + i), value);
+  }
+  // Pokes of values[0], values[1], ... at segment:offset, offset + 1, ...
+  void PokeBlock(uint16_t segment, uint16_t offset, const uint8_t* values, int count) {
+    const uint32_t planes_offset = Linear(segment, offset) - 0xA0000u;
+    if (count > 0 && planes_offset < 0x10000u &&
+        static_cast<uint32_t>(count) <= 0x10000u - planes_offset &&
+        static_cast<uint32_t>(count) <= 0x10000u - offset) {
+      vga_.WriteBlock(static_cast<uint16_t>(planes_offset), values, count);
+      return;
+    }
+    for (int i = 0; i < count; ++i) Poke(segment, static_cast<uint16_t>(offset + i), values[i]);
   }
   // The four plane bytes of A000:offset as the drawing layer reads them: graphics index 4,
   // then read map select 0..3, each followed by a read (plane p's byte in bits 8p..8p+7).
@@ -375,7 +363,7 @@ class Pc {
   PcConfig config_;
   Host* host_;
   Vga vga_;
-  ZeroedBytes memory_;
+  Zeroed<uint8_t> memory_;
   std::unique_ptr<Keyboard> keyboard_;
   std::unique_ptr<MouseDriver> mouse_;
   std::unique_ptr<DosDrive> drive_;

@@ -4,12 +4,13 @@
 
 namespace hw {
 
-Vga::Vga() : planes_(kPlaneBytes, 0) {
+Vga::Vga() {
   Reset();
 }
 
 void Vga::Reset() {
-  std::fill(planes_.begin(), planes_.end(), 0u);
+  if (!planes_zero_) std::fill(planes_.begin(), planes_.end(), 0u);
+  planes_zero_ = true;
   ++changes_;
   ResetRegisters();
 }

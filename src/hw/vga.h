@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "hw/zeroed.h"
+
 namespace hw {
 
 // ---- Ports and register indices --------------------------------------------------------------
@@ -66,7 +68,7 @@ class Vga {
   void WriteByte(uint16_t offset, uint8_t value) {
     uint32_t& cell = planes_[offset];
     cell = (cell & ~map_mask_fill_) | (WriteData(value) & map_mask_fill_);
-    ++changes_;
+    PlanesWritten();
   }
   // `count` writes of `value` at offset, offset + 1, ... (wrapping at 64 KB). What a write
   // stores depends only on the value, the registers and the latches, none of which a write
@@ -78,7 +80,22 @@ class Vga {
       uint32_t& cell = planes_[static_cast<uint16_t>(offset + i)];
       cell = (cell & keep) | data;
     }
-    ++changes_;
+    PlanesWritten();
+  }
+  // Writes of values[0], values[1], ... at offset, offset + 1, ..., none past the 64 KB.
+  void WriteBlock(uint16_t offset, const uint8_t* values, int count) {
+    const uint32_t keep = ~map_mask_fill_;
+    uint32_t* cells = planes_.data() + offset;
+    if (write_mode_ == 0 && rotate_count_ == 0 && function_ == 0 && enable_fill_ == 0 &&
+        bit_mask_fill_ == 0xFFFFFFFFu) {
+      // The value itself into every plane the map mask enables.
+      for (int i = 0; i < count; ++i)
+        cells[i] = (cells[i] & keep) | (Fill(values[i]) & map_mask_fill_);
+    } else {
+      for (int i = 0; i < count; ++i)
+        cells[i] = (cells[i] & keep) | (WriteData(values[i]) & map_mask_fill_);
+    }
+    PlanesWritten();
   }
   // What the reads of `offset` through read map select 0, 1, 2 and 3 return (plane p's read
   // in bits 8p..8p+7), in one step: the graphics index, the read map select (3) and the
@@ -142,13 +159,13 @@ class Vga {
   void SetPlaneByte(int plane, uint16_t offset, uint8_t value) {
     const int shift = 8 * (plane & 3);
     planes_[offset] = (planes_[offset] & ~(0xFFu << shift)) | (uint32_t{value} << shift);
-    ++changes_;
+    PlanesWritten();
   }
   // All four planes at `offset`, plane p in bits 8p..8p+7.
   uint32_t Planes(uint16_t offset) const { return planes_[offset]; }
   void SetPlanes(uint16_t offset, uint32_t value) {
     planes_[offset] = value;
-    ++changes_;
+    PlanesWritten();
   }
   uint32_t latches() const { return latch_; }
   void SetLatches(uint32_t value) { latch_ = value; }
@@ -161,6 +178,10 @@ class Vga {
   uint64_t changes() const { return changes_; }
 
  private:
+  void PlanesWritten() {
+    ++changes_;
+    planes_zero_ = false;
+  }
   static constexpr uint32_t Fill(uint8_t byte) { return byte * 0x01010101u; }
   static constexpr std::array<uint32_t, 16> kNibbleFill = vga_detail::NibbleFill();
 
@@ -245,7 +266,8 @@ class Vga {
     }
   }
 
-  std::vector<uint32_t> planes_;
+  Zeroed<uint32_t> planes_{kPlaneBytes};
+  bool planes_zero_ = true;  // nothing written since they were cleared
   uint32_t latch_ = 0;
   std::array<uint8_t, kSequencerCount> sequencer_{};
   std::array<uint8_t, kGraphicsCount> graphics_{};

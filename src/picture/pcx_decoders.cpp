@@ -67,6 +67,7 @@ void DecodePcxMemory(std::span<const uint8_t> buffer, int page) {
   PlanarSink sink(pc, layout);
   MemorySource source(buffer, kDataStart);
   rle::Decode(source, sink);
+  sink.Finish();
   RestorePlanarRegisters(pc);
 }
 
@@ -76,6 +77,7 @@ void DecodePcxPlanar(int page) {
   PreparePlanarWrites(pc);
   PlanarSink sink(pc, StreamLayout(d, page));
   Stream(d, sink);
+  sink.Finish();
   ClosePcx();
   RestorePlanarRegisters(pc);
 }

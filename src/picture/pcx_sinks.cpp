@@ -38,18 +38,28 @@ void RestorePlanarRegisters(hw::Pc& pc) {
 }
 
 PlanarSink::PlanarSink(hw::Pc& pc, const PlaneLayout& layout)
-    : pc_(pc), layout_(layout), d_(layout.offset) {
-  c_.pixels_left = layout.width_px;
+    : pc_(pc),
+      layout_(layout),
+      d_(layout.offset),
+      line_(std::max<size_t>(1, layout.bytes_per_line)) {
   c_.line = layout.first_line;
   SetMapMask(pc_, PlaneMask(0));
 }
 
-void PlanarSink::PutPartial(uint8_t value) {
-  picture::PutPartial(pc_, layout_.segment, d_, value, c_.pixels_left);
+void PlanarSink::Store() {
+  const int count = c_.byte_index;
+  const int32_t width = layout_.width_px;
+  const int whole = width >= 8 ? std::min(count, width / 8) : 0;
+  pc_.PokeBlock(layout_.segment, d_, line_.data(), whole);
+  if (whole < count && width > 0 && width % 8 != 0 && whole == width / 8) {
+    PutPartial(pc_, layout_.segment, static_cast<uint16_t>(d_ + whole), line_[whole], width % 8);
+  }
+  d_ = static_cast<uint16_t>(d_ + count);
+  c_.byte_index = 0;
 }
 
 bool PlanarSink::EndLine(bool test_end) {
-  c_.pixels_left = layout_.width_px;
+  Store();
   d_ = static_cast<uint16_t>(d_ - layout_.bytes_per_line);
   if (NextPlane(c_, layout_.planes)) {
     ++c_.line;
@@ -59,7 +69,6 @@ bool PlanarSink::EndLine(bool test_end) {
   } else {
     SetMapMask(pc_, PlaneMask(c_.plane));
   }
-  c_.byte_index = 0;
   return false;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "hw/pc.h"
 
@@ -53,43 +54,37 @@ inline bool NextPlane(LineCounters& c, int32_t planes) {
   return true;
 }
 
-// The whole picture from the top of the screen, each plane line written into its plane.
+// The whole picture from the top of the screen, each plane line written into its plane. A plane
+// line is gathered first and stored in one step when it ends (or the data end: Finish), with
+// the effect of storing its bytes one by one: the whole bytes of the picture's width as they
+// are, the last partial one through the bit mask, the padding after it nowhere.
 class PlanarSink {
  public:
   PlanarSink(hw::Pc& pc, const PlaneLayout& layout);
-  void Put(uint8_t value) {
-    if (c_.pixels_left >= 8) {
-      pc_.Poke(layout_.segment, d_, value);
-    } else if (c_.pixels_left > 0) {
-      PutPartial(value);
-    }
-    ++d_;
-    if (c_.pixels_left > 0) c_.pixels_left -= 8;
-    ++c_.byte_index;
-  }
+  void Put(uint8_t value) { line_[c_.byte_index++] = value; }
   // Up to `count` Puts of `value`, at least one and no more than complete the plane line;
-  // returns how many. The whole bytes of a run are stored in one step.
+  // returns how many.
   int PutRun(uint8_t value, int count) {
     const int room = std::max(1, layout_.bytes_per_line - int{c_.byte_index});
     const int n = std::min(count, room);
-    const int whole = c_.pixels_left >= 8 ? std::min(n, c_.pixels_left / 8) : 0;
-    pc_.PokeRun(layout_.segment, d_, value, whole);
-    d_ = static_cast<uint16_t>(d_ + whole);
-    c_.pixels_left -= 8 * whole;
-    c_.byte_index = static_cast<uint16_t>(c_.byte_index + whole);
-    for (int k = whole; k < n; ++k) Put(value);
+    std::fill_n(line_.begin() + c_.byte_index, n, value);
+    c_.byte_index = static_cast<uint16_t>(c_.byte_index + n);
     return n;
   }
   bool LineFull() const { return c_.byte_index >= layout_.bytes_per_line; }
   bool EndLine(bool test_end);
+  // Stores the plane line begun when the data ended.
+  void Finish() { Store(); }
 
  private:
-  void PutPartial(uint8_t value);
+  void Store();
 
   hw::Pc& pc_;
   PlaneLayout layout_;
   uint16_t d_;
   LineCounters c_;
+  // A line holds one byte even with no bytes per line: the decoder puts one before it asks.
+  std::vector<uint8_t> line_;
 };
 
 // Byte columns first_column..last_column (1-based) of lines first_line..last_line, the first

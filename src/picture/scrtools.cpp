@@ -30,9 +30,7 @@ size_t BufferBytes(int32_t size) {
 // All four planes to 0; the mode and the palette stay.
 void ClearScreen(hw::Pc& pc) {
   PreparePlanarWrites(pc);
-  for (uint16_t offset = 0; offset < kScreenBytes; ++offset) {
-    pc.Poke(hw::kVideoSegment, offset, 0);
-  }
+  pc.PokeRun(hw::kVideoSegment, 0, 0, kScreenBytes);
   RestorePlanarRegisters(pc);
 }
 

@@ -1,5 +1,6 @@
-// The window front end, driven through SDL's dummy video driver: a real window without a
-// display, with input pushed into SDL's event queue as a person's would arrive.
+// The window front end on the SDL window system, driven through SDL's dummy video driver: a
+// real window without a display, with input pushed into SDL's event queue as a person's would
+// arrive.
 #ifdef GRAFMESS_WINDOW
 #include "front/window_host.h"
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "front/sdl/sdl_display.h"
 #include "front/window_panel.h"
 #include "hw/keyboard.h"
 #include "hw/mouse_driver.h"
@@ -70,7 +72,8 @@ class WindowHostTest : public testing::Test {
     // Never a real window, whatever display the environment offers.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string error;
-    host_ = WindowHost::Open(Settings(), error);
+    if (auto display = OpenSdlDisplay(error))
+      host_ = WindowHost::Open(std::move(display), Settings(), error);
     if (!host_) GTEST_SKIP() << "SDL's dummy video driver cannot open a window here: " << error;
     config_.folder = std::filesystem::temp_directory_path();
     pc_ = std::make_unique<hw::Pc>(config_, host_.get());

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "front/sdl/sdl_display.h"
 #include "front/window_host.h"
 #include "hw/dos_drive.h"
 #include "image_files.h"
@@ -20,7 +21,10 @@ class WindowDrop : public testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string error;
-    host_ = front::WindowHost::Open(front::WindowSettings{1, false, "", 0, false}, error);
+    if (auto display = front::OpenSdlDisplay(error)) {
+      host_ = front::WindowHost::Open(std::move(display),
+                                      front::WindowSettings{1, false, "", 0, false}, error);
+    }
     if (!host_) GTEST_SKIP() << "SDL's dummy video driver cannot open a window here: " << error;
     folder_ = test::MakeTempFolder("grafmess-drop-");
     photos_ = test::MakeTempFolder("grafmess-drop-photos-");

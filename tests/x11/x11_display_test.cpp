@@ -59,7 +59,8 @@ std::string Describe(const WindowEvent& event) {
              (event.character != 0 ? std::string(" ") + event.character : "") +
              (event.repeat ? " repeat" : "");
     case Type::kKeyUp:
-      return "up " + KeyName(event.key);
+      return "up " + KeyName(event.key) +
+             (event.character != 0 ? std::string(" ") + event.character : "");
     case Type::kText:
       return "text " + event.text;
     case Type::kMotion:
@@ -285,27 +286,27 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"LeftAlt", Tap(XK_Alt_L), {"down LeftAlt", "up LeftAlt"}},
                     KeyCase{"TabTypesNothing", Tap(XK_Tab), {"down Tab", "up Tab"}},
                     KeyCase{"EscTypesNothing", Tap(XK_Escape), {"down Esc", "up Esc"}},
-                    KeyCase{"Letter", Tap(XK_a), {"down letter a", "text a", "up letter"}},
-                    KeyCase{"Digit", Tap(XK_7), {"down letter 7", "text 7", "up letter"}},
+                    KeyCase{"Letter", Tap(XK_a), {"down letter a", "text a", "up letter a"}},
+                    KeyCase{"Digit", Tap(XK_7), {"down letter 7", "text 7", "up letter 7"}},
                     KeyCase{"ShiftedLetter",
                             With(XK_Shift_L, XK_a),
-                            {"down other", "down letter a", "text A", "up letter", "up other"}},
+                            {"down other", "down letter a", "text A", "up letter a", "up other"}},
                     KeyCase{"ControlLetterTypesNothing",
                             With(XK_Control_L, XK_a),
-                            {"down other", "down letter a", "up letter", "up other"}},
+                            {"down other", "down letter a", "up letter a", "up other"}},
                     KeyCase{"Umlaut", Tap(XK_adiaeresis), {"down other", "text ä", "up other"}},
                     KeyCase{"DeadKeyThenLetter",
                             Then(Tap(XK_dead_diaeresis), Tap(XK_a)),
-                            {"down other", "up other", "down letter a", "text ä", "up letter"}},
+                            {"down other", "up other", "down letter a", "text ä", "up letter a"}},
                     KeyCase{"DeadKeyThenShiftedLetter",
                             Then(Tap(XK_dead_diaeresis), With(XK_Shift_L, XK_o)),
                             {"down other", "up other", "down other", "down letter o", "text Ö",
-                             "up letter", "up other"}},
+                             "up letter o", "up other"}},
                     // No sequence of the two: nothing is typed, and the next key types again.
                     KeyCase{"CancelledSequence",
                             Then(Then(Tap(XK_dead_diaeresis), Tap(XK_q)), Tap(XK_a)),
-                            {"down other", "up other", "down letter q", "up letter",
-                             "down letter a", "text a", "up letter"}}),
+                            {"down other", "up other", "down letter q", "up letter q",
+                             "down letter a", "text a", "up letter a"}}),
     [](const testing::TestParamInfo<KeyCase>& row) { return row.param.name; });
 
 TEST_F(KeyTest, AHeldKeySendsAgainWithoutReleasesBetween) {
@@ -322,7 +323,7 @@ TEST_F(KeyTest, AHeldKeySendsAgainWithoutReleasesBetween) {
   XSync(control_, False);
   std::vector<std::string> rest = Rest();
   ASSERT_FALSE(rest.empty());
-  EXPECT_EQ(rest.back(), "up letter");
+  EXPECT_EQ(rest.back(), "up letter b");
   rest.pop_back();
   for (const std::string& event : rest) {
     EXPECT_TRUE(event == "down letter b repeat" || event == "text b") << event;
@@ -336,11 +337,11 @@ TEST_F(KeyTest, DiscardedKeysLeaveTheirReleases) {
   XTestFakeKeyEvent(control_, b, True, CurrentTime);
   XSync(control_, False);
   display_->DiscardKeys();
-  EXPECT_EQ(Rest(), std::vector<std::string>{"up letter"});
+  EXPECT_EQ(Rest(), std::vector<std::string>{"up letter a"});
   // The held key was read as it was dropped: its release is that of a letter.
   XTestFakeKeyEvent(control_, b, False, CurrentTime);
   XSync(control_, False);
-  EXPECT_EQ(Events(1), std::vector<std::string>{"up letter"});
+  EXPECT_EQ(Events(1), std::vector<std::string>{"up letter b"});
 }
 
 TEST_F(KeyTest, KeysHeldWhenTheKeyboardGoesElsewhereAreReleased) {

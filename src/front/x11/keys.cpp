@@ -123,9 +123,9 @@ void KeyReader::Pressed(XKeyEvent& event, std::deque<WindowEvent>& out) {
   WindowEvent down;
   down.type = WindowEvent::Type::kKeyDown;
   down.key = KeyOf(event, typed, down.character);
-  std::optional<WindowKey>& held = held_[event.keycode & 0xff];
+  std::optional<Held>& held = held_[event.keycode & 0xff];
   down.repeat = held.has_value();
-  held = down.key;
+  held = Held{down.key, down.character};
   out.push_back(down);
   // Control with a letter types a control character, which is no text.
   const bool control = length == 1 && (static_cast<unsigned char>(latin1[0]) < 0x20 ||
@@ -177,16 +177,16 @@ std::string KeyReader::Composed(KeySym typed, std::string text) {
 }
 
 void KeyReader::Released(XKeyEvent& event, std::deque<WindowEvent>& out) {
-  std::optional<WindowKey>& held = held_[event.keycode & 0xff];
+  std::optional<Held>& held = held_[event.keycode & 0xff];
   WindowEvent up;
   up.type = WindowEvent::Type::kKeyUp;
   if (held) {
-    up.key = *held;
+    up.key = held->key;
+    up.character = held->character;
   } else {
     KeySym typed = NoSymbol;
     XLookupString(&event, nullptr, 0, &typed, nullptr);
-    char character = 0;
-    up.key = KeyOf(event, typed, character);
+    up.key = KeyOf(event, typed, up.character);
   }
   held.reset();
   out.push_back(up);
@@ -195,16 +195,18 @@ void KeyReader::Released(XKeyEvent& event, std::deque<WindowEvent>& out) {
 void KeyReader::Dropped(XKeyEvent& event) {
   KeySym typed = NoSymbol;
   XLookupString(&event, nullptr, 0, &typed, nullptr);
-  char character = 0;
-  held_[event.keycode & 0xff] = KeyOf(event, typed, character);
+  Held held{WindowKey::kOther, 0};
+  held.key = KeyOf(event, typed, held.character);
+  held_[event.keycode & 0xff] = held;
 }
 
 void KeyReader::ReleaseAll(std::deque<WindowEvent>& out) {
-  for (std::optional<WindowKey>& held : held_) {
+  for (std::optional<Held>& held : held_) {
     if (!held) continue;
     WindowEvent up;
     up.type = WindowEvent::Type::kKeyUp;
-    up.key = *held;
+    up.key = held->key;
+    up.character = held->character;
     out.push_back(up);
     held.reset();
   }

@@ -35,7 +35,11 @@ class KeyReader {
   bool StartCompose();
 
   Display* display_;
-  std::array<std::optional<WindowKey>, 256> held_{};
+  struct Held {
+    WindowKey key;
+    char character;
+  };
+  std::array<std::optional<Held>, 256> held_{};
   xkb_context* context_ = nullptr;
   xkb_compose_table* table_ = nullptr;
   xkb_compose_state* compose_ = nullptr;

@@ -1,0 +1,89 @@
+// Which window system the window opens on: the modules tried in order, a missing one giving
+// way to the next, and the reason told when none opens.
+#ifdef GRAFMESS_SDL_MODULE
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "front/window.h"
+
+namespace front {
+namespace {
+
+// Sets (a value) or removes (nothing) environment variables, and puts them back afterwards.
+class Environment {
+ public:
+  Environment(std::initializer_list<std::pair<const char*, std::optional<std::string>>> changes) {
+    for (const auto& [name, value] : changes) {
+      const char* old = std::getenv(name);
+      saved_.push_back({name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
+      Set(name, value);
+    }
+  }
+  ~Environment() {
+    for (const auto& [name, value] : saved_) Set(name, value);
+  }
+
+ private:
+  static void Set(const std::string& name, const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+struct ModulesCase {
+  std::optional<std::string> display, wayland, sdl_driver;
+  std::vector<std::string> modules;
+};
+
+TEST(WindowSystemModules, X11FirstOnlyWhereAnXDisplayIsSetAndSdlIsNotAskedFor) {
+  const std::vector<std::string> both{kX11Module, kSdlModule}, sdl{kSdlModule};
+  const ModulesCase cases[] = {
+      {":0", std::nullopt, std::nullopt, both},
+      {":0", "wayland-0", std::nullopt, both},
+      {":0", std::nullopt, "x11", sdl},
+      {"", std::nullopt, std::nullopt, sdl},
+      {std::nullopt, "wayland-0", std::nullopt, sdl},
+      {std::nullopt, std::nullopt, "dummy", sdl},
+  };
+  for (const ModulesCase& c : cases) {
+    Environment environment{
+        {"DISPLAY", c.display}, {"WAYLAND_DISPLAY", c.wayland}, {"SDL_VIDEODRIVER", c.sdl_driver}};
+    EXPECT_EQ(WindowSystemModules(), c.modules)
+        << "DISPLAY=" << c.display.value_or("(unset)")
+        << " SDL_VIDEODRIVER=" << c.sdl_driver.value_or("(unset)");
+  }
+}
+
+const WindowSettings kSettings{1, false, "", 0, false};
+
+TEST(OpenWindowOn, AMissingModuleGivesWayToTheNext) {
+  Environment environment{{"SDL_VIDEODRIVER", "dummy"}};
+  std::string error;
+  const auto window = OpenWindowOn({kX11Module, GRAFMESS_SDL_MODULE}, kSettings, error);
+  EXPECT_TRUE(window) << error;
+}
+
+TEST(OpenWindowOn, TellsWhyTheLastModuleThatLoadedFailed) {
+  Environment environment{{"SDL_VIDEODRIVER", "no-such-driver"}};
+  std::string error;
+  EXPECT_FALSE(OpenWindowOn({GRAFMESS_SDL_MODULE, kX11Module}, kSettings, error));
+  EXPECT_NE(error.find("no-such-driver"), std::string::npos) << "not SDL's reason but: " << error;
+}
+
+TEST(OpenWindowOn, WithNoModuleThereSaysWhichIsMissing) {
+  std::string error;
+  EXPECT_FALSE(OpenWindowOn({kX11Module}, kSettings, error));
+  EXPECT_NE(error.find(kX11Module), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace front
+#endif
