@@ -344,6 +344,20 @@ TEST_F(KeyTest, DiscardedKeysLeaveTheirReleases) {
   EXPECT_EQ(Events(1), std::vector<std::string>{"up letter b"});
 }
 
+TEST_F(KeyTest, ADiscardedDeadKeyComposesNothingAfter) {
+  const KeyCode dead = XKeysymToKeycode(control_, XK_dead_diaeresis);
+  const KeyCode a = XKeysymToKeycode(control_, XK_a);
+  XTestFakeKeyEvent(control_, dead, True, CurrentTime);
+  XTestFakeKeyEvent(control_, dead, False, CurrentTime);
+  XSync(control_, False);
+  display_->DiscardKeys();
+  XTestFakeKeyEvent(control_, a, True, CurrentTime);
+  XTestFakeKeyEvent(control_, a, False, CurrentTime);
+  XSync(control_, False);
+  EXPECT_EQ(Events(4),
+            (std::vector<std::string>{"up other", "down letter a", "text a", "up letter a"}));
+}
+
 TEST_F(KeyTest, KeysHeldWhenTheKeyboardGoesElsewhereAreReleased) {
   XTestFakeKeyEvent(control_, XKeysymToKeycode(control_, XK_Alt_L), True, CurrentTime);
   XSync(control_, False);
