@@ -344,18 +344,18 @@ TEST_F(KeyTest, DiscardedKeysLeaveTheirReleases) {
   EXPECT_EQ(Events(1), std::vector<std::string>{"up letter b"});
 }
 
-TEST_F(KeyTest, ADiscardedDeadKeyComposesNothingAfter) {
+TEST_F(KeyTest, KeysDiscardedAfterADeadKeyEndItsSequence) {
   const KeyCode dead = XKeysymToKeycode(control_, XK_dead_diaeresis);
   const KeyCode a = XKeysymToKeycode(control_, XK_a);
   XTestFakeKeyEvent(control_, dead, True, CurrentTime);
   XTestFakeKeyEvent(control_, dead, False, CurrentTime);
   XSync(control_, False);
+  EXPECT_EQ(Events(2), (std::vector<std::string>{"down other", "up other"}));
   display_->DiscardKeys();
   XTestFakeKeyEvent(control_, a, True, CurrentTime);
   XTestFakeKeyEvent(control_, a, False, CurrentTime);
   XSync(control_, False);
-  EXPECT_EQ(Events(4),
-            (std::vector<std::string>{"up other", "down letter a", "text a", "up letter a"}));
+  EXPECT_EQ(Events(3), (std::vector<std::string>{"down letter a", "text a", "up letter a"}));
 }
 
 TEST_F(KeyTest, KeysHeldWhenTheKeyboardGoesElsewhereAreReleased) {

@@ -362,6 +362,7 @@ void X11Display::DiscardKeys() {
   while (window_ != None && XCheckTypedWindowEvent(display_, window_, KeyPress, &event)) {
     keys_.Dropped(event.xkey);
   }
+  keys_.EndSequence();
   std::erase_if(pending_, [](const WindowEvent& waiting) {
     return waiting.type == WindowEvent::Type::kKeyDown || waiting.type == WindowEvent::Type::kText;
   });

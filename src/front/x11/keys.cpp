@@ -198,7 +198,9 @@ void KeyReader::Dropped(XKeyEvent& event) {
   Held held{WindowKey::kOther, 0};
   held.key = KeyOf(event, typed, held.character);
   held_[event.keycode & 0xff] = held;
-  // A dead key meant for someone else composes nothing here.
+}
+
+void KeyReader::EndSequence() {
   if (compose_ != nullptr) xkb_compose_state_reset(compose_);
 }
 

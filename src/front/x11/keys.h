@@ -24,8 +24,10 @@ class KeyReader {
   // A key down (or sending again while held), then what it typed.
   void Pressed(XKeyEvent& event, std::deque<WindowEvent>& out);
   void Released(XKeyEvent& event, std::deque<WindowEvent>& out);
-  // A press dropped unread: the key still counts as held, and a sequence it was part of ends.
+  // A press dropped unread: the key still counts as held.
   void Dropped(XKeyEvent& event);
+  // Keys went to someone else: a dead key typed before them composes nothing with what follows.
+  void EndSequence();
   // The keyboard went to another window, which gets the releases of the keys held here.
   void ReleaseAll(std::deque<WindowEvent>& out);
 
