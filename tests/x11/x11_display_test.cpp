@@ -19,6 +19,7 @@
 
 #include "front/x11/client_message.h"
 #include "front/x11/display.h"
+#include "front/x11/errors.h"
 #include "virtual_x_server.h"
 
 namespace front::x11 {
@@ -429,12 +430,14 @@ TEST_F(WindowTest, UsableIsTheCurrentDesktopsWorkAreaLessATitleBar) {
 }
 
 TEST_F(WindowTest, TakesAColourArrowAndNoEmptyOne) {
+  const unsigned long errors = ProtocolErrors();
   EXPECT_TRUE(display_->SetArrow({0xff000000, 0x80ffffff, 0, 0xffffffff}, 2, 2));
   EXPECT_FALSE(display_->SetArrow({}, 0, 0));
   for (CursorShown shown : {CursorShown::kArrow, CursorShown::kHidden, CursorShown::kDesktop}) {
     display_->ShowCursor(shown);
   }
   XSync(display_->connection(), False);
+  EXPECT_EQ(ProtocolErrors(), errors) << "the server refused a request";
   EXPECT_EQ(Rest(), std::vector<std::string>{});
 }
 

@@ -76,7 +76,6 @@ int ButtonOf(unsigned int x_button) {
 }  // namespace
 
 std::unique_ptr<X11Display> X11Display::Open(std::string& error) {
-  InstallErrorHandlers();
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     const std::string name = XDisplayName(nullptr);
@@ -91,6 +90,8 @@ std::unique_ptr<X11Display> X11Display::Open(std::string& error) {
     error = "the X display " + std::string(DisplayString(display)) + " does not answer";
     return nullptr;
   }
+  // Only a display that is used: one that is not leaves Xlib to the window system tried next.
+  opened->quiet_.emplace();
   return opened;
 }
 

@@ -10,6 +10,7 @@
 #include "front/x11/atoms.h"
 #include "front/x11/cursor.h"
 #include "front/x11/drop.h"
+#include "front/x11/errors.h"
 #include "front/x11/keys.h"
 #include "front/x11/picture.h"
 
@@ -44,6 +45,8 @@ class X11Display final : public WindowDisplay {
   void Focus(const XFocusChangeEvent& event);
 
   Display* display_;
+  // Declared before what it outlives: it goes last, after the connection has closed.
+  std::optional<QuietErrors> quiet_;
   bool lost_ = false;
   Visual* visual_ = nullptr;
   int depth_ = 0;

@@ -21,9 +21,13 @@ void NoteLost(Display*, void* lost) {
 
 }  // namespace
 
-void InstallErrorHandlers() {
-  XSetErrorHandler(CountError);
-  XSetIOErrorHandler(IgnoreIoError);
+QuietErrors::QuietErrors()
+    : error_before_(XSetErrorHandler(CountError)),
+      io_error_before_(XSetIOErrorHandler(IgnoreIoError)) {}
+
+QuietErrors::~QuietErrors() {
+  XSetErrorHandler(error_before_);
+  XSetIOErrorHandler(io_error_before_);
 }
 
 unsigned long ProtocolErrors() {

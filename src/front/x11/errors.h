@@ -5,11 +5,24 @@
 
 namespace front::x11 {
 
-void InstallErrorHandlers();
+// While it lives, X protocol errors are counted and a lost connection prints nothing. Xlib's
+// handlers are the whole process's: whatever was there before comes back after it.
+class QuietErrors {
+ public:
+  QuietErrors();
+  ~QuietErrors();
+  QuietErrors(const QuietErrors&) = delete;
+  QuietErrors& operator=(const QuietErrors&) = delete;
+
+ private:
+  XErrorHandler error_before_;
+  XIOErrorHandler io_error_before_;
+};
+
 // X protocol errors so far, for a caller to compare before and after a request it may expect
 // to fail.
 unsigned long ProtocolErrors();
-// Sets *lost when the connection to `display` breaks.
+// Sets *lost when the connection to `display` breaks, instead of ending the process.
 void WatchConnection(Display* display, bool* lost);
 
 }  // namespace front::x11

@@ -68,7 +68,8 @@ std::optional<WindowKey> NamedKey(KeySym keysym) {
 }
 
 bool StartsCompose(KeySym keysym) {
-  return keysym == XK_Multi_key || (keysym >= XK_dead_grave && keysym <= 0xfe93);
+  return keysym == XK_Multi_key ||
+         (keysym >= XK_dead_grave && keysym <= XK_dead_longsolidusoverlay);
 }
 
 // The printable text of a keysym: nothing for Enter, Tab, Esc and the other control keys.
