@@ -28,12 +28,17 @@ namespace {
 void ScaleRow(const uint32_t* source, const std::vector<int>& columns, int scale, int first,
               uint32_t* row, int w, uint32_t alpha) {
   if (scale > 0) {
-    int x = 0;
-    int column = first / scale;
-    for (int repeat = first % scale; x < w; ++column, repeat = 0) {
-      const uint32_t pixel = source[column] | alpha;
-      for (; repeat < scale && x < w; ++repeat) row[x++] = pixel;
+    int column = first / scale, x = 0;
+    // The first source pixel may be cut by the left edge, the last by the right.
+    if (const int cut = first % scale; cut > 0) {
+      const uint32_t pixel = source[column++] | alpha;
+      for (int repeat = cut; repeat < scale && x < w; ++repeat) row[x++] = pixel;
     }
+    for (; x + scale <= w; x += scale, ++column) {
+      const uint32_t pixel = source[column] | alpha;
+      for (int repeat = 0; repeat < scale; ++repeat) row[x + repeat] = pixel;
+    }
+    for (; x < w; ++x) row[x] = source[column] | alpha;
     return;
   }
   for (int x = 0; x < w; ++x) row[x] = source[columns[x]] | alpha;
