@@ -37,7 +37,8 @@ std::unique_ptr<Window> OpenWindowOn(const std::vector<std::string>& modules,
     if (display) {
       if (auto host = WindowHost::Open(std::move(display), settings, reason)) return host;
     }
-    failed = reason.empty() ? module + " cannot open a window" : reason;
+    // The first is the one the display names: why it failed says more than a fallback's reason.
+    if (failed.empty()) failed = reason.empty() ? module + " cannot open a window" : reason;
   }
   error = failed.empty() ? missing : failed;
   return nullptr;

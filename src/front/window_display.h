@@ -59,6 +59,7 @@ enum class WindowKey {
 struct WindowEvent {
   enum class Type {
     kClose,    // the window's close button, or the window system ends the session
+    kLost,     // text: why the window system can no longer be reached
     kKeyDown,  // key, character, repeat
     kKeyUp,    // key (only kLeftAlt matters)
     kText,     // text: what a key typed, UTF-8, printable characters only (no Enter, Tab, ...)

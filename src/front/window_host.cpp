@@ -33,6 +33,8 @@ constexpr int64_t kIdleAheadMs = 250;
 constexpr int64_t kStartAheadMs = 60;
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 constexpr auto kPresentInterval = std::chrono::microseconds(1000000 / 60);
+// A window lost to its window system is an end the person did not ask for.
+constexpr int kLostStatus = 1;
 
 std::optional<BiosKey> NamedKeyOf(WindowKey key) {
   const char* name = nullptr;
@@ -228,6 +230,9 @@ void WindowHost::Deliver(hw::Pc& pc, const WindowEvent& event) {
   switch (event.type) {
     case Type::kClose:
       throw hw::ProgramExit{0};
+    case Type::kLost:
+      std::cerr << "grafmess: " << event.text << "\n";
+      throw hw::ProgramExit{kLostStatus};
     case Type::kText:
       // Alt with a letter arrives as its key; the text the system makes of it is not a key.
       if (!alt_down_) HandleText(pc, event.text);
@@ -478,6 +483,9 @@ void WindowHost::WaitForDismiss(hw::Pc& pc) {
         Present(pc, When::kAlways);
         break;
       case Type::kClose:
+        return;
+      case Type::kLost:
+        std::cerr << "grafmess: " << event->text << "\n";
         return;
       case Type::kButton:
         if (event->down) return;

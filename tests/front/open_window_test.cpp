@@ -78,6 +78,17 @@ TEST(OpenWindowOn, TellsWhyTheLastModuleThatLoadedFailed) {
   EXPECT_NE(error.find("no-such-driver"), std::string::npos) << "not SDL's reason but: " << error;
 }
 
+#ifdef GRAFMESS_X11_MODULE
+// The window system tried first is the one the display names: when it cannot reach it, its
+// reason says why, not the fallback's.
+TEST(OpenWindowOn, TellsWhyTheFirstModuleThatLoadedFailed) {
+  Environment environment{{"DISPLAY", ":4711"}, {"SDL_VIDEODRIVER", "no-such-driver"}};
+  std::string error;
+  EXPECT_FALSE(OpenWindowOn({GRAFMESS_X11_MODULE, GRAFMESS_SDL_MODULE}, kSettings, error));
+  EXPECT_EQ(error, "cannot connect to the X display :4711");
+}
+#endif
+
 TEST(OpenWindowOn, WithNoModuleThereSaysWhichIsMissing) {
   std::string error;
   EXPECT_FALSE(OpenWindowOn({kX11Module}, kSettings, error));

@@ -251,5 +251,17 @@ TEST_F(VirtualDisplay, OneLightWindowAndOneKeyEndsAfterAMissingStartPicture) {
   EXPECT_EQ(test::ReadText(folder_ / "stderr.txt"), kMissingPictureLine);
 }
 
+// The X server going away mid-session ends the program at once, with a line saying so and a
+// status that is no success.
+TEST_F(VirtualDisplay, AServerThatGoesAwayEndsTheProgramWithALine) {
+  Process program(GRAFMESS_BINARY, {"--dir", "."}, folder_,
+                  {{"DISPLAY", display_}, {"SDL_VIDEODRIVER", {}}});
+  ASSERT_FALSE(WaitForWindow().empty()) << test::ReadText(folder_ / "stderr.txt");
+  server_.reset();
+  EXPECT_EQ(program.WaitForExit(std::chrono::seconds(10)), 1);
+  EXPECT_EQ(test::ReadText(folder_ / "stderr.txt"),
+            "grafmess: the connection to the X display " + display_ + " was lost\n");
+}
+
 }  // namespace
 }  // namespace scenario

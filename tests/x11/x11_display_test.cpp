@@ -72,6 +72,8 @@ std::string Describe(const WindowEvent& event) {
       return "drop " + event.text;
     case Type::kClose:
       return "close";
+    case Type::kLost:
+      return "lost " + event.text;
     case Type::kExposed:
       return "exposed";
     case Type::kResized:
@@ -584,7 +586,7 @@ TEST(X11DisplayOpen, WithoutADisplayTellsWhich) {
   if (before != nullptr) setenv("DISPLAY", saved.c_str(), 1);
 }
 
-TEST(X11DisplayLost, AServerThatGoesAwayClosesTheWindowAndNothingElse) {
+TEST(X11DisplayLost, AServerThatGoesAwaySaysSoAndNothingElseHappens) {
   if (!VirtualXServer::Installed()) GTEST_SKIP() << "no Xvfb to run the window under";
   VirtualXServer server;
   ASSERT_FALSE(server.name().empty());
@@ -599,13 +601,14 @@ TEST(X11DisplayLost, AServerThatGoesAwayClosesTheWindowAndNothingElse) {
   server.Stop();
   const std::optional<WindowEvent> event = display->NextEvent(5000);
   ASSERT_TRUE(event);
-  EXPECT_EQ(Describe(*event), "close");
+  EXPECT_EQ(Describe(*event),
+            "lost the connection to the X display " + server.name() + " was lost");
   // Whatever the window is asked after it stays a no-op.
   const hw::Frame frame{1, 1, {0xffffff}};
   display->Present({WindowLayer{&frame, true, {0, 0, 1, 1}}});
   display->SetTitle("gone");
   display->DiscardKeys();
-  EXPECT_EQ(Describe(*display->NextEvent(0)), "close");
+  EXPECT_EQ(Describe(*display->NextEvent(0)), Describe(*event));
 }
 
 }  // namespace

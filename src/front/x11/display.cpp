@@ -262,8 +262,12 @@ std::optional<WindowEvent> X11Display::NextEvent(int timeout_ms) {
       Translate(event);
       continue;
     }
-    // A lost connection ends the session as the close button would.
-    if (lost_) return Event(WindowEvent::Type::kClose);
+    if (lost_) {
+      WindowEvent event = Event(WindowEvent::Type::kLost);
+      event.text =
+          "the connection to the X display " + std::string(DisplayString(display_)) + " was lost";
+      return event;
+    }
     int wait_ms = -1;
     if (timeout_ms >= 0) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
