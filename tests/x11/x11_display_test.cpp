@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -571,6 +572,30 @@ TEST_F(DropTest, ADragOfNoFilesIsRefused) {
             std::vector<std::string>{});
   ASSERT_TRUE(finished);
   EXPECT_EQ(finished->data.l[1] & 1, 0);
+}
+
+// Ctrl+C in the terminal, or a kill, while the window is open ends the session as the close
+// button does; a signal the process already handles is left to its handler.
+TEST_F(X11DisplayTest, AnInterruptClosesTheWindowAndTheHandlersComeBackAfter) {
+  const auto handler = [](int signal) {
+    struct sigaction now {};
+    sigaction(signal, nullptr, &now);
+    return now.sa_handler;
+  };
+  raise(SIGTERM);
+  EXPECT_EQ(Next(), "close");
+  EXPECT_EQ(Next(), "close") << "the window opened again";
+  display_.reset();
+  EXPECT_EQ(handler(SIGTERM), SIG_DFL);
+  EXPECT_EQ(handler(SIGINT), SIG_DFL);
+
+  signal(SIGINT, SIG_IGN);
+  OpenWindow(server_->name());
+  raise(SIGINT);
+  EXPECT_EQ(Rest(), std::vector<std::string>{});
+  display_.reset();
+  EXPECT_EQ(handler(SIGINT), SIG_IGN);
+  signal(SIGINT, SIG_DFL);
 }
 
 TEST(X11DisplayOpen, WithoutADisplayTellsWhich) {

@@ -251,6 +251,8 @@ std::optional<WindowEvent> X11Display::NextEvent(int timeout_ms) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
   for (;;) {
+    interrupted_ = interrupted_ || interrupts_.Taken();
+    if (interrupted_) return Event(WindowEvent::Type::kClose);
     if (!pending_.empty()) {
       WindowEvent event = std::move(pending_.front());
       pending_.pop_front();
@@ -274,8 +276,8 @@ std::optional<WindowEvent> X11Display::NextEvent(int timeout_ms) {
       wait_ms = static_cast<int>(std::max<int64_t>(left.count(), 0));
       if (wait_ms == 0) return std::nullopt;
     }
-    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-    const int ready = poll(&connection, 1, wait_ms);
+    pollfd watched[] = {{ConnectionNumber(display_), POLLIN, 0}, {interrupts_.fd(), POLLIN, 0}};
+    const int ready = poll(watched, interrupts_.fd() >= 0 ? 2 : 1, wait_ms);
     if (ready == 0) return std::nullopt;
     if (ready < 0 && errno != EINTR) return std::nullopt;
   }

@@ -11,6 +11,7 @@
 #include "front/x11/cursor.h"
 #include "front/x11/drop.h"
 #include "front/x11/errors.h"
+#include "front/x11/interrupts.h"
 #include "front/x11/keys.h"
 #include "front/x11/picture.h"
 
@@ -48,6 +49,8 @@ class X11Display final : public WindowDisplay {
   // Declared before what it outlives: it goes last, after the connection has closed.
   std::optional<QuietErrors> quiet_;
   bool lost_ = false;
+  Interrupts interrupts_;
+  bool interrupted_ = false;
   Visual* visual_ = nullptr;
   int depth_ = 0;
   Colormap colormap_ = None;
