@@ -10,6 +10,7 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -124,6 +125,9 @@ class X11DisplayTest : public testing::Test {
   // A 320x240 window on the display `name`, shown and with the keyboard's focus.
   void OpenWindow(const std::string& name) {
     display_.reset();
+    // Away from where the window opens, which would be a move.
+    XTestFakeMotionEvent(control_, 0, 0, 0, CurrentTime);
+    XSync(control_, False);
     setenv("DISPLAY", name.c_str(), 1);
     std::string error;
     display_ = X11Display::Open(error);
@@ -398,6 +402,29 @@ TEST_F(PointerTest, ButtonsAndMovesInWindowUnitsAndNoWheel) {
   EXPECT_EQ(Rest(), std::vector<std::string>{});
 }
 
+// A window that opens under the pointer knows where it is before the mouse moves, and so does
+// one the pointer enters.
+TEST_F(PointerTest, APointerAlreadyOverTheWindowIsAMove) {
+  const auto [left, top] = WindowOrigin();
+  display_.reset();
+  XTestFakeMotionEvent(control_, 0, left + 10, top + 20, CurrentTime);
+  XSync(control_, False);
+  std::string error;
+  display_ = X11Display::Open(error);
+  ASSERT_NE(display_, nullptr) << error;
+  ASSERT_TRUE(display_->Create("GRAFMESS", 320, 240, false, error)) << error;
+  ASSERT_EQ(WindowOrigin(), std::make_pair(left, top));
+  const std::vector<std::string> shown = Events(2);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "motion 10,20"), shown.end())
+      << testing::PrintToString(shown);
+
+  XTestFakeMotionEvent(control_, 0, left - 5, top + 20, CurrentTime);
+  XTestFakeMotionEvent(control_, 0, left + 7, top + 9, CurrentTime);
+  XSync(control_, False);
+  EXPECT_EQ(Events(1), std::vector<std::string>{"motion 7,9"});
+  EXPECT_EQ(Rest(), std::vector<std::string>{}) << "a move to where it was told twice";
+}
+
 using WindowTest = X11DisplayTest;
 
 TEST_F(WindowTest, TheCloseButtonOfTheWindowManagerCloses) {
@@ -620,9 +647,13 @@ TEST(X11DisplayLost, AServerThatGoesAwaySaysSoAndNothingElseHappens) {
   std::unique_ptr<X11Display> display = X11Display::Open(error);
   ASSERT_NE(display, nullptr) << error;
   ASSERT_TRUE(display->Create("GRAFMESS", 64, 48, false, error)) << error;
-  const std::optional<WindowEvent> shown = display->NextEvent(5000);
+  // Shown, under the pointer that stands in the new server's middle.
+  std::optional<WindowEvent> shown;
+  while ((shown = display->NextEvent(5000)) && Describe(*shown) != "exposed") {
+  }
   ASSERT_TRUE(shown);
-  ASSERT_EQ(Describe(*shown), "exposed");
+  while (display->NextEvent(100)) {
+  }
   server.Stop();
   const std::optional<WindowEvent> event = display->NextEvent(5000);
   ASSERT_TRUE(event);

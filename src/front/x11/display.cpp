@@ -16,7 +16,8 @@ namespace front::x11 {
 namespace {
 
 constexpr long kEvents = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
-                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask | FocusChangeMask;
+                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                         FocusChangeMask;
 // Room for the window's title bar, as the desktop's usable height leaves none.
 constexpr int kTitleBarHeight = 48;
 
@@ -296,6 +297,10 @@ void X11Display::Translate(XEvent& event) {
     case MotionNotify:
       Pointer(event);
       break;
+    case EnterNotify:
+      // The pointer came in without moving there (the window opened under it): where it is.
+      Moved(event.xcrossing.x, event.xcrossing.y);
+      break;
     case FocusOut:
       Focus(event.xfocus);
       break;
@@ -329,7 +334,6 @@ void X11Display::Translate(XEvent& event) {
 }
 
 void X11Display::Pointer(XEvent& event) {
-  WindowEvent pointer;
   if (event.type == MotionNotify) {
     // Only the last of the moves waiting counts.
     XEvent next;
@@ -338,19 +342,27 @@ void X11Display::Pointer(XEvent& event) {
       if (next.type != MotionNotify) break;
       XNextEvent(display_, &event);
     }
-    pointer.type = WindowEvent::Type::kMotion;
-    pointer.x = event.xmotion.x;
-    pointer.y = event.xmotion.y;
-  } else {
-    // Buttons 4 to 7 are the wheel's turns, no buttons.
-    if (event.xbutton.button >= 4 && event.xbutton.button <= 7) return;
-    pointer.type = WindowEvent::Type::kButton;
-    pointer.button = ButtonOf(event.xbutton.button);
-    pointer.down = event.type == ButtonPress;
-    pointer.x = event.xbutton.x;
-    pointer.y = event.xbutton.y;
+    Moved(event.xmotion.x, event.xmotion.y);
+    return;
   }
+  // Buttons 4 to 7 are the wheel's turns, no buttons.
+  if (event.xbutton.button >= 4 && event.xbutton.button <= 7) return;
+  WindowEvent pointer = Event(WindowEvent::Type::kButton);
+  pointer.button = ButtonOf(event.xbutton.button);
+  pointer.down = event.type == ButtonPress;
+  pointer.x = event.xbutton.x;
+  pointer.y = event.xbutton.y;
   pending_.push_back(std::move(pointer));
+}
+
+// A move to where the pointer was last told to be says nothing new.
+void X11Display::Moved(int x, int y) {
+  if (pointer_at_ == std::make_pair(x, y)) return;
+  pointer_at_ = {x, y};
+  WindowEvent moved = Event(WindowEvent::Type::kMotion);
+  moved.x = x;
+  moved.y = y;
+  pending_.push_back(std::move(moved));
 }
 
 // A grab (a shortcut of the desktop) only borrows the keyboard, and a focus that merely

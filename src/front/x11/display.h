@@ -43,6 +43,7 @@ class X11Display final : public WindowDisplay {
   void SetProperties(const std::string& title, bool fullscreen);
   void Translate(XEvent& event);
   void Pointer(XEvent& event);
+  void Moved(int x, int y);
   void Focus(const XFocusChangeEvent& event);
 
   Display* display_;
@@ -62,6 +63,7 @@ class X11Display final : public WindowDisplay {
   std::unique_ptr<Cursors> cursors_;
   std::unique_ptr<DropTarget> drop_;
   std::deque<WindowEvent> pending_;
+  std::optional<std::pair<int, int>> pointer_at_;
 };
 
 }  // namespace front::x11
