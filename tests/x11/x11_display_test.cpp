@@ -492,6 +492,13 @@ TEST_F(WindowTest, NamesItselfForTheWindowManager) {
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(data), count), "Grafik für Messungen");
   XFree(data);
+  // The size is the whole scale picked for the screen: a window manager that took it for a
+  // program's wish would shrink the window by its frame and halve the picture.
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_NE(XGetWMNormalHints(control_, display_->window(), &hints, &supplied), 0);
+  EXPECT_EQ(hints.flags & (USPosition | USSize), USPosition | USSize);
+  EXPECT_EQ(std::make_pair(hints.width, hints.height), std::make_pair(320, 240));
 }
 
 // A drag source on the control connection, offering `types` and, when asked, `uri_list`.

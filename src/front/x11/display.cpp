@@ -183,7 +183,9 @@ bool X11Display::Create(const std::string& title, int w, int h, bool fullscreen,
                           CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes);
   size_ = {w, h};
   XSizeHints size_hints{};
-  size_hints.flags = PPosition | PSize;
+  // Picked for the person's screen, as they would: a window manager keeps a size the user
+  // gave, where it shrinks a program's wish by its frame (which halves a whole scale).
+  size_hints.flags = USPosition | USSize;
   size_hints.x = x, size_hints.y = y, size_hints.width = w, size_hints.height = h;
   XSetWMNormalHints(display_, window_, &size_hints);
   SetProperties(title, fullscreen);
