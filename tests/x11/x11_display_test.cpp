@@ -433,6 +433,15 @@ TEST_F(WindowTest, TheCloseButtonOfTheWindowManagerCloses) {
   EXPECT_EQ(Next(), "close");
 }
 
+// Another program that destroys the window (xkill's kin) leaves nothing to show on: the
+// session ends, and says why.
+TEST_F(WindowTest, AWindowDestroyedFromOutsideIsLost) {
+  XDestroyWindow(control_, display_->window());
+  XSync(control_, False);
+  EXPECT_EQ(Next(), "lost the window was destroyed by another program");
+  EXPECT_EQ(Next(), "lost the window was destroyed by another program");
+}
+
 TEST_F(WindowTest, ANewSizeFromOutsideIsTold) {
   XResizeWindow(control_, display_->window(), 400, 300);
   XSync(control_, False);

@@ -68,6 +68,12 @@ WindowEvent Event(WindowEvent::Type type) {
   return event;
 }
 
+WindowEvent Lost(std::string why) {
+  WindowEvent event = Event(WindowEvent::Type::kLost);
+  event.text = std::move(why);
+  return event;
+}
+
 int ButtonOf(unsigned int x_button) {
   if (x_button == Button1) return 0;
   if (x_button == Button3) return 1;
@@ -256,6 +262,7 @@ std::optional<WindowEvent> X11Display::NextEvent(int timeout_ms) {
   for (;;) {
     interrupted_ = interrupted_ || interrupts_.Taken();
     if (interrupted_) return Event(WindowEvent::Type::kClose);
+    if (destroyed_) return Lost("the window was destroyed by another program");
     if (!pending_.empty()) {
       WindowEvent event = std::move(pending_.front());
       pending_.pop_front();
@@ -268,10 +275,8 @@ std::optional<WindowEvent> X11Display::NextEvent(int timeout_ms) {
       continue;
     }
     if (lost_) {
-      WindowEvent event = Event(WindowEvent::Type::kLost);
-      event.text =
-          "the connection to the X display " + std::string(DisplayString(display_)) + " was lost";
-      return event;
+      return Lost("the connection to the X display " + std::string(DisplayString(display_)) +
+                  " was lost");
     }
     int wait_ms = -1;
     if (timeout_ms >= 0) {
@@ -326,6 +331,9 @@ void X11Display::Translate(XEvent& event) {
       break;
     case SelectionNotify:
       if (drop_) drop_->Arrived(event.xselection, pending_);
+      break;
+    case DestroyNotify:
+      destroyed_ = destroyed_ || event.xdestroywindow.window == window_;
       break;
     case MappingNotify:
       XRefreshKeyboardMapping(&event.xmapping);

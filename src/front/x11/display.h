@@ -52,6 +52,7 @@ class X11Display final : public WindowDisplay {
   bool lost_ = false;
   Interrupts interrupts_;
   bool interrupted_ = false;
+  bool destroyed_ = false;  // by another program
   Visual* visual_ = nullptr;
   int depth_ = 0;
   Colormap colormap_ = None;
