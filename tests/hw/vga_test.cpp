@@ -56,6 +56,15 @@ class VgaWrite : public testing::TestWithParam<WriteCase> {
     EXPECT_EQ(vga.Planes(0x1233), 0u);
     EXPECT_EQ(vga.Planes(0x1235), 0u);
   }
+  // The registers written through the ports, as the program does.
+  static void SetThroughThePorts(hw::Pc& pc, const WriteCase& c) {
+    pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.write_mode, hw::kGraphicsMode));
+    pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.data_rotate, hw::kDataRotate));
+    pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.bit_mask, hw::kBitMask));
+    pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.set_reset, hw::kSetReset));
+    pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.enable_set_reset, hw::kEnableSetReset));
+    pc.OutW(hw::kSequencerIndexPort, hw::Word(c.map_mask, hw::kMapMask));
+  }
 };
 
 // The registers set directly, as the BIOS does.
@@ -80,18 +89,32 @@ TEST_P(VgaWrite, PlaneBytesThroughThePorts) {
   const WriteCase& c = GetParam();
   test::TestMachine machine;
   hw::Pc& pc = machine.pc;
-  pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.write_mode, hw::kGraphicsMode));
-  pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.data_rotate, hw::kDataRotate));
-  pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.bit_mask, hw::kBitMask));
-  pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.set_reset, hw::kSetReset));
-  pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.enable_set_reset, hw::kEnableSetReset));
-  pc.OutW(hw::kSequencerIndexPort, hw::Word(c.map_mask, hw::kMapMask));
+  SetThroughThePorts(pc, c);
   Vga& vga = pc.vga();
   for (uint16_t offset = 0x1233; offset <= 0x1235; ++offset) vga.SetPlanes(offset, 0);
   vga.SetPlanes(0x1234, c.before);
   vga.SetLatches(c.latches);
   pc.Poke(hw::kVideoSegment, 0x1234, c.byte);
   ExpectWritten(vga, c);
+}
+
+// A block of writes has the effect of its writes one by one, whatever the registers say.
+TEST_P(VgaWrite, PlaneBytesAsABlock) {
+  const WriteCase& c = GetParam();
+  test::TestMachine machine;
+  hw::Pc& pc = machine.pc;
+  SetThroughThePorts(pc, c);
+  Vga& vga = pc.vga();
+  const uint8_t bytes[] = {c.byte, c.byte};
+  for (uint16_t offset = 0x1233; offset <= 0x1236; ++offset) vga.SetPlanes(offset, 0);
+  vga.SetPlanes(0x1234, c.before);
+  vga.SetPlanes(0x1235, c.before);
+  vga.SetLatches(c.latches);
+  pc.PokeBlock(hw::kVideoSegment, 0x1234, bytes, 2);
+  EXPECT_EQ(vga.Planes(0x1234), c.after) << std::hex << vga.Planes(0x1234);
+  EXPECT_EQ(vga.Planes(0x1235), c.after) << std::hex << vga.Planes(0x1235);
+  EXPECT_EQ(vga.Planes(0x1233), 0u);
+  EXPECT_EQ(vga.Planes(0x1236), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VgaWrite, testing::ValuesIn(kWriteCases),
