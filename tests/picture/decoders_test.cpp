@@ -224,6 +224,18 @@ const LineCase kLineCases[] = {
      1,
      {0x12, 0x34},
      {{0xA8000, 0x12}, {0xA8001, 0x34}, {0xA0000, kUntouched}}},
+    // Line 819 starts at FFF0h: its last four bytes wrap to the top, over line 0.
+    {"FirstPageWrappingAt64K",
+     160,
+     20,
+     819,
+     0,
+     [] {
+       std::vector<uint8_t> data = Literals(819 * 20, 0x11);
+       data.resize(820 * 20, 0x22);
+       return data;
+     }(),
+     {{0xAFFF0, 0x22}, {0xAFFFF, 0x22}, {0xA0000, 0x22}, {0xA0003, 0x22}, {0xA0004, 0x11}}},
     // Line 409 of the second page starts at A800:7FD0h, line 410 at A800:8020h, past the video
     // window.
     {"SecondPagePastTheVideoWindow",
