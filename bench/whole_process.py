@@ -135,6 +135,37 @@ def window_run(command, cwd, env, screen, reference=None):
     return figures, settled
 
 
+def first_frame_ms(command, env, screen, reference):
+    """Exec until the screen shows `reference`; None when it never did."""
+    start = time.monotonic()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    shown = None
+    while time.monotonic() - start < 10:
+        if screen.grab() == reference:
+            shown = (time.monotonic() - start) * 1000
+            break
+    process.terminate()
+    process.wait()
+    time.sleep(0.2)  # the window is gone before the next run looks
+    return shown
+
+
+def measure_first_frame(command, env, screen):
+    """The X11 window system alone: exec to one 640x480 picture shown."""
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+    reference = screen.grab()
+    process.terminate()
+    process.wait()
+    time.sleep(0.2)
+    runs = [first_frame_ms(command, env, screen, reference) for _ in range(RUNS)]
+    shown = [run for run in runs if run is not None]
+    median = f"{statistics.median(shown):.1f} ms" if shown else "never"
+    print(f"X11 window system, exec to a 640x480 picture shown: {median}")
+
+
 def measure_window(name, command, cwd, env, screen):
     _, reference = window_run(command, cwd, env, screen)
     runs = [window_run(command, cwd, env, screen, reference)[0] for _ in range(RUNS)]
@@ -201,6 +232,9 @@ def main():
         env = dict(os.environ, DISPLAY=display)
         env.pop("SDL_VIDEODRIVER", None)
         screen = Screen(display)
+        first_frame = os.path.join(build, "bench", "x11_first_frame")
+        if os.path.exists(first_frame):
+            measure_first_frame([first_frame, os.path.join(build, "grafmess-x11.so")], env, screen)
         measure_window("grafmess", [binary, "--dir", folder], folder, env, screen)
         if shutil.which("g3data") and shutil.which("pcxtoppm") and shutil.which("pnmtopng"):
             subprocess.run("pcxtoppm grafmess.pic | pnmtopng > chart.png", shell=True, cwd=folder,

@@ -5,11 +5,13 @@ packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-d
           libbenchmark-dev console-setup-linux unifont
           # the readers and the quantiser of the import
           libjpeg62-turbo-dev libtiff-dev libwebp-dev libgif-dev libpoppler-cpp-dev
-          libimagequant-dev libexif-dev libstb-dev)
+          libimagequant-dev libexif-dev libstb-dev
+          # the X11 window system
+          libx11-dev libxext-dev libxrender-dev libxkbcommon-dev)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(clang libclang-rt-dev clang-format
              # window under a virtual display, install checks, the browser build and its test
-             xvfb xauth xdotool desktop-file-utils man-db groff-base dpkg-dev file
+             xvfb xauth xdotool libxtst-dev desktop-file-utils man-db groff-base dpkg-dev file
              emscripten nodejs chromium)
 fi
 missing=()

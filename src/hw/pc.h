@@ -221,22 +221,16 @@ class Pc {
   // Fast paths with the effect of the Pokes and Peeks they stand for.
   // `count` Pokes of `value` at segment:offset, offset + 1, ... (offsets wrap in the segment).
   void PokeRun(uint16_t segment, uint16_t offset, uint8_t value, int count) {
-    const uint32_t planes_offset = Linear(segment, offset) - 0xA0000u;
-    if (count > 0 && planes_offset < 0x10000u &&
-        static_cast<uint32_t>(count) <= 0x10000u - planes_offset &&
-        static_cast<uint32_t>(count) <= 0x10000u - offset) {
-      vga_.WriteRun(static_cast<uint16_t>(planes_offset), value, count);
+    if (const auto planes_offset = WithinPlanes(segment, offset, count)) {
+      vga_.WriteRun(*planes_offset, value, count);
       return;
     }
     for (int i = 0; i < count; ++i) Poke(segment, static_cast<uint16_t>(offset + i), value);
   }
   // Pokes of values[0], values[1], ... at segment:offset, offset + 1, ...
   void PokeBlock(uint16_t segment, uint16_t offset, const uint8_t* values, int count) {
-    const uint32_t planes_offset = Linear(segment, offset) - 0xA0000u;
-    if (count > 0 && planes_offset < 0x10000u &&
-        static_cast<uint32_t>(count) <= 0x10000u - planes_offset &&
-        static_cast<uint32_t>(count) <= 0x10000u - offset) {
-      vga_.WriteBlock(static_cast<uint16_t>(planes_offset), values, count);
+    if (const auto planes_offset = WithinPlanes(segment, offset, count)) {
+      vga_.WriteBlock(*planes_offset, values, count);
       return;
     }
     for (int i = 0; i < count; ++i) Poke(segment, static_cast<uint16_t>(offset + i), values[i]);
@@ -327,6 +321,17 @@ class Pc {
  private:
   static uint32_t Linear(uint16_t segment, uint16_t offset) {
     return (static_cast<uint32_t>(segment) * 16u + offset) & 0xFFFFFu;
+  }
+  // Where `count` (> 0) bytes from segment:offset lie in the planes, when all of them do and
+  // the offsets do not wrap in the segment on the way.
+  static std::optional<uint16_t> WithinPlanes(uint16_t segment, uint16_t offset, int count) {
+    const uint32_t planes_offset = Linear(segment, offset) - 0xA0000u;
+    if (count <= 0 || planes_offset >= 0x10000u ||
+        static_cast<uint32_t>(count) > 0x10000u - planes_offset ||
+        static_cast<uint32_t>(count) > 0x10000u - offset) {
+      return std::nullopt;
+    }
+    return static_cast<uint16_t>(planes_offset);
   }
   void PollBiosData(uint32_t address);
   void SetMode(uint8_t mode);

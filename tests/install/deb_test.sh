@@ -17,11 +17,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb=$(ls "$out"/grafmess_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libsdl2 libpng libc6 libstdc++6; do
+for lib in libsdl2 libpng libc6 libstdc++6 libx11-6 libxext6 libxrender1 libxkbcommon0; do
   grep -q "$lib" <<< "$depends" || fail "Depends lacks $lib"
 done
 contents=$(dpkg-deb -c "$deb")
 grep -q "./usr/share/grafmess/grafmess.pic" <<< "$contents" || fail "no start picture"
+grep -q "./usr/lib/grafmess/grafmess-x11.so" <<< "$contents" || fail "no X11 window system"
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
   -o DPkg::Lock::Timeout=300 "$deb" > "$out/apt.log" 2>&1 || { cat "$out/apt.log"; fail "apt-get"; }

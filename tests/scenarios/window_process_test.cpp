@@ -241,6 +241,9 @@ TEST_F(VirtualDisplay, OneLightWindowAndOneKeyEndsAfterAMissingStartPicture) {
     }
   }
   EXPECT_LE(program.Threads(), 4);
+  // In an X session the window is plain X11, without SDL and all it maps.
+  EXPECT_NE(maps.find("grafmess-x11.so"), std::string::npos);
+  EXPECT_EQ(maps.find("libSDL2"), std::string::npos);
   // The message is on the screen once the program waits for its key.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   Output("DISPLAY=" + display_ + " xdotool windowfocus --sync " + window + " key Return");
