@@ -7,7 +7,8 @@ Headless: start, start picture and end, against netpbm's pcxtoppm reading the sa
 opening the chooser in a folder of 2,000 long-named pictures, against the same run without them.
 Under Xvfb: time from exec until the settled picture is on the screen, peak resident memory,
 threads, CPU and wake-ups while idle and while the mouse moves (about 190 moves a second), for
-grafmess and, when installed, for g3data opening the same picture as PNG. Medians of 7 runs.
+grafmess (on the X11 window system, and once more on SDL) and, when installed, for g3data
+opening the same picture as PNG. Medians of 7 runs; at the end, each goal met or not.
 Needs Xvfb; pcxtoppm, pnmtopng and g3data are optional.
 """
 import ctypes
@@ -170,12 +171,44 @@ def measure_window(name, command, cwd, env, screen):
     _, reference = window_run(command, cwd, env, screen)
     runs = [window_run(command, cwd, env, screen, reference)[0] for _ in range(RUNS)]
     print(f"{name}:")
+    medians = {}
     for key in runs[0]:
         values = [run[key] for run in runs if run[key] is not None]
         if values:
-            print(f"  {key:16} {statistics.median(values):8.2f}")
+            medians[key] = statistics.median(values)
+            print(f"  {key:16} {medians[key]:8.2f}")
         else:
             print(f"  {key:16} never")
+    return medians
+
+
+def print_goals(figures):
+    """The goals the figures are held to, each met or not, as far as this run measured them."""
+    ours, peer = figures.get("grafmess", {}), figures.get("g3data", {})
+    goals = []
+    if "headless_ratio" in figures:
+        goals.append(("headless start <= 1.0x pcxtoppm", f"{figures['headless_ratio']:.2f}x",
+                      figures["headless_ratio"] <= 1.0))
+    if "chooser_ms" in figures:
+        goals.append(("chooser in 2,000 names <= 50 ms", f"{figures['chooser_ms']:.1f} ms",
+                      figures["chooser_ms"] <= 50))
+    if "shown_ms" in ours and "shown_ms" in peer:
+        ratio = ours["shown_ms"] / peer["shown_ms"]
+        goals.append(("picture shown <= 0.6x g3data", f"{ratio:.2f}x", ratio <= 0.6))
+    if "hwm_mib" in ours:
+        goals.append(("VmHWM <= 20 MiB", f"{ours['hwm_mib']:.1f} MiB", ours["hwm_mib"] <= 20))
+        goals.append(("threads <= 4", f"{ours['threads']:.0f}", ours["threads"] <= 4))
+        goals.append(("idle CPU <= 0.3 %", f"{ours['idle_cpu_pct']:.2f} %",
+                      ours["idle_cpu_pct"] <= 0.3))
+        goals.append(("idle wake-ups <= 5/s", f"{ours['idle_wakeups_s']:.1f}/s",
+                      ours["idle_wakeups_s"] <= 5))
+    if "motion_cpu_pct" in ours and "motion_cpu_pct" in peer:
+        goals.append(("motion CPU <= g3data", f"{ours['motion_cpu_pct']:.1f} % vs "
+                      f"{peer['motion_cpu_pct']:.1f} %",
+                      ours["motion_cpu_pct"] <= peer["motion_cpu_pct"]))
+    print("goals:")
+    for goal, figure, met in goals:
+        print(f"  {goal:34} {figure:22} {'met' if met else 'NOT MET'}")
 
 
 def wall(command, cwd):
@@ -206,6 +239,7 @@ def measure_chooser(binary, build):
           f" (whole run {full * 1000:.1f} ms, without the names {empty * 1000:.1f} ms)")
     for folder in folders:
         shutil.rmtree(folder, ignore_errors=True)
+    return (full - empty) * 1000
 
 
 def main():
@@ -217,15 +251,17 @@ def main():
     with open(os.path.join(folder, "s.txt"), "w") as script:
         script.write("")
     headless = [binary, "--headless", "--script", "s.txt"]
+    figures = {}
     if shutil.which("pcxtoppm"):
         pairs = [(wall(headless, folder), wall(["pcxtoppm", "grafmess.pic"], folder))
                  for _ in range(RUNS)]
         ours, theirs = statistics.median(p[0] for p in pairs), statistics.median(p[1] for p in pairs)
         print(f"headless start+picture+end: {ours * 1000:.1f} ms, pcxtoppm {theirs * 1000:.1f} ms,"
               f" ratio {ours / theirs:.2f}")
+        figures["headless_ratio"] = ours / theirs
     else:
         print(f"headless start+picture+end: {statistics.median(wall(headless, folder) for _ in range(RUNS)) * 1000:.1f} ms (no pcxtoppm)")
-    measure_chooser(binary, build)
+    figures["chooser_ms"] = measure_chooser(binary, build)
 
     server, display = start_xvfb()
     try:
@@ -235,15 +271,21 @@ def main():
         first_frame = os.path.join(build, "bench", "x11_first_frame")
         if os.path.exists(first_frame):
             measure_first_frame([first_frame, os.path.join(build, "grafmess-x11.so")], env, screen)
-        measure_window("grafmess", [binary, "--dir", folder], folder, env, screen)
+        figures["grafmess"] = measure_window("grafmess", [binary, "--dir", folder], folder, env,
+                                             screen)
+        # The same window on SDL, the window system where X11's module cannot open.
+        measure_window("grafmess on SDL", [binary, "--dir", folder], folder,
+                       dict(env, SDL_VIDEODRIVER="x11"), screen)
         if shutil.which("g3data") and shutil.which("pcxtoppm") and shutil.which("pnmtopng"):
             subprocess.run("pcxtoppm grafmess.pic | pnmtopng > chart.png", shell=True, cwd=folder,
                            check=True, stderr=subprocess.DEVNULL)
-            measure_window("g3data", ["g3data", "chart.png"], folder, env, screen)
+            figures["g3data"] = measure_window("g3data", ["g3data", "chart.png"], folder, env,
+                                               screen)
     finally:
         server.terminate()
         server.wait()
         shutil.rmtree(folder, ignore_errors=True)
+    print_goals(figures)
 
 
 if __name__ == "__main__":

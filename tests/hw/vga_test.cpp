@@ -51,10 +51,28 @@ const WriteCase kWriteCases[] = {
 
 class VgaWrite : public testing::TestWithParam<WriteCase> {
  protected:
-  static void ExpectWritten(const Vga& vga, const WriteCase& c) {
-    EXPECT_EQ(vga.Planes(0x1234), c.after) << std::hex << vga.Planes(0x1234);
+  // `cells` written from 0x1234 on, each holding c.before first; the cells around them 0.
+  static void ExpectWritten(const Vga& vga, const WriteCase& c, uint16_t cells = 1) {
+    for (uint16_t i = 0; i < cells; ++i) {
+      EXPECT_EQ(vga.Planes(0x1234 + i), c.after) << std::hex << vga.Planes(0x1234 + i);
+    }
     EXPECT_EQ(vga.Planes(0x1233), 0u);
-    EXPECT_EQ(vga.Planes(0x1235), 0u);
+    EXPECT_EQ(vga.Planes(0x1234 + cells), 0u);
+  }
+  // The registers written through the ports, as the program does, and the cells before the
+  // writes.
+  static Vga& ThroughThePorts(hw::Pc& pc, const WriteCase& c, uint16_t cells) {
+    pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.write_mode, hw::kGraphicsMode));
+    pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.data_rotate, hw::kDataRotate));
+    pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.bit_mask, hw::kBitMask));
+    pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.set_reset, hw::kSetReset));
+    pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.enable_set_reset, hw::kEnableSetReset));
+    pc.OutW(hw::kSequencerIndexPort, hw::Word(c.map_mask, hw::kMapMask));
+    Vga& vga = pc.vga();
+    for (uint16_t i = 0; i < cells + 2; ++i) vga.SetPlanes(0x1233 + i, 0);
+    for (uint16_t i = 0; i < cells; ++i) vga.SetPlanes(0x1234 + i, c.before);
+    vga.SetLatches(c.latches);
+    return vga;
   }
 };
 
@@ -74,24 +92,24 @@ TEST_P(VgaWrite, PlaneBytes) {
   ExpectWritten(vga, c);
 }
 
-// The same registers written through the ports, as the program does: each write derives only
-// what its own register changes.
+// The same registers written through the ports: each write derives only what its own register
+// changes.
 TEST_P(VgaWrite, PlaneBytesThroughThePorts) {
   const WriteCase& c = GetParam();
   test::TestMachine machine;
-  hw::Pc& pc = machine.pc;
-  pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.write_mode, hw::kGraphicsMode));
-  pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.data_rotate, hw::kDataRotate));
-  pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.bit_mask, hw::kBitMask));
-  pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.set_reset, hw::kSetReset));
-  pc.OutW(hw::kGraphicsIndexPort, hw::Word(c.enable_set_reset, hw::kEnableSetReset));
-  pc.OutW(hw::kSequencerIndexPort, hw::Word(c.map_mask, hw::kMapMask));
-  Vga& vga = pc.vga();
-  for (uint16_t offset = 0x1233; offset <= 0x1235; ++offset) vga.SetPlanes(offset, 0);
-  vga.SetPlanes(0x1234, c.before);
-  vga.SetLatches(c.latches);
-  pc.Poke(hw::kVideoSegment, 0x1234, c.byte);
+  Vga& vga = ThroughThePorts(machine.pc, c, 1);
+  machine.pc.Poke(hw::kVideoSegment, 0x1234, c.byte);
   ExpectWritten(vga, c);
+}
+
+// A block of writes has the effect of its writes one by one, whatever the registers say.
+TEST_P(VgaWrite, PlaneBytesAsABlock) {
+  const WriteCase& c = GetParam();
+  test::TestMachine machine;
+  Vga& vga = ThroughThePorts(machine.pc, c, 2);
+  const uint8_t bytes[] = {c.byte, c.byte};
+  machine.pc.PokeBlock(hw::kVideoSegment, 0x1234, bytes, 2);
+  ExpectWritten(vga, c, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VgaWrite, testing::ValuesIn(kWriteCases),

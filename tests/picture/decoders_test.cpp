@@ -139,6 +139,117 @@ TEST_F(Decoders, PartialLastByteKeepsThePixelsPastTheWidth) {
   EXPECT_EQ(pc_->vga().Sequencer(hw::kMapMask), 0x0F);
 }
 
+// One-plane pictures whose bytes land where storing them one at a time puts them, whichever
+// decoder reads them: each byte stored where the width reaches, padding and what never came
+// nowhere, the second page from A800h on past the video window.
+struct LineCase {
+  const char* name;
+  int width;
+  int bytes_per_line;
+  int ymax;
+  int page;
+  std::vector<uint8_t> data;                           // literal bytes
+  std::vector<std::pair<uint32_t, uint8_t>> expected;  // linear address (plane 0), byte
+};
+
+const uint8_t kUntouched = 0x55;
+
+class PlaneLines : public Decoders, public ::testing::WithParamInterface<LineCase> {
+ protected:
+  void Untouch() {
+    FillPlanes(kUntouched);
+    for (uint16_t offset = 0; offset < 0x100; ++offset) pc_->Poke(0xB000, offset, kUntouched);
+  }
+  void ExpectStored(const LineCase& c) {
+    for (const auto& [address, value] : c.expected) {
+      const uint8_t got = address - 0xA0000u < 0x10000u
+                              ? Plane(0, static_cast<int>(address - 0xA0000u))
+                              : pc_->Peek(static_cast<uint16_t>(address >> 4), address & 15);
+      EXPECT_EQ(got, value) << std::hex << address;
+    }
+  }
+};
+
+TEST_P(PlaneLines, LandAsStoredOneByOne) {
+  const LineCase& c = GetParam();
+  PcxFields f;
+  f.xmax = c.width - 1;
+  f.ymax = c.ymax;
+  f.planes = 1;
+  f.bytes_per_line = c.bytes_per_line;
+  const std::vector<uint8_t> file = MakePcx(f, c.data);
+  Untouch();
+  picture::DecodePcxMemory(file, c.page);
+  ExpectStored(c);
+  Untouch();
+  WriteFile("BILD.PCX", file);
+  std::string header(836, ' ');
+  ASSERT_EQ(picture::OpenPcx("BILD.PCX", header), -1);
+  picture::DecodePcxPlanar(c.page);
+  ExpectStored(c);
+}
+
+const LineCase kLineCases[] = {
+    {"DataEndingMidLine", 12, 2, 0, 0, {0xAA}, {{0xA0000, 0xAA}, {0xA0001, kUntouched}}},
+    {"FewerBytesPerLineThanTheWidthNeeds",
+     20,
+     2,
+     1,
+     0,
+     {0x11, 0x22, 0x33, 0x44},
+     {{0xA0000, 0x11},
+      {0xA0001, 0x22},
+      {0xA0002, kUntouched},
+      {0xA0050, 0x33},
+      {0xA0051, 0x44},
+      {0xA0052, kUntouched}}},
+    {"PaddingPastAPartialByte",
+     12,
+     3,
+     0,
+     0,
+     {0xFF, 0xFF, 0xFF},
+     {{0xA0000, 0xFF}, {0xA0001, 0xF5}, {0xA0002, kUntouched}}},
+    {"NoBytesPerLine",
+     8,
+     0,
+     1,
+     0,
+     {0x81, 0x82},
+     {{0xA0000, 0x81}, {0xA0001, kUntouched}, {0xA0050, kUntouched}, {0xA0051, 0x82}}},
+    {"SecondPage",
+     16,
+     2,
+     0,
+     1,
+     {0x12, 0x34},
+     {{0xA8000, 0x12}, {0xA8001, 0x34}, {0xA0000, kUntouched}}},
+    // Line 819 starts at FFF0h: its last four bytes wrap to the top, over line 0.
+    {"FirstPageWrappingAt64K",
+     160,
+     20,
+     819,
+     0,
+     [] {
+       std::vector<uint8_t> data = Literals(819 * 20, 0x11);
+       data.resize(820 * 20, 0x22);
+       return data;
+     }(),
+     {{0xAFFF0, 0x22}, {0xAFFFF, 0x22}, {0xA0000, 0x22}, {0xA0003, 0x22}, {0xA0004, 0x11}}},
+    // Line 409 of the second page starts at A800:7FD0h, line 410 at A800:8020h, past the video
+    // window.
+    {"SecondPagePastTheVideoWindow",
+     16,
+     2,
+     410,
+     1,
+     Literals(822, 0x3C),
+     {{0xAFFD0, 0x3C}, {0xB0020, 0x3C}, {0xB0021, 0x3C}, {0xB0022, kUntouched}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, PlaneLines, ::testing::ValuesIn(kLineCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 TEST_F(Decoders, MemoryDecoderStartsAtYminAndStopsAtItsBuffer) {
   PcxFields f;
   f.ymin = 2;
