@@ -8,7 +8,8 @@ opening the chooser in a folder of 2,000 long-named pictures, against the same r
 Under Xvfb: time from exec until the settled picture is on the screen, peak resident memory,
 threads, CPU and wake-ups while idle and while the mouse moves (about 190 moves a second), for
 grafmess (on the X11 window system, and once more on SDL) and, when installed, for g3data
-opening the same picture as PNG. Medians of 7 runs; at the end, each goal met or not.
+opening the same picture as PNG. Medians of 7 runs (of 201 for the headless ones); at the end,
+each goal met or not.
 Needs Xvfb; pcxtoppm, pnmtopng and g3data are optional.
 """
 import ctypes
@@ -22,6 +23,8 @@ import tempfile
 import time
 
 RUNS = 7
+# A run of a few milliseconds varies more than that from run to run: short runs take more.
+SHORT_RUNS = 201
 SCREEN_W, SCREEN_H = 1024, 768
 HZ = os.sysconf("SC_CLK_TCK")
 
@@ -233,7 +236,7 @@ def measure_chooser(binary, build):
             script.write("key Right\nkey Enter\n")  # Datei, "Diagramm einlesen"
         folders.append(folder)
     command = [binary, "--headless", "--script", "s.txt"]
-    pairs = [(wall(command, folders[0]), wall(command, folders[1])) for _ in range(RUNS)]
+    pairs = [(wall(command, folders[0]), wall(command, folders[1])) for _ in range(SHORT_RUNS)]
     empty, full = statistics.median(p[0] for p in pairs), statistics.median(p[1] for p in pairs)
     print(f"chooser in 2,000 long names: {(full - empty) * 1000:.1f} ms"
           f" (whole run {full * 1000:.1f} ms, without the names {empty * 1000:.1f} ms)")
@@ -254,13 +257,13 @@ def main():
     figures = {}
     if shutil.which("pcxtoppm"):
         pairs = [(wall(headless, folder), wall(["pcxtoppm", "grafmess.pic"], folder))
-                 for _ in range(RUNS)]
+                 for _ in range(SHORT_RUNS)]
         ours, theirs = statistics.median(p[0] for p in pairs), statistics.median(p[1] for p in pairs)
         print(f"headless start+picture+end: {ours * 1000:.1f} ms, pcxtoppm {theirs * 1000:.1f} ms,"
               f" ratio {ours / theirs:.2f}")
         figures["headless_ratio"] = ours / theirs
     else:
-        print(f"headless start+picture+end: {statistics.median(wall(headless, folder) for _ in range(RUNS)) * 1000:.1f} ms (no pcxtoppm)")
+        print(f"headless start+picture+end: {statistics.median(wall(headless, folder) for _ in range(SHORT_RUNS)) * 1000:.1f} ms (no pcxtoppm)")
     figures["chooser_ms"] = measure_chooser(binary, build)
 
     server, display = start_xvfb()
