@@ -16,13 +16,7 @@ namespace {
 
 // Every mode is shown in the 4:3 shape of a 640x480 screen.
 constexpr int kShapeW = 640, kShapeH = 480;
-// The window's program time is that of a headless run: one millisecond per poll. So a recorded
-// session replays poll for poll. A program that polls faster than real time may run this far
-// ahead (a burst of key reads stays fast); beyond it, a poll waits until real time has caught
-// up, which is what keeps an idle program from using the processor.
-constexpr int64_t kAheadMs = 20;
-// Polls with no input in between before the program counts as idle.
-constexpr int kIdlePolls = 200;
+constexpr int64_t kAheadMs = ProgramClock::kAheadMs;
 // An idle program whose screen stays as it is may run this far ahead of real time, so that
 // the window wakes a few times a second only. Whatever it draws meanwhile is shown when its
 // program time has come; input that arrives meanwhile is taken at once.
@@ -117,16 +111,17 @@ bool WindowHost::Create(std::string& error) {
     return false;
   }
   MakeCursor();
-  start_ = Clock::now();
+  epoch_ = Clock::now();
+  clock_.Start(0);
   return true;
 }
 
 double WindowHost::ElapsedSeconds() {
-  return static_cast<double>(polls_) / 1000.0;
+  return clock_.seconds();
 }
 
 int64_t WindowHost::RealMs() const {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - epoch_).count();
 }
 
 std::optional<WindowEvent> WindowHost::NextEvent(int timeout_ms) {
@@ -147,14 +142,11 @@ void WindowHost::Poll(hw::Pc& pc) {
     pc.SetTextObserver([this](std::string_view cp437) { watch_.TextDrawn(cp437); });
     observing_ = true;
   }
-  ++polls_;
+  // Real time counts in whole milliseconds here, so program time is ahead by whole ones.
+  const auto ahead_ms = static_cast<int64_t>(clock_.Poll(static_cast<double>(RealMs())));
   DeliverHeld(pc);
   bool input = false;
-  const int64_t ahead_ms = polls_ - RealMs();
-  // Real time the program spent without polling (drawing, a companion program) is not made up
-  // by racing through its pauses afterwards.
-  if (ahead_ms < -kAheadMs) start_ += std::chrono::milliseconds(-ahead_ms - kAheadMs);
-  const bool idle = idle_polls_ >= kIdlePolls && !NeedsPresent(pc);
+  const bool idle = clock_.idle() && !NeedsPresent(pc);
   const int64_t lead = started_ ? kAheadMs : kStartAheadMs;
   bool waited = false;
   if (ahead_ms > (idle ? kIdleAheadMs : lead)) {
@@ -164,9 +156,9 @@ void WindowHost::Poll(hw::Pc& pc) {
     waited = true;
     started_ = true;
     input = WaitForInput(pc, ahead_ms);
-    // Input ends the idle lead: what the program does about it runs at real time from now on.
-    const int64_t still_ahead = polls_ - RealMs();
-    if (input && still_ahead > kAheadMs) start_ -= std::chrono::milliseconds(still_ahead);
+    // Input ends the idle lead.
+    const auto real_ms = static_cast<double>(RealMs());
+    if (input && clock_.Ahead(real_ms) > kAheadMs) clock_.CatchUp(real_ms);
   }
   const auto now = Clock::now();
   if (input || (!waited && now - last_pump_ >= kPumpInterval)) {
@@ -177,10 +169,10 @@ void WindowHost::Poll(hw::Pc& pc) {
     last_pump_ = now;
   }
   FlushMove(pc);
-  idle_polls_ = input ? 0 : idle_polls_ + 1;
+  clock_.Polled(input);
   ShowPointer(pc);
   // A change drawn ahead of real time waits for its moment.
-  if (polls_ - RealMs() <= kAheadMs) Present(pc, When::kDue);
+  if (clock_.Ahead(static_cast<double>(RealMs())) <= kAheadMs) Present(pc, When::kDue);
 }
 
 namespace {
@@ -205,7 +197,7 @@ bool IsInput(const WindowEvent& event) {
 // that arrive in one pump are still seen as two.
 bool WindowHost::TooEarly(const WindowEvent& event) const {
   if (event.type != WindowEvent::Type::kButton) return false;
-  return !click_.Due(event.down, polls_);
+  return !click_.Due(event.down, clock_.polls());
 }
 
 void WindowHost::Handle(hw::Pc& pc, const WindowEvent& event) {
@@ -250,7 +242,7 @@ void WindowHost::Deliver(hw::Pc& pc, const WindowEvent& event) {
       if (event.button > 1) break;  // a script cannot name the middle button
       MouseAt(event.x, event.y);
       FlushMove(pc);
-      click_.Changed(event.down, polls_);
+      click_.Changed(event.down, clock_.polls());
       if (event.down && event.button == 0) watch_.LeftPress();
       pc.mouse().HostButton(event.button, event.down);
       if (recorder_) recorder_->Button(event.button, event.down, ElapsedSeconds());

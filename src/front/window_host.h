@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "front/program_clock.h"
 #include "front/recorder.h"
 #include "front/shortest_click.h"
 #include "front/window.h"
@@ -92,11 +93,10 @@ class WindowHost : public Window {
   std::optional<Recorder> recorder_;
 
   using Clock = std::chrono::steady_clock;
-  Clock::time_point start_ = Clock::now();
+  Clock::time_point epoch_ = Clock::now();  // real time counts from here
+  ProgramClock clock_;
   Clock::time_point last_pump_{};
   Clock::time_point last_present_{};
-  int64_t polls_ = 0;  // program time in milliseconds
-  int idle_polls_ = 0;
   bool started_ = false;  // the program has waited for real time once
 
   hw::Frame screen_;  // the screen as rendered last

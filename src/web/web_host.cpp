@@ -13,14 +13,12 @@ namespace web {
 namespace {
 
 constexpr int kCanvasW = 640, kCanvasH = 480;
-// How far program time may run ahead of real time before a poll sleeps: a burst of key reads
-// stays fast, and a program that only waits sleeps in steps this long (input wakes it early).
-constexpr double kAheadMs = 20;
+constexpr double kAheadMs = front::ProgramClock::kAheadMs;
+// A program that only waits sleeps in steps this long (input wakes it early).
 constexpr double kIdleAheadMs = 100;
 // A program that computes without pausing still lets the page draw and take input this often.
 constexpr double kBusyYieldMs = 12;
 constexpr double kServiceMs = 250;
-constexpr int kIdlePolls = 200;
 constexpr double kPresentMs = 1000.0 / 60;
 // An idle program draws little if anything (a blinking cursor): ten looks a second do.
 constexpr double kIdlePresentMs = 100;
@@ -28,23 +26,17 @@ constexpr double kIdlePresentMs = 100;
 }  // namespace
 
 void WebHost::Start() {
-  polls_ = 0;
-  idle_polls_ = 0;
-  start_ms_ = emscripten_get_now();
-  last_yield_ms_ = start_ms_;
+  last_yield_ms_ = emscripten_get_now();
+  clock_.Start(last_yield_ms_);
   click_ = front::ShortestClick{};
   presented_ = hw::Frame{};
   presented_changes_.reset();
 }
 
 void WebHost::Poll(hw::Pc& pc) {
-  ++polls_;
   const double now = emscripten_get_now();
-  const double ahead_ms = static_cast<double>(polls_) - (now - start_ms_);
-  // Real time the program spent without polling (drawing, a companion program) is not made up
-  // by racing through its pauses afterwards.
-  if (ahead_ms < -kAheadMs) start_ms_ = now - static_cast<double>(polls_) - kAheadMs;
-  const bool idle = idle_polls_ >= kIdlePolls && waiting_.empty();
+  const double ahead_ms = clock_.Poll(now);
+  const bool idle = clock_.idle() && waiting_.empty();
   if (ahead_ms > (idle ? kIdleAheadMs : kAheadMs)) {
     Present(pc, !idle);
     Sleep(ahead_ms);
@@ -63,14 +55,12 @@ void WebHost::Poll(hw::Pc& pc) {
 void WebHost::Sleep(double ms) {
   const bool woken = SleepInPage(ms);
   last_yield_ms_ = emscripten_get_now();
-  // Input ends the wait: the program answers it at once, and the rest of the wait, which only
-  // held it to real time, is not made up later.
-  if (woken) start_ms_ = last_yield_ms_ - static_cast<double>(polls_);
+  if (woken) clock_.CatchUp(last_yield_ms_);
 }
 
 bool WebHost::Due(const PageEvent& event) const {
   if (event.kind != PageEvent::Kind::kButton) return true;
-  return click_.Due(event.down, polls_);
+  return click_.Due(event.down, clock_.polls());
 }
 
 void WebHost::TakeInput(hw::Pc& pc) {
@@ -82,7 +72,7 @@ void WebHost::TakeInput(hw::Pc& pc) {
     waiting_.pop_front();
     input = true;
   }
-  idle_polls_ = input ? 0 : idle_polls_ + 1;
+  clock_.Polled(input);
 }
 
 void WebHost::Deliver(hw::Pc& pc, const PageEvent& event) {
@@ -102,7 +92,7 @@ void WebHost::Deliver(hw::Pc& pc, const PageEvent& event) {
     case PageEvent::Kind::kButton:
       if (event.button != 0 && event.button != 1) break;
       MoveTo(pc, event.x, event.y);
-      click_.Changed(event.down, polls_);
+      click_.Changed(event.down, clock_.polls());
       pc.mouse().HostButton(event.button, event.down);
       break;
   }
@@ -144,7 +134,7 @@ void WebHost::WaitForRestart(hw::Pc& pc) {
 
 void WebHost::Present(hw::Pc& pc, bool force) {
   const double now = emscripten_get_now();
-  const double interval_ms = idle_polls_ >= kIdlePolls ? kIdlePresentMs : kPresentMs;
+  const double interval_ms = clock_.idle() ? kIdlePresentMs : kPresentMs;
   if (!force && now - last_present_ms_ < interval_ms) return;
   last_present_ms_ = now;
   const bool pointer = pc.mouse().pointer_visible();

@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 
+#include "front/program_clock.h"
 #include "front/shortest_click.h"
 #include "hw/pc.h"
 #include "web/browser_folder.h"
@@ -20,7 +21,7 @@ class WebHost : public hw::Host {
   // Program time advances one millisecond per poll, as in a headless run, held to real time:
   // a program that polls faster sleeps in the page until real time has caught up.
   void Poll(hw::Pc& pc) override;
-  double ElapsedSeconds() override { return static_cast<double>(polls_) / 1000.0; }
+  double ElapsedSeconds() override { return clock_.seconds(); }
   void ProgramStarting(hw::Pc& pc) override { Present(pc, true); }
   void ProgramEnded(hw::Pc& pc) override;
 
@@ -38,12 +39,10 @@ class WebHost : public hw::Host {
   void Present(hw::Pc& pc, bool force);
 
   BrowserFolder& folder_;
-  double start_ms_ = 0;
   double last_yield_ms_ = 0;
   double last_service_ms_ = 0;
   double last_present_ms_ = 0;
-  int64_t polls_ = 0;  // program time in milliseconds
-  int idle_polls_ = 0;
+  front::ProgramClock clock_;
   // Input waits here, in order, while a button must stay down or up a little longer.
   std::deque<PageEvent> waiting_;
   front::ShortestClick click_;
