@@ -53,7 +53,9 @@ class XImage(ctypes.Structure):
 def start_xvfb():
     read, write = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
-                               f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"],
+                               f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp",
+                               # no fresh start (refusing connections) when a client leaves
+                               "-noreset"],
                               pass_fds=[write], stderr=subprocess.DEVNULL)
     os.close(write)
     number = os.read(read, 16).decode().strip()

@@ -196,9 +196,12 @@ class VirtualDisplay : public ScenarioTest {
     if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "no Xvfb or xdotool";
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
+    // Without -noreset the server starts afresh whenever its last client leaves (each xdotool
+    // that looks for the window), refusing connections meanwhile: a program connecting just
+    // then would find no X display and open through its fallback instead.
     server_.emplace("Xvfb",
                     std::vector<std::string>{"-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                             "1600x1200x24", "-nolisten", "tcp"},
+                                             "1600x1200x24", "-nolisten", "tcp", "-noreset"},
                     folder_, Environment{}, "xvfb.txt");
     close(fds[1]);
     std::string number;
