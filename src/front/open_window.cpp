@@ -29,8 +29,9 @@ std::unique_ptr<Window> OpenWindowOn(const std::vector<std::string>& modules,
         LoadModuleEntry(module.c_str(), kOpenDisplayEntry, reason));
     if (entry == nullptr) {
       // A module that is there but cannot be loaded (a library of its own missing) says more
-      // than one that was never installed.
-      (ModuleInstalled(module.c_str()) ? failed : missing) = reason;
+      // than one that was never installed; of each, the first one tried says most.
+      std::string& kept = ModuleInstalled(module.c_str()) ? failed : missing;
+      if (kept.empty()) kept = reason;
       continue;
     }
     std::unique_ptr<WindowDisplay> display(entry(reason));

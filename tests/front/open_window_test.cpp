@@ -2,8 +2,11 @@
 // way to the next, and the reason told when none opens.
 #ifdef GRAFMESS_SDL_MODULE
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +89,19 @@ TEST(OpenWindowOn, TellsWhyTheFirstModuleThatLoadedFailed) {
   std::string error;
   EXPECT_FALSE(OpenWindowOn({GRAFMESS_X11_MODULE, GRAFMESS_SDL_MODULE}, kSettings, error));
   EXPECT_EQ(error, "cannot connect to the X display :4711");
+}
+
+// Nor when the fallback is installed but cannot even be loaded.
+TEST(OpenWindowOn, AFallbackThatCannotLoadKeepsTheFirstReason) {
+  const std::filesystem::path broken =
+      std::filesystem::path(testing::TempDir()) /
+      ("grafmess-broken-window-" + std::to_string(getpid()) + ".so");
+  std::ofstream(broken) << "not a shared library";
+  Environment environment{{"DISPLAY", ":4711"}};
+  std::string error;
+  EXPECT_FALSE(OpenWindowOn({GRAFMESS_X11_MODULE, broken.string()}, kSettings, error));
+  EXPECT_EQ(error, "cannot connect to the X display :4711");
+  std::filesystem::remove(broken);
 }
 #endif
 
