@@ -11,17 +11,16 @@ constexpr const char* kScratchFile = "TABELLE.$$$";
 constexpr int kNumberedScratchFiles = 100;
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Creates the first scratch file whose name nothing holds (a file, a folder or a link of that
-// name is passed over); its name, or "" when DOS refuses or all are taken.
+// Creates the first scratch file whose name nothing holds; its name, or "" when DOS refuses or
+// all are taken.
 std::string CreateScratchFile(gfx::DosOutputFile& file) {
-  for (int n = -1; n < kNumberedScratchFiles; ++n) {
-    const std::string name =
-        n < 0 ? kScratchFile : "TABELL" + std::to_string(100 + n).substr(1) + ".$$$";
-    const hw::DosError error = file.CreateNew(name);
-    if (error == hw::DosError::kNone) return name;
-    if (error != hw::DosError::kFileExists) return {};
-  }
-  return {};
+  return gfx::CreateUnderFreeName(
+      kNumberedScratchFiles + 1,
+      [](int n) {
+        return n == 0 ? std::string(kScratchFile)
+                      : "TABELL" + std::to_string(100 + n - 1).substr(1) + ".$$$";
+      },
+      [&](const std::string& name) { return file.CreateNew(name); });
 }
 
 }  // namespace

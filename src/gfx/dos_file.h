@@ -30,6 +30,21 @@ class DosOutputFile {
   int handle_ = -1;
 };
 
+// Makes a file under the first of the names `name_at(0)` ... `name_at(count - 1)` that is free:
+// `create(name)` answers as DOS's create-new does, and a name something holds already (a file, a
+// folder, a link: kFileExists) is passed over, while any other refusal ends the search. The name
+// made, or "" when none could be.
+template <typename NameAt, typename Create>
+std::string CreateUnderFreeName(int count, NameAt name_at, Create create) {
+  for (int n = 0; n < count; ++n) {
+    std::string name = name_at(n);
+    const hw::DosError error = create(name);
+    if (error == hw::DosError::kNone) return name;
+    if (error != hw::DosError::kFileExists) return {};
+  }
+  return {};
+}
+
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadDosFile(std::string_view name);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "gfx/dos_file.h"
 #include "gfx/mouse.h"
 #include "gfx/screen.h"
 #include "hw/cp437.h"
@@ -43,18 +44,20 @@ std::string FolderMessage(const char* what) {
 // FILELIS1.TMP ... FILELIS9.TMP serves. "" when none can be made.
 std::string CreateFileList() {
   hw::Pc& pc = hw::Machine();
-  for (int n = 0; n < kFileListNames; ++n) {
-    const std::string name =
-        n == 0 ? std::string(kFileList) : "FILELIS" + std::to_string(n) + ".TMP";
-    hw::DosDirEntry entry;
-    const bool is_file = pc.DosFindFirst(name, hw::kAttrAllFiles, entry) == hw::DosError::kNone;
-    int handle = -1;
-    const hw::DosError error = is_file ? pc.DosCreate(name, handle) : pc.DosCreateNew(name, handle);
-    if (error == hw::DosError::kFileExists) continue;
-    if (error != hw::DosError::kNone || pc.DosClose(handle) != hw::DosError::kNone) return {};
-    return name;
-  }
-  return {};
+  return gfx::CreateUnderFreeName(
+      kFileListNames,
+      [](int n) {
+        return n == 0 ? std::string(kFileList) : "FILELIS" + std::to_string(n) + ".TMP";
+      },
+      [&](const std::string& name) {
+        // A listing file already there is reused: emptied, as DIR's redirection would.
+        hw::DosDirEntry entry;
+        const bool is_file = pc.DosFindFirst(name, hw::kAttrAllFiles, entry) == hw::DosError::kNone;
+        int handle = -1;
+        hw::DosError error = is_file ? pc.DosCreate(name, handle) : pc.DosCreateNew(name, handle);
+        if (error == hw::DosError::kNone) error = pc.DosClose(handle);
+        return error;
+      });
 }
 
 // Runs DIR into the listing file; false when DIR could not write it whole (a full disk), since

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "gfx/dos_file.h"
 #include "gfx/screen.h"
 #include "hw/pc.h"
 #include "picture/pcx_encoding.h"
@@ -19,17 +20,15 @@ constexpr int kWrittenPlanes = 4;
 // A new file in the picture's folder under the first scratch name nothing holds yet (a file, a
 // folder or a link of that name is passed over); false when all are taken or DOS refuses.
 bool CreateScratchFile(hw::Pc& pc, std::string& name, int& handle) {
-  for (int n = 0; n < 1000; ++n) {
-    char candidate[16];
-    std::snprintf(candidate, sizeof candidate, "GMTMP%03d.$$$", n);
-    const hw::DosError error = pc.DosCreateNew(candidate, handle);
-    if (error == hw::DosError::kNone) {
-      name = candidate;
-      return true;
-    }
-    if (error != hw::DosError::kFileExists) return false;
-  }
-  return false;
+  name = gfx::CreateUnderFreeName(
+      1000,
+      [](int n) {
+        char candidate[16];
+        std::snprintf(candidate, sizeof candidate, "GMTMP%03d.$$$", n);
+        return std::string(candidate);
+      },
+      [&](const std::string& candidate) { return pc.DosCreateNew(candidate, handle); });
+  return !name.empty();
 }
 
 // Collects the code and writes it in blocks of 512 bytes.
