@@ -101,11 +101,15 @@ std::unique_ptr<WindowHost> WindowHost::Open(std::unique_ptr<WindowDisplay> disp
 
 bool WindowHost::Create(std::string& error) {
   const WindowSize usable = display_->Usable();
-  scale_ = settings_.scale > 0 ? settings_.scale
-                               : std::max(1, std::min(usable.w / kShapeW, usable.h / kShapeH));
+  const auto fitting_scale = [&](int shape_w) {
+    return std::max(1, std::min(usable.w / shape_w, usable.h / kShapeH));
+  };
+  scale_ = settings_.scale > 0 ? settings_.scale : fitting_scale(kShapeW);
   // The panel is on where the desktop has room for it beside the picture at this scale.
   panel_on_ = settings_.panel.value_or(usable.w >= (kShapeW + kPanelWidth) * scale_);
   const int width = kShapeW + (panel_on_ ? kPanelWidth : 0);
+  // A panel asked for takes a smaller scale where the desktop has no room for both.
+  if (settings_.scale == 0) scale_ = fitting_scale(width);
   if (!display_->Create(kWindowTitle, width * scale_, kShapeH * scale_, settings_.fullscreen,
                         error)) {
     return false;

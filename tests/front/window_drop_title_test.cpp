@@ -2,13 +2,13 @@
 // the window keeps in its own waits: no timer, no thread.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "fake_display.h"
 #include "front/window_drop.h"
 #include "front/window_host.h"
 
@@ -16,37 +16,6 @@ namespace front {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A window system that hands out the events it was given and keeps what the window asked of it.
-class FakeDisplay : public WindowDisplay {
- public:
-  WindowSize Usable() override { return {1024, 720}; }
-  bool Create(const std::string& title, int w, int h, bool, std::string&) override {
-    titles.push_back(title);
-    size = {w, h};
-    return true;
-  }
-  WindowSize Size() override { return size; }
-  void Resize(int w, int h) override { size = {w, h}; }
-  void SetTitle(const std::string& utf8) override { titles.push_back(utf8); }
-  // Each wait takes the next of `events`; an empty one is a wait that timed out.
-  std::optional<WindowEvent> NextEvent(int timeout_ms) override {
-    if (timeout_ms != 0) waits.push_back(timeout_ms);
-    if (events.empty()) return std::nullopt;
-    auto event = events.front();
-    events.pop_front();
-    return event;
-  }
-  void DiscardKeys() override {}
-  bool SetArrow(const std::vector<uint32_t>&, int, int) override { return true; }
-  void ShowCursor(CursorShown) override {}
-  void Present(const std::vector<WindowLayer>&) override {}
-
-  WindowSize size;
-  std::vector<std::string> titles;
-  std::vector<int> waits;  // every timeout but 0 asked for
-  std::deque<std::optional<WindowEvent>> events;
-};
 
 class DropTitleTest : public testing::Test {
  protected:
