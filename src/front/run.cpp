@@ -1,5 +1,7 @@
 #include "front/run.h"
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -68,6 +70,16 @@ int PrintToStandardOutput(const std::string& text) {
   return kOutputFailedStatus;
 }
 
+// Whether `file` can be written, left as it was: the recording and the screenshot are written
+// when the window closes, so one that cannot be is found before a session is spent on it.
+bool CanWrite(const std::filesystem::path& file) {
+  std::error_code error;
+  const bool existed = std::filesystem::exists(std::filesystem::symlink_status(file, error));
+  const bool writable = static_cast<bool>(std::ofstream(file, std::ios::binary | std::ios::app));
+  if (writable && !existed) std::filesystem::remove(file, error);
+  return writable;
+}
+
 }  // namespace
 
 int Run(const Options& options) {
@@ -113,6 +125,12 @@ int Run(const Options& options) {
     host = std::move(owned);
   } else {
 #ifdef GRAFMESS_WINDOW
+    for (const std::string& output : {options.record, options.screenshot}) {
+      if (!output.empty() && !CanWrite(output)) {
+        std::cerr << "grafmess: cannot write " << output << "\n";
+        return kOutputFailedStatus;
+      }
+    }
     config.start_seconds = options.clock_seconds.value_or(LocalTimeOfDay());
     WindowSettings settings{options.scale, options.fullscreen, options.record, config.start_seconds,
                             options.panel};

@@ -160,6 +160,30 @@ TEST_F(WindowProcess, WithoutADisplayItSaysSoAndEnds) {
             "set); use --headless to run without one\n");
 }
 
+// The window writes the recording and the screenshot when it closes: one that cannot be written
+// is said at once, before a window opens; one that can be is tried and left as it was.
+TEST_F(WindowProcess, AnOutputTheWindowCannotWriteIsSaidBeforeAWindowOpens) {
+  RunOptions options;
+  options.prepare = [] {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    return true;
+  };
+  PutStartPicture();
+  for (const char* option : {"--record", "--screenshot"}) {
+    SCOPED_TRACE(option);
+    const Result result = Run({option, "missing/out"}, options);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.stderr_text, "grafmess: cannot write missing/out\n");
+  }
+  const Result result = Run({"--record", "session.txt"}, options);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(result.stderr_text.starts_with("grafmess: cannot open a window"))
+      << result.stderr_text;
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "session.txt"));
+}
+
 TEST_F(WindowProcess, DirNamingAFileIsNotAFolder) {
   WriteFile("chart.pcx", "not a folder");
   const Result result = Run({"--headless", "--dir", "chart.pcx"});
