@@ -22,8 +22,10 @@ set(CPACK_PACKAGE_NAME grafmess)
 set(CPACK_PACKAGE_VENDOR "GRAFMESS")
 set(CPACK_PACKAGE_CONTACT "GRAFMESS developers <grafmess@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn a scanned chart into numbers")
+# The long description alone: CPack puts the summary in front and indents each line by one blank
+# (a line given with a blank of its own would show verbatim, the summary twice).
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "turn a scanned chart into numbers\n GRAFMESS loads a scanned chart as a 640x480 PCX picture, calibrates it by three\n clicked reference points with linear or logarithmic axes, and saves the values of\n clicked points as a text table. It also measures areas inside an outline and\n changes picture colours. It is an MS-DOS program with a German menu, running on\n an emulated PC of its own, in a window or headless from a script.")
+    "GRAFMESS loads a scanned chart as a 640x480 PCX picture, calibrates it by three\nclicked reference points with linear or logarithmic axes, and saves the values of\nclicked points as a text table. It also measures areas inside an outline and\nchanges picture colours. It is an MS-DOS program with a German menu, running on\nan emulated PC of its own, in a window or headless from a script.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -20,6 +20,12 @@ echo "Depends: $depends"
 for lib in libsdl2 libpng libc6 libstdc++6 libx11-6 libxext6 libxrender1 libxkbcommon0; do
   grep -q "$lib" <<< "$depends" || fail "Depends lacks $lib"
 done
+# The summary once, then the long description as a paragraph: lines of one leading blank, none
+# of two (shown verbatim).
+description=$(dpkg-deb -f "$deb" Description)
+[ "$(sed -n 2p <<< "$description")" = " ${description%%$'\n'*}" ] && fail "summary twice"
+sed -n 2p <<< "$description" | grep -q '^ GRAFMESS ' || fail "no long description"
+grep -q '^  ' <<< "$description" && fail "Description lines shown verbatim"
 contents=$(dpkg-deb -c "$deb")
 grep -q "./usr/share/grafmess/grafmess.pic" <<< "$contents" || fail "no start picture"
 grep -q "./usr/lib/grafmess/grafmess-x11.so" <<< "$contents" || fail "no X11 window system"
