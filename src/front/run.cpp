@@ -55,9 +55,13 @@ ProgramEnd RunProgram(hw::Pc& pc) {
 
 std::string FolderNote() {
   const auto folder = UserDataFolder();
+  if (!folder) {
+    return "\nWithout --dir, grafmess works in the current folder: with neither XDG_DATA_HOME nor\n"
+           "HOME set there is no per-user folder to fill with the start picture and the samples.\n";
+  }
   return "\nWithout --dir, in a folder that holds no start picture (grafmess.pic), grafmess works\n"
          "in " +
-         (folder ? folder->string() : std::string("the current folder")) +
+         folder->string() +
          ", which its first start fills with the start picture and\n"
          "the sample charts (files already there are kept).\n";
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -17,9 +20,9 @@ class FullOutput : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
 };
 
-int MainWithFullOutput(std::vector<std::string> args) {
-  FullOutput full;
-  std::streambuf* const saved = std::cout.rdbuf(&full);
+// Main with standard output going to `output`.
+int MainWithOutput(std::vector<std::string> args, std::streambuf& output) {
+  std::streambuf* const saved = std::cout.rdbuf(&output);
   args.insert(args.begin(), "grafmess");
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -29,9 +32,50 @@ int MainWithFullOutput(std::vector<std::string> args) {
   return status;
 }
 
+int MainWithFullOutput(std::vector<std::string> args) {
+  FullOutput full;
+  return MainWithOutput(std::move(args), full);
+}
+
 TEST(Main, HelpOrVersionThatCannotBeWrittenEndsWithOne) {
   EXPECT_EQ(MainWithFullOutput({"--help"}), 1);
   EXPECT_EQ(MainWithFullOutput({"--version"}), 1);
+}
+
+// An environment variable set (or, with nullptr, removed) for one scope.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+struct FolderNoteCase {
+  const char* data_home;
+  const char* home;
+  const char* note;
+};
+
+TEST(Main, HelpNamesTheFolderUsedWithoutDir) {
+  const FolderNoteCase cases[] = {
+      {"/data", "/home/a", "grafmess works\nin /data/grafmess, which its first start fills"},
+      {nullptr, "/home/a", "in /home/a/.local/share/grafmess, which its first start fills"},
+      {"relative", "/home/a", "in /home/a/.local/share/grafmess, which"},
+      {nullptr, nullptr, "Without --dir, grafmess works in the current folder: with neither"},
+  };
+  for (const FolderNoteCase& c : cases) {
+    SCOPED_TRACE(c.note);
+    ScopedVariable data_home("XDG_DATA_HOME", c.data_home), home("HOME", c.home);
+    std::stringbuf output;
+    ASSERT_EQ(MainWithOutput({"--help"}, output), 0);
+    EXPECT_NE(output.str().find(c.note), std::string::npos) << output.str();
+  }
 }
 
 }  // namespace
