@@ -259,10 +259,10 @@ GRAFMESS lässt sich ganz mit der Tastatur bedienen:
                 Meldung über ein abgewiesenes Bild nur mit Enter
   Fragen J/N    J für ja, jede andere Taste für nein
 
-Das Fadenkreuz folgt dem Mauszeiger; ist kein Maustreiber geladen, bleibt
-es in der linken oberen Ecke stehen. Zum Kalibrieren, Messen und
-Planimetrieren muss deshalb ein Maustreiber geladen sein, auch wenn Sie nur
-die Tastatur benutzen. Die laufende Anzeige der Diagrammwerte gibt es nur
+Das Fadenkreuz folgt dem Mauszeiger. Ist kein Maustreiber geladen, steht
+es zuerst in der Bildmitte, danach am zuletzt gewählten Punkt, und nur die
+Pfeiltasten bewegen es: Kalibrieren, Messen und Planimetrieren gehen dann
+mit der Tastatur allein. Die laufende Anzeige der Diagrammwerte gibt es nur
 mit der rechten Maustaste.
 
 Mit dem Schalter /B beim Start (grafmess /B) zeigt GRAFMESS Menüs,
