@@ -4,23 +4,12 @@
 
 #include <cstdlib>
 
+#include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-// Sets an environment variable for the length of a test (nullptr: unset).
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 TEST(UserDataFolder, XdgDataHomeWhenAbsoluteElseTheHomeDefault) {
   ScopedEnv home("HOME", "/home/anna");

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <iostream>
-#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
+
+#include "support/scoped_env.h"
 
 namespace front {
 namespace {
@@ -42,20 +42,6 @@ TEST(Main, HelpOrVersionThatCannotBeWrittenEndsWithOne) {
   EXPECT_EQ(MainWithFullOutput({"--version"}), 1);
 }
 
-// An environment variable set (or, with nullptr, removed) for one scope.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 struct FolderNoteCase {
   const char* data_home;
   const char* home;
@@ -71,7 +57,7 @@ TEST(Main, HelpNamesTheFolderUsedWithoutDir) {
   };
   for (const FolderNoteCase& c : cases) {
     SCOPED_TRACE(c.note);
-    ScopedVariable data_home("XDG_DATA_HOME", c.data_home), home("HOME", c.home);
+    test::ScopedEnv data_home("XDG_DATA_HOME", c.data_home), home("HOME", c.home);
     std::stringbuf output;
     ASSERT_EQ(MainWithOutput({"--help"}, output), 0);
     EXPECT_NE(output.str().find(c.note), std::string::npos) << output.str();

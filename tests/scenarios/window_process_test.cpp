@@ -144,7 +144,8 @@ TEST_F(WindowProcess, OnlyAWindowMapsSdl) {
   }
 }
 
-TEST_F(WindowProcess, WithoutADisplayItSaysSoAndEnds) {
+// A run where no window system can be reached.
+RunOptions WithoutADisplay() {
   RunOptions options;
   options.prepare = [] {
     unsetenv("DISPLAY");
@@ -152,6 +153,11 @@ TEST_F(WindowProcess, WithoutADisplayItSaysSoAndEnds) {
     unsetenv("SDL_VIDEODRIVER");
     return true;
   };
+  return options;
+}
+
+TEST_F(WindowProcess, WithoutADisplayItSaysSoAndEnds) {
+  const RunOptions options = WithoutADisplay();
   PutStartPicture();
   const Result result = Run({}, options);
   EXPECT_EQ(result.status, 1);
@@ -163,13 +169,7 @@ TEST_F(WindowProcess, WithoutADisplayItSaysSoAndEnds) {
 // The window writes the recording and the screenshot when it closes: one that cannot be written
 // is said at once, before a window opens; one that can be is tried and left as it was.
 TEST_F(WindowProcess, AnOutputTheWindowCannotWriteIsSaidBeforeAWindowOpens) {
-  RunOptions options;
-  options.prepare = [] {
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
-    return true;
-  };
+  const RunOptions options = WithoutADisplay();
   PutStartPicture();
   for (const char* option : {"--record", "--screenshot"}) {
     SCOPED_TRACE(option);
