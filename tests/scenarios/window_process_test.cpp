@@ -277,10 +277,20 @@ TEST_F(VirtualDisplay, OneLightWindowAndOneKeyEndsAfterAMissingStartPicture) {
 // The X server going away mid-session ends the program at once, with a line saying so and a
 // status that is no success.
 TEST_F(VirtualDisplay, AServerThatGoesAwayEndsTheProgramWithALine) {
-  Process program(GRAFMESS_BINARY, {"--dir", "."}, folder_,
+  // The program opens its text log once the window is up: a pipe holds it there, so the server
+  // goes away in the session and not while the window is still being made.
+  const auto pipe = folder_ / "log.pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  Process program(GRAFMESS_BINARY, {"--dir", ".", "--text-log", "log.pipe"}, folder_,
                   {{"DISPLAY", display_}, {"SDL_VIDEODRIVER", {}}});
-  ASSERT_FALSE(WaitForWindow().empty()) << test::ReadText(folder_ / "stderr.txt");
+  ASSERT_TRUE(program.WaitUntilOpeningPipe()) << test::ReadText(folder_ / "stderr.txt");
   server_.reset();
+  const int reader = open(pipe.c_str(), O_RDONLY);
+  ASSERT_GE(reader, 0);
+  char buffer[4096];
+  while (read(reader, buffer, sizeof buffer) > 0) {
+  }
+  close(reader);
   EXPECT_EQ(program.WaitForExit(std::chrono::seconds(10)), 1);
   EXPECT_EQ(test::ReadText(folder_ / "stderr.txt"),
             "grafmess: the connection to the X display " + display_ + " was lost\n");
