@@ -144,20 +144,40 @@ TEST_F(WindowProcess, OnlyAWindowMapsSdl) {
   }
 }
 
+// One line says why, and nothing else speaks: an X display that cannot be reached is not also
+// looked for as a Wayland one.
 TEST_F(WindowProcess, WithoutADisplayItSaysSoAndEnds) {
-  RunOptions options;
-  options.prepare = [] {
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
-    return true;
+  struct NoDisplayCase {
+    const char* display;
+    const char* line;
+  };
+  const NoDisplayCase cases[] = {
+      {nullptr,
+       "grafmess: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is "
+       "set); use --headless to run without one\n"},
+      {":4711",
+       "grafmess: cannot open a window: cannot connect to the X display :4711; use --headless "
+       "to run without one\n"},
   };
   PutStartPicture();
-  const Result result = Run({}, options);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.stderr_text,
-            "grafmess: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is "
-            "set); use --headless to run without one\n");
+  for (const NoDisplayCase& c : cases) {
+    SCOPED_TRACE(c.display != nullptr ? c.display : "no DISPLAY");
+    RunOptions options;
+    options.prepare = [&c] {
+      if (c.display != nullptr) {
+        setenv("DISPLAY", c.display, 1);
+      } else {
+        unsetenv("DISPLAY");
+      }
+      unsetenv("WAYLAND_DISPLAY");
+      unsetenv("XDG_RUNTIME_DIR");
+      unsetenv("SDL_VIDEODRIVER");
+      return true;
+    };
+    const Result result = Run({}, options);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.stderr_text, c.line);
+  }
 }
 
 TEST_F(WindowProcess, DirNamingAFileIsNotAFolder) {
