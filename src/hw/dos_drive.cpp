@@ -10,6 +10,7 @@
 #include "hw/companion.h"
 #include "hw/dos_folder.h"
 #include "hw/dos_names.h"
+#include "hw/host_file_write.h"
 
 namespace hw {
 namespace {
@@ -41,28 +42,14 @@ DosError OpenRegular(int dir_fd, const std::string& name, int flags, int& fd) {
   return DosError::kNone;
 }
 
-// A new file under a host name nobody uses; it lives only within one drive call, until it is
-// renamed to the name it is made for, so no listing ever shows it.
-DosError MakeScratchFile(int dir_fd, std::string& name, int& fd) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = ".grafmess-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-    fd = openat(dir_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) return DosError::kNone;
-    if (errno != EEXIST) return dos::ErrorOf(errno, DosError::kAccessDenied);
-  }
-  return DosError::kAccessDenied;
+// The DOS outcome of a host call that gives 0 or an errno.
+DosError OutcomeOf(int error_number) {
+  return error_number == 0 ? DosError::kNone : dos::ErrorOf(error_number, DosError::kAccessDenied);
 }
 
-// A new file takes the owner, group and permissions of the one it replaces; an owner it may not
-// give (a user's files are the user's own) is left as it is.
+// A new file takes the owner, group and permissions of the one it replaces.
 DosError TakeOver(int fd, const dos::HostFile& replaced) {
-  if (fchown(fd, replaced.owner, replaced.group) != 0 && errno != EPERM) {
-    return dos::ErrorOf(errno, DosError::kAccessDenied);
-  }
-  // After the owner: a change of owner clears the set-user bits that the mode may hold.
-  if (fchmod(fd, replaced.permissions) != 0) return dos::ErrorOf(errno, DosError::kAccessDenied);
-  return DosError::kNone;
+  return OutcomeOf(host::TakeOver(fd, {replaced.owner, replaced.group, replaced.permissions}));
 }
 
 // The regular file at `name` as a write-back knows it again: device, inode and birth time.
@@ -194,9 +181,11 @@ DosError DosDrive::PutNewFile(const std::string& host_name, const dos::HostFile*
                               int& handle) {
   if (!FreeHandle()) return DosError::kTooManyOpenFiles;
   const int dir_fd = listing_->fd();
+  // The new file lives under a scratch name only within this call, until it is renamed to the
+  // name it is made for, so no listing ever shows it.
   std::string scratch;
   int fd = -1;
-  DosError error = MakeScratchFile(dir_fd, scratch, fd);
+  DosError error = OutcomeOf(host::MakeScratchFile(dir_fd, scratch, fd));
   // A folder that takes no new file (no write permission, no inode left) may still let its files
   // be written: one that no other link shares is emptied in place, as DOS does.
   if ((error == DosError::kAccessDenied || error == DosError::kDiskFull) && replaced) {
@@ -289,17 +278,12 @@ DosError DosDrive::Write(int handle, std::span<const uint8_t> bytes, size_t& cou
   if (it == files_.end()) return DosError::kInvalidHandle;
   size_t allowed = bytes.size();
   if (write_budget_) allowed = static_cast<size_t>(std::min<uint64_t>(allowed, *write_budget_));
+  const int error_number = host::WriteAll(it->second->fd, bytes.first(allowed), count);
   DosError error = DosError::kNone;
-  while (count < allowed) {
-    const ssize_t put = write(it->second->fd, bytes.data() + count, allowed - count);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      error = put < 0 && errno == EBADF
-                  ? DosError::kAccessDenied
-                  : dos::ErrorOf(put < 0 ? errno : ENOSPC, DosError::kWriteFault);
-      break;
-    }
-    count += static_cast<size_t>(put);
+  if (error_number == EBADF) {
+    error = DosError::kAccessDenied;
+  } else if (error_number != 0) {
+    error = dos::ErrorOf(error_number, DosError::kWriteFault);
   }
   if (write_budget_) *write_budget_ -= count;
   if (error == DosError::kNone && count < bytes.size()) error = DosError::kDiskFull;

@@ -5,81 +5,80 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#include "hw/host_file_write.h"
 
 namespace import {
 namespace {
 
-constexpr mode_t kNewFileMode = 0666;
-
-bool WriteAll(int fd, std::span<const uint8_t> bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
+// Gives the finished scratch file the name `name`: with `replace` in place of what stands there,
+// otherwise only while the name is free. 0 once the scratch name is gone; EEXIST when the name
+// is taken, even by a file that appeared since the first look.
+int PutInPlace(int dir_fd, const std::string& scratch, const std::string& name, bool replace) {
+  if (!replace) {
+    // link() refuses a name that exists, where rename() would replace what holds it.
+    if (linkat(dir_fd, scratch.c_str(), dir_fd, name.c_str(), 0) == 0) {
+      unlinkat(dir_fd, scratch.c_str(), 0);
+      return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+    // A file system without hard links: the name was free a moment ago.
+    struct stat now {};
+    if (fstatat(dir_fd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
   }
-  return true;
+  return renameat(dir_fd, scratch.c_str(), dir_fd, name.c_str()) == 0 ? 0 : errno;
 }
 
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return kNewFileMode & ~mask;
+WriteResult WriteInFolder(int dir_fd, const std::string& name, std::span<const uint8_t> bytes,
+                          bool replace, std::string& error) {
+  struct stat existing {};
+  const bool exists = fstatat(dir_fd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+  if (exists && !replace) return WriteResult::kExists;
+  if (exists && !S_ISREG(existing.st_mode)) {
+    error = "it is not a regular file";
+    return WriteResult::kFailed;
+  }
+  std::string scratch;
+  int fd = -1;
+  int error_number = hw::host::MakeScratchFile(dir_fd, scratch, fd);
+  if (error_number != 0) {
+    error = std::strerror(error_number);
+    return WriteResult::kFailed;
+  }
+  size_t written = 0;
+  error_number = hw::host::WriteAll(fd, bytes, written);
+  // After the bytes: a write clears the set-user and set-group bits unless the writer may keep
+  // them.
+  if (error_number == 0 && exists) {
+    error_number =
+        hw::host::TakeOver(fd, {existing.st_uid, existing.st_gid, existing.st_mode & 07777});
+  }
+  if (error_number == 0 && fsync(fd) != 0) error_number = errno;
+  if (close(fd) != 0 && error_number == 0) error_number = errno;
+  if (error_number == 0) error_number = PutInPlace(dir_fd, scratch, name, replace);
+  if (error_number == 0) return WriteResult::kWritten;
+  unlinkat(dir_fd, scratch.c_str(), 0);
+  if (error_number == EEXIST && !replace) return WriteResult::kExists;
+  error = std::strerror(error_number);
+  return WriteResult::kFailed;
 }
 
 }  // namespace
 
 WriteResult WriteFileSafely(const std::filesystem::path& target, std::span<const uint8_t> bytes,
                             bool replace, std::string& error) {
-  struct stat existing {};
-  const bool exists = lstat(target.c_str(), &existing) == 0;
-  if (exists && !replace) return WriteResult::kExists;
-  if (exists && !S_ISREG(existing.st_mode)) {
-    error = "it is not a regular file";
-    return WriteResult::kFailed;
-  }
-  std::string temporary =
-      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  // Only a handle on the folder, as the scratch name stays inside it: it needs no read permission.
+  const int dir_fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) {
     error = std::strerror(errno);
     return WriteResult::kFailed;
   }
-  const mode_t mode = exists ? existing.st_mode & 07777 : NewFileMode();
-  bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-  int saved = errno;
-  ok = close(fd) == 0 && ok;
-  if (ok) {
-    // Without replace, link() refuses a name that exists, so a file that appeared meanwhile
-    // is kept too.
-    int moved = replace ? std::rename(temporary.c_str(), target.c_str())
-                        : link(temporary.c_str(), target.c_str());
-    saved = errno;
-    struct stat now {};
-    if (moved != 0 && !replace && (saved == EPERM || saved == EOPNOTSUPP) &&
-        lstat(target.c_str(), &now) != 0) {
-      // A file system without hard links: the name was free a moment ago.
-      moved = std::rename(temporary.c_str(), target.c_str());
-      saved = errno;
-      if (moved == 0) return WriteResult::kWritten;
-    }
-    if (moved != 0 && !replace && saved == EEXIST) {
-      unlink(temporary.c_str());
-      return WriteResult::kExists;
-    }
-    ok = moved == 0;
-  } else if (saved == 0) {
-    saved = errno;
-  }
-  if (!ok || !replace) unlink(temporary.c_str());
-  if (!ok) {
-    error = std::strerror(saved);
-    return WriteResult::kFailed;
-  }
-  return WriteResult::kWritten;
+  const WriteResult result =
+      WriteInFolder(dir_fd, target.filename().string(), bytes, replace, error);
+  close(dir_fd);
+  return result;
 }
 
 }  // namespace import

@@ -10,9 +10,9 @@ namespace import {
 
 enum class WriteResult { kWritten, kExists, kFailed };
 
-// With `replace`, an existing regular file is replaced and its permission bits kept; without
-// it an existing file (even one appearing meanwhile) is left alone and kExists returned. On
-// kFailed, `error` says why.
+// With `replace`, an existing regular file is replaced and its owner, group and permissions
+// kept; without it an existing file (even one appearing meanwhile) is left alone and kExists
+// returned. On kFailed, `error` says why.
 WriteResult WriteFileSafely(const std::filesystem::path& target, std::span<const uint8_t> bytes,
                             bool replace, std::string& error);
 

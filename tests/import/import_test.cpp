@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <fstream>
@@ -403,6 +404,27 @@ TEST_F(ImportTest, AnExistingPictureIsKeptWithoutForceAndReplacedSafelyWithIt) {
   struct stat info {};
   ASSERT_EQ(stat((folder_ / "ziel.pcx").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// The replacement is the old file's as the drive's replacements are: same owner, same group, and
+// a set-group bit that the change of owner would clear is set again.
+TEST_F(ImportTest, ForceKeepsTheOwnerGroupAndModeOfTheReplacedPicture) {
+  WritePngFile(folder_ / "chart.png", kPicture);
+  WriteFile("ziel.pcx", std::string("the old picture"));
+  const std::filesystem::path old_picture = folder_ / "ziel.pcx";
+  constexpr uid_t kOwner = 4321;
+  constexpr gid_t kGroup = 4322;
+  if (chown(old_picture.c_str(), kOwner, kGroup) != 0) GTEST_SKIP() << "cannot give files away";
+  ASSERT_EQ(chmod(old_picture.c_str(), 02640), 0);
+
+  const ImportRun replaced = Import("chart.png", {"--output", "ZIEL", "--force"});
+  ASSERT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_EQ(Written("ziel.pcx").width, 640);
+  struct stat info {};
+  ASSERT_EQ(stat(old_picture.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, kOwner);
+  EXPECT_EQ(info.st_gid, kGroup);
+  EXPECT_EQ(info.st_mode & 07777, 02640u);
 }
 
 TEST_F(ImportTest, ABadOutputNameIsAUsageError) {

@@ -144,32 +144,51 @@ TEST_F(WindowProcess, OnlyAWindowMapsSdl) {
   }
 }
 
-// A run where no window system can be reached.
-RunOptions WithoutADisplay() {
-  RunOptions options;
-  options.prepare = [] {
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
-    return true;
-  };
-  return options;
-}
-
+// One line says why, and nothing else speaks: an X display that cannot be reached is not also
+// looked for as a Wayland one.
 TEST_F(WindowProcess, WithoutADisplayItSaysSoAndEnds) {
-  const RunOptions options = WithoutADisplay();
+  struct NoDisplayCase {
+    const char* display;
+    const char* line;
+  };
+  const NoDisplayCase cases[] = {
+      {nullptr,
+       "grafmess: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is "
+       "set); use --headless to run without one\n"},
+      {":4711",
+       "grafmess: cannot open a window: cannot connect to the X display :4711; use --headless "
+       "to run without one\n"},
+  };
   PutStartPicture();
-  const Result result = Run({}, options);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.stderr_text,
-            "grafmess: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is "
-            "set); use --headless to run without one\n");
+  for (const NoDisplayCase& c : cases) {
+    SCOPED_TRACE(c.display != nullptr ? c.display : "no DISPLAY");
+    RunOptions options;
+    options.prepare = [&c] {
+      if (c.display != nullptr) {
+        setenv("DISPLAY", c.display, 1);
+      } else {
+        unsetenv("DISPLAY");
+      }
+      unsetenv("WAYLAND_DISPLAY");
+      unsetenv("XDG_RUNTIME_DIR");
+      unsetenv("SDL_VIDEODRIVER");
+      return true;
+    };
+    const Result result = Run({}, options);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.stderr_text, c.line);
+  }
 }
 
 // The window writes the recording and the screenshot when it closes: one that cannot be written
 // is said at once, before a window opens; one that can be is tried and left as it was.
 TEST_F(WindowProcess, AnOutputTheWindowCannotWriteIsSaidBeforeAWindowOpens) {
-  const RunOptions options = WithoutADisplay();
+  RunOptions options;
+  options.prepare = [] {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    return true;
+  };
   PutStartPicture();
   for (const char* option : {"--record", "--screenshot"}) {
     SCOPED_TRACE(option);
@@ -281,10 +300,20 @@ TEST_F(VirtualDisplay, OneLightWindowAndOneKeyEndsAfterAMissingStartPicture) {
 // The X server going away mid-session ends the program at once, with a line saying so and a
 // status that is no success.
 TEST_F(VirtualDisplay, AServerThatGoesAwayEndsTheProgramWithALine) {
-  Process program(GRAFMESS_BINARY, {"--dir", "."}, folder_,
+  // The program opens its text log once the window is up: a pipe holds it there, so the server
+  // goes away in the session and not while the window is still being made.
+  const auto pipe = folder_ / "log.pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  Process program(GRAFMESS_BINARY, {"--dir", ".", "--text-log", "log.pipe"}, folder_,
                   {{"DISPLAY", display_}, {"SDL_VIDEODRIVER", {}}});
-  ASSERT_FALSE(WaitForWindow().empty()) << test::ReadText(folder_ / "stderr.txt");
+  ASSERT_TRUE(program.WaitUntilOpeningPipe()) << test::ReadText(folder_ / "stderr.txt");
   server_.reset();
+  const int reader = open(pipe.c_str(), O_RDONLY);
+  ASSERT_GE(reader, 0);
+  char buffer[4096];
+  while (read(reader, buffer, sizeof buffer) > 0) {
+  }
+  close(reader);
   EXPECT_EQ(program.WaitForExit(std::chrono::seconds(10)), 1);
   EXPECT_EQ(test::ReadText(folder_ / "stderr.txt"),
             "grafmess: the connection to the X display " + display_ + " was lost\n");

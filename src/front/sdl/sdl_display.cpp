@@ -325,6 +325,13 @@ std::unique_ptr<WindowDisplay> OpenSdlDisplay(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
+  // Where only an X display is named, SDL looks for no other: its Wayland driver would print
+  // its own complaint when the X display cannot be reached.
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  const char* x_display = SDL_getenv("DISPLAY");
+  if ((wayland == nullptr || *wayland == '\0') && x_display != nullptr && *x_display != '\0') {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   // Without a session bus SDL's D-Bus library would start one for this display (dbus-launch),
   // which outlives the program; the window needs none.
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);

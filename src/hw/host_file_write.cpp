@@ -1,0 +1,44 @@
+#include "hw/host_file_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace hw::host {
+
+constexpr int kScratchNameAttempts = 100;
+
+int MakeScratchFile(int dir_fd, std::string& name, int& fd) {
+  // A dropped picture is imported in the process that runs the drive.
+  static std::atomic<unsigned> counter = 0;
+  for (int attempt = 0; attempt < kScratchNameAttempts; ++attempt) {
+    name = ".grafmess-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    fd = openat(dir_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+int TakeOver(int fd, const Ownership& replaced) {
+  if (fchown(fd, replaced.owner, replaced.group) != 0 && errno != EPERM) return errno;
+  // After the owner: a change of owner clears the set-user bits that the mode may hold.
+  return fchmod(fd, replaced.permissions) == 0 ? 0 : errno;
+}
+
+int WriteAll(int fd, std::span<const uint8_t> bytes, size_t& written) {
+  written = 0;
+  while (written < bytes.size()) {
+    const ssize_t put = write(fd, bytes.data() + written, bytes.size() - written);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return errno;
+    if (put == 0) return ENOSPC;
+    written += static_cast<size_t>(put);
+  }
+  return 0;
+}
+
+}  // namespace hw::host
