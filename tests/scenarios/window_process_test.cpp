@@ -187,6 +187,7 @@ TEST_F(WindowProcess, AnOutputTheWindowCannotWriteIsSaidBeforeAWindowOpens) {
   options.prepare = [] {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");  // never SDL's dummy window, which would not end
     return true;
   };
   PutStartPicture();
