@@ -340,6 +340,9 @@ bool ReadScriptFile(const std::string& name, std::string& text, std::string& err
 
 std::optional<Script> ParseScript(std::string_view text, const std::string& file_name,
                                   std::string& error) {
+  // Editors that save UTF-8 may put a byte order mark in front: it is no part of the first line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   Script script;
   Reader reader(script);
   int64_t number = 0;

@@ -111,6 +111,17 @@ TEST(Script, ClockOnTheFirstLine) {
   EXPECT_FALSE(Parse("key a\n").clock_seconds);
 }
 
+// As a Windows editor saves UTF-8: a byte order mark in front, lines ended by CR LF.
+TEST(Script, AByteOrderMarkAndCrLfAreNoPartOfTheLines) {
+  const Script script = Parse(
+      "\xEF\xBB\xBF"
+      "clock 09:15:00\r\nkey a\r\n");
+  ASSERT_TRUE(script.clock_seconds);
+  EXPECT_DOUBLE_EQ(*script.clock_seconds, 9 * 3600 + 15 * 60);
+  ASSERT_EQ(script.events.size(), 1u);
+  EXPECT_EQ(script.events[0].key.ascii, 'a');
+}
+
 TEST(Script, SecondsAreWholeMilliseconds) {
   EXPECT_EQ(ParseSecondsMs("0.5"), 500);
   EXPECT_EQ(ParseSecondsMs("2"), 2000);
