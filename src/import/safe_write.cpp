@@ -34,11 +34,12 @@ WriteResult WriteInFolder(int dir_fd, const std::string& name, std::span<const u
                           bool replace, std::string& error) {
   struct stat existing {};
   const bool exists = fstatat(dir_fd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-  if (exists && !replace) return WriteResult::kExists;
+  // A folder or a link is never replaced, so it is not called a file that --force would replace.
   if (exists && !S_ISREG(existing.st_mode)) {
     error = "it is not a regular file";
     return WriteResult::kFailed;
   }
+  if (exists && !replace) return WriteResult::kExists;
   std::string scratch;
   int fd = -1;
   int error_number = hw::host::MakeScratchFile(dir_fd, scratch, fd);

@@ -406,6 +406,26 @@ TEST_F(ImportTest, AnExistingPictureIsKeptWithoutForceAndReplacedSafelyWithIt) {
   EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+// A folder or a link holding the name --output gives is never replaced: both with and without
+// --force it is named as what it is, and nothing is written through the link.
+TEST_F(ImportTest, AnOutputNameThatIsNoFileIsRefusedWithOrWithoutForce) {
+  WritePngFile(folder_ / "chart.png", kPicture);
+  const std::filesystem::path outside = test::MakeTempFolder("grafmess-outside-");
+  std::ofstream(outside / "target") << "kept";
+  std::filesystem::create_symlink(outside / "target", folder_ / "ZIEL.PCX");
+  for (const bool force : {false, true}) {
+    SCOPED_TRACE(force ? "--force" : "no --force");
+    std::vector<std::string> args = {"--output", "ZIEL"};
+    if (force) args.push_back("--force");
+    const ImportRun run = Import("chart.png", args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "grafmess: cannot write ZIEL.PCX: it is not a regular file\n");
+  }
+  EXPECT_EQ(test::ReadText(outside / "target"), "kept");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "ZIEL.PCX"));
+  std::filesystem::remove_all(outside);
+}
+
 // The replacement is the old file's as the drive's replacements are: same owner, same group, and
 // a set-group bit that the change of owner would clear is set again.
 TEST_F(ImportTest, ForceKeepsTheOwnerGroupAndModeOfTheReplacedPicture) {
