@@ -36,8 +36,9 @@ std::vector<uint8_t> MakePicture(const ImportRequest& request, ImportResult& res
   Tell(request, "resampling");
   const std::vector<uint8_t> rgb = Resample(image, layout.picture_to_source);
   Tell(request, "reducing the colours");
-  const ColouredPicture picture =
-      request.colours == kTwoColours ? ThresholdTwo(rgb) : QuantiseSixteen(rgb, request.dither);
+  const ColouredPicture picture = request.colours == kTwoColours
+                                      ? ThresholdTwo(rgb, request.dither)
+                                      : QuantiseSixteen(rgb, request.dither);
   Tell(request, "writing");
   return EncodePicture(picture.colours, picture.palette, request.colours == kTwoColours ? 1 : 4);
 }

@@ -102,7 +102,30 @@ ColouredPicture QuantiseSixteen(const std::vector<uint8_t>& rgb, bool dither) {
   return out;
 }
 
-ColouredPicture ThresholdTwo(const std::vector<uint8_t>& rgb) {
+// Floyd and Steinberg's error diffusion to black and white, the choice made at `threshold`.
+std::vector<uint8_t> DiffuseTwo(const std::vector<uint8_t>& brightness, int threshold) {
+  const size_t w = kPictureWidth, h = brightness.size() / w;
+  std::vector<uint8_t> colours(brightness.size());
+  // This row's and the next row's carried errors, one spare entry on either side.
+  std::vector<int> row(w + 2, 0), next(w + 2, 0);
+  for (size_t y = 0; y < h; ++y) {
+    for (size_t x = 0; x < w; ++x) {
+      const int value = brightness[y * w + x] + row[x + 1] / 16;
+      const bool white = value > threshold;
+      colours[y * w + x] = white ? 1 : 0;
+      const int error = value - (white ? 255 : 0);
+      row[x + 2] += error * 7;
+      next[x] += error * 3;
+      next[x + 1] += error * 5;
+      next[x + 2] += error;
+    }
+    std::swap(row, next);
+    std::fill(next.begin(), next.end(), 0);
+  }
+  return colours;
+}
+
+ColouredPicture ThresholdTwo(const std::vector<uint8_t>& rgb, bool dither) {
   const size_t pixels = rgb.size() / 3;
   std::vector<uint8_t> brightness(pixels);
   std::array<double, 256> histogram{};
@@ -132,8 +155,12 @@ ColouredPicture ThresholdTwo(const std::vector<uint8_t>& rgb) {
   out.palette = StandardPalette();
   out.palette[1] = out.palette[kWhite];
   out.palette[0] = out.palette[kBlack];
-  out.colours.resize(pixels);
-  for (size_t i = 0; i < pixels; ++i) out.colours[i] = brightness[i] > threshold ? 1 : 0;
+  if (dither) {
+    out.colours = DiffuseTwo(brightness, threshold);
+  } else {
+    out.colours.resize(pixels);
+    for (size_t i = 0; i < pixels; ++i) out.colours[i] = brightness[i] > threshold ? 1 : 0;
+  }
   return out;
 }
 

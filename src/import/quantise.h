@@ -17,7 +17,8 @@ struct ColouredPicture {
 // grey, light red and white; `dither` asks for error diffusion.
 ColouredPicture QuantiseSixteen(const std::vector<uint8_t>& rgb, bool dither);
 
-// Black 0 and white 1 on either side of Otsu's threshold of the brightness.
-ColouredPicture ThresholdTwo(const std::vector<uint8_t>& rgb);
+// Black 0 and white 1 on either side of Otsu's threshold of the brightness; `dither` spreads
+// each pixel's difference from the black or white it became over its neighbours still to come.
+ColouredPicture ThresholdTwo(const std::vector<uint8_t>& rgb, bool dither);
 
 }  // namespace import

@@ -309,8 +309,8 @@ TEST_F(ImportTest, TransparentPixelsAreFlattenedOnWhite) {
   EXPECT_EQ(written.At(320, 380), 15);
 }
 
-// Measuring wants clean lines: a smooth ramp becomes a few bands, and only with --dither the
-// mixed pixels of error diffusion.
+// Measuring wants clean lines: a smooth ramp becomes a few bands (one edge in black and white),
+// and only with --dither the mixed pixels of error diffusion, in 16 colours and in 2.
 TEST_F(ImportTest, DitheringOnlyOnRequest) {
   RgbPicture ramp{800, 600, std::vector<uint8_t>(800 * 600 * 3)};
   for (int x = 0; x < 800; ++x) ramp.Fill(x, 0, x + 1, 600, 0x010000u * (x * 255 / 799) + 0x40u);
@@ -321,10 +321,20 @@ TEST_F(ImportTest, DitheringOnlyOnRequest) {
     for (int x = 1; x < 640; ++x) changes += picture.At(x, 240) != picture.At(x - 1, 240);
     return changes;
   };
-  ASSERT_EQ(Import("ramp.png", {"--output", "CLEAN"}).status, 0);
-  ASSERT_EQ(Import("ramp.png", {"--output", "DITHER", "--dither"}).status, 0);
-  EXPECT_LE(changes_along_row("CLEAN.PCX"), 13);
-  EXPECT_GT(changes_along_row("DITHER.PCX"), 40);
+  struct DitherCase {
+    const char* colours;
+    int most_clean_changes;
+  };
+  for (const DitherCase& c : {DitherCase{"16", 13}, DitherCase{"2", 1}}) {
+    SCOPED_TRACE(std::string(c.colours) + " colours");
+    ASSERT_EQ(Import("ramp.png", {"--colours", c.colours, "--output", "CLEAN"}).status, 0);
+    ASSERT_EQ(Import("ramp.png", {"--colours", c.colours, "--output", "DITHER", "--dither"}).status,
+              0);
+    EXPECT_LE(changes_along_row("CLEAN.PCX"), c.most_clean_changes);
+    EXPECT_GT(changes_along_row("DITHER.PCX"), 40);
+    std::filesystem::remove(folder_ / "CLEAN.PCX");
+    std::filesystem::remove(folder_ / "DITHER.PCX");
+  }
 }
 
 // ---- Names and the write --------------------------------------------------------------------
