@@ -587,6 +587,11 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const auto& p) { test::WriteBytes(p, PngClaiming(p, 20000, 10000)); },
                  {},
                  "more than 100 megapixels"},
+        BadInput{"PdfPageOverOneHundredMegapixels",
+                 "poster.pdf",
+                 [](const auto& p) { WritePdfFile(p, 8000, 6000); },
+                 {},
+                 "more than 100 megapixels at 150 dpi; a smaller --page-dpi renders fewer"},
         BadInput{
             "GifBomb",
             "bomb.gif",
