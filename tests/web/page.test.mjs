@@ -53,10 +53,15 @@ after(async () => {
 async function openPage(locale = 'en-GB') {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 },
                                              acceptDownloads: true, locale });
+  return openTab(context);
+}
+
+// One more tab of the visitor of `context`.
+async function openTab(context, { started = true } = {}) {
   const page = await context.newPage();
   page.on('pageerror', (error) => { throw error; });
   await page.goto(`${origin}/?textlog`);
-  await waitForLog(page, START_LINE);
+  if (started) await waitForLog(page, START_LINE);
   return page;
 }
 
@@ -261,4 +266,23 @@ test('the built-in introduction screen shows in text mode, stretched to the canv
     document.getElementById('screen').getContext('2d').getImageData(600, 475, 1, 1).data));
   assert.deepEqual(pixel, [0, 170, 170, 255]);
   await page.context().close();
+});
+
+test('a second tab waits for the folder, so neither tab drops the other one\'s files', async () => {
+  const first = await openPage();
+  const context = first.context();
+  const second = await openTab(context, { started: false });
+  await second.waitForFunction(() => /another tab/.test(document.getElementById('status')
+    .textContent));
+  await first.setInputFiles('#open-file', [{ name: 'tab1.pcx', mimeType: 'image/x-pcx',
+                                             buffer: Buffer.alloc(300, 'A') }]);
+  await first.locator('#files a[download="TAB1.PCX"]').waitFor();
+  // The waiting tab stores nothing when it goes, and takes the folder over when the first goes.
+  const third = await openTab(context, { started: false });
+  await third.close({ runBeforeUnload: true });
+  await first.close({ runBeforeUnload: true });
+  await waitForLog(second, START_LINE);
+  await second.locator('#files a[download="TAB1.PCX"]').waitFor();
+  assert.equal(await second.textContent('#status'), '');
+  await context.close();
 });

@@ -22,6 +22,11 @@ const STATUS = {
     de: 'Das Programm ist beendet. Eine Taste oder ein Klick ins Bild startet es neu.',
     en: 'The program has ended. Press a key or click the picture to start it again.',
   },
+  otherTab: {
+    de: 'Der Ordner ist in einem anderen Tab offen. Das Programm startet hier, sobald jener ' +
+        'Tab geschlossen ist.',
+    en: 'The folder is open in another tab. The program starts here once that tab is closed.',
+  },
   confirmClear: {
     de: 'Alle Dateien des Ordners löschen? Das Startbild und die Beispiele kommen wieder.',
     en: 'Delete every file of the folder? The start picture and the samples come back.',
@@ -175,8 +180,12 @@ canvas.addEventListener('blur', () => {
 panel.addEventListener('mousedown', (event) => event.preventDefault());
 
 // ---- The folder: kept in IndexedDB, listed for download, filled from the person's disk ----
+// Only a tab that has loaded the folder stores it: storing replaces what is kept with what the
+// tab holds, so a tab that has not loaded it yet would wipe it.
+let folderLoaded = false;
 let syncing = false, syncAgain = false;
 function storeFolder() {
+  if (!folderLoaded) return;
   if (syncing) {
     syncAgain = true;
     return;
@@ -253,6 +262,27 @@ document.addEventListener('visibilitychange', () => {
 });
 
 // ---- Start: the stored folder is loaded before the program runs ----
+// One tab at a time holds the folder (until it closes): two tabs storing their own copies of it
+// would each drop the files the other one wrote.
+function holdFolder(load) {
+  if (!navigator.locks) {
+    load();
+    return;
+  }
+  const hold = () => {
+    load();
+    return new Promise(() => {});
+  };
+  navigator.locks.request('grafmess folder', { ifAvailable: true }, (lock) => {
+    if (lock) return hold();
+    showStatus('otherTab');
+    return navigator.locks.request('grafmess folder', () => {
+      showStatus('loading');
+      return hold();
+    });
+  });
+}
+
 var Module = {
   grafmessPage: page,
   canvas,
@@ -262,13 +292,15 @@ var Module = {
     FS.mkdir(INCOMING);
     FS.mount(FS.filesystems.IDBFS, {}, FOLDER);
     Module.addRunDependency('stored folder');
-    FS.syncfs(true, (error) => {
+    holdFolder(() => FS.syncfs(true, (error) => {
       if (error) console.error('grafmess: the stored folder could not be loaded', error);
+      folderLoaded = true;
       Module.removeRunDependency('stored folder');
-    });
+    }));
   }],
   onRuntimeInitialized: () => {
     openFile.disabled = false;
+    document.getElementById('clear-folder').disabled = false;
     showStatus(null);
   },
   print: (text) => console.log(text),
