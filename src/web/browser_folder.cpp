@@ -11,19 +11,20 @@ namespace web {
 namespace fs = std::filesystem;
 
 std::string UploadHostName(const std::vector<std::string>& host_names, const std::string& name) {
-  const std::string alone = hw::dos::AssignNames({name}).front();
-  if (alone == hw::dos::Upper(name)) {
+  // DOS names are code page 437; host names hold their national letters in UTF-8.
+  if (hw::dos::IsValidName(hw::dos::DosCharsOfHost(name), false)) {
+    const std::string alone = hw::dos::AssignNames({name}).front();
     const std::vector<std::string> dos_names = hw::dos::AssignNames(host_names);
     for (size_t i = 0; i < dos_names.size(); ++i) {
       if (dos_names[i] == alone) return host_names[i];
     }
-    return alone;
+    return hw::dos::HostNameOf(alone);
   }
   std::vector<std::string> with_upload = host_names;
   with_upload.push_back(name);
   std::sort(with_upload.begin(), with_upload.end());
   const auto at = std::find(with_upload.begin(), with_upload.end(), name) - with_upload.begin();
-  return hw::dos::AssignNames(with_upload)[static_cast<size_t>(at)];
+  return hw::dos::HostNameOf(hw::dos::AssignNames(with_upload)[static_cast<size_t>(at)]);
 }
 
 std::vector<std::string> BrowserFolder::HostNames() const {
@@ -80,7 +81,7 @@ void BrowserFolder::ShowWhenChanged() {
   const std::vector<std::string> dos_names = hw::dos::AssignNames(names);
   std::ostringstream listing, state;
   for (size_t i = 0; i < names.size(); ++i) {
-    listing << names[i] << '\t' << dos_names[i] << '\n';
+    listing << names[i] << '\t' << hw::dos::HostNameOf(dos_names[i]) << '\n';
     std::error_code error;
     const fs::path file = folder_ / names[i];
     const auto written = fs::last_write_time(file, error).time_since_epoch();

@@ -179,11 +179,18 @@ test('files from disk get 8.3 names, and a bad picture gets the program\'s refus
   const file = (name, byte) => ({ name, mimeType: 'application/octet-stream',
                                   buffer: Buffer.alloc(300, byte) });
   // A name outside DOS gets the drive's alias; a DOS name replaces the file that has it.
-  await page.setInputFiles('#open-file', [file('bad chart.pcx', 'A'), file('linear.pcx', 'B')]);
+  // Umlauts are national letters of DOS names, kept in UTF-8 in the folder.
+  await page.setInputFiles('#open-file', [file('bad chart.pcx', 'A'), file('linear.pcx', 'B'),
+                                          file('müller.pcx', 'C'), file('Über die Kurve.pcx', 'D')]);
   await page.locator('#files a[download="BAD~1.PCX"]').waitFor();
   assert.deepEqual(await download(page, 'LINEAR.PCX'), Buffer.alloc(300, 'B'));
-  assert.equal((await listedNames(page)).length, SAMPLE_PICTURES.length + 1);
-  await playScript(page, 'key Right\nkey Enter\nkey Enter\n');
+  assert.deepEqual(await download(page, 'MÜLLER.PCX'), Buffer.alloc(300, 'C'));
+  assert.deepEqual(await download(page, 'ÜBER~1.PCX'), Buffer.alloc(300, 'D'));
+  assert.equal((await listedNames(page)).length, SAMPLE_PICTURES.length + 3);
+  await playScript(page, 'key Right\nkey Enter\n');
+  // The program's list of pictures shows them by the same names.
+  for (const line of ['160 17 MÜLLER   PCX ', '192 17 ÜBER~1   PCX ']) await waitForLog(page, line);
+  await playScript(page, 'key Enter\n');
   for (const line of ['240 24 Laut File-Identifizierungsnummer',
                       '256 24 handelt es sich hierbei nicht um', '272 24 ein PCX-File!']) {
     await waitForLog(page, line);
