@@ -293,3 +293,15 @@ test('a second tab waits for the folder, so neither tab drops the other one\'s f
   assert.equal(await second.textContent('#status'), '');
   await context.close();
 });
+
+test('in a window too small for the panel beside the picture, it is scrolled to below', async () => {
+  const page = await openPage();
+  await page.setViewportSize({ width: 800, height: 600 });
+  const box = await page.locator('#screen').boundingBox();
+  assert.deepEqual([box.width, box.height], [640, 480]);
+  await page.mouse.move(400, 300);
+  await page.mouse.wheel(0, 1000);
+  await page.waitForFunction(() => document.getElementById('language').getBoundingClientRect()
+    .bottom <= window.innerHeight);
+  await page.context().close();
+});
