@@ -305,3 +305,24 @@ test('in a window too small for the panel beside the picture, it is scrolled to 
     .bottom <= window.innerHeight);
   await page.context().close();
 });
+
+test('a file too large to be stored is refused by name, and the folder is stored as before',
+     async () => {
+  const page = await openPage();
+  // Above the browser's largest stored value, and beyond what a test may hand over in memory.
+  const large = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'grafmess-web-')), 'big.pcx');
+  fs.writeFileSync(large, '');
+  fs.truncateSync(large, 150 * 1024 * 1024);
+  await page.setInputFiles('#open-file', [large]);
+  await page.waitForFunction(() => document.getElementById('status').textContent ===
+    '"big.pcx" is larger than 64 MB and was not put into the folder.');
+  await page.setInputFiles('#open-file', [{ name: 'small.pcx', mimeType: 'image/x-pcx',
+                                            buffer: Buffer.alloc(300, 'S') }]);
+  await page.locator('#files a[download="SMALL.PCX"]').waitFor();
+  assert.equal(await page.locator('#files a[download="BIG.PCX"]').count(), 0);
+  await page.waitForTimeout(1000);
+  await page.reload();
+  await page.locator('#files a[download="SMALL.PCX"]').waitFor();
+  fs.rmSync(path.dirname(large), { recursive: true });
+  await page.context().close();
+});

@@ -5,6 +5,9 @@
 const FOLDER = '/grafmess';
 const INCOMING = '/incoming';
 const CANVAS_W = 640, CANVAS_H = 480;
+// The browser keeps no single stored file much above 127 MiB, and a store that fails leaves the
+// whole folder unstored; no picture the program reads comes near this size.
+const LARGEST_FILE = 64 * 1024 * 1024;
 
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d');
@@ -15,7 +18,7 @@ const status = document.getElementById('status');
 
 // ---- Language of the panel (the program itself stays German) ----
 let language = (navigator.language || 'de').toLowerCase().startsWith('de') ? 'de' : 'en';
-let statusKey = null;
+let statusKey = null, statusName = '';
 const STATUS = {
   loading: { de: 'Das Programm wird geladen …', en: 'Loading the program …' },
   ended: {
@@ -26,6 +29,10 @@ const STATUS = {
     de: 'Der Ordner ist in einem anderen Tab offen. Das Programm startet hier, sobald jener ' +
         'Tab geschlossen ist.',
     en: 'The folder is open in another tab. The program starts here once that tab is closed.',
+  },
+  tooLarge: {
+    de: (name) => `„${name}“ ist größer als 64 MB und wurde nicht in den Ordner übernommen.`,
+    en: (name) => `"${name}" is larger than 64 MB and was not put into the folder.`,
   },
   confirmClear: {
     de: 'Alle Dateien des Ordners löschen? Das Startbild und die Beispiele kommen wieder.',
@@ -38,11 +45,13 @@ function showLabels() {
   for (const element of document.querySelectorAll('[data-de]')) {
     element.textContent = element.dataset[language];
   }
-  status.textContent = statusKey ? STATUS[statusKey][language] : '';
+  const text = statusKey ? STATUS[statusKey][language] : '';
+  status.textContent = typeof text === 'function' ? text(statusName) : text;
 }
 
-function showStatus(key) {
+function showStatus(key, name = '') {
   statusKey = key;
+  statusName = name;
   showLabels();
 }
 
@@ -229,6 +238,10 @@ function showFolder(listing) {
 let staged = 0;
 openFile.addEventListener('change', async () => {
   for (const file of openFile.files) {
+    if (file.size > LARGEST_FILE) {
+      showStatus('tooLarge', file.name);
+      continue;
+    }
     const path = INCOMING + '/' + staged++;
     Module.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
     page.uploads.push({ path, name: file.name });
