@@ -287,6 +287,7 @@ test('a second tab waits for the folder, so neither tab drops the other one\'s f
   // The waiting tab stores nothing when it goes, and takes the folder over when the first goes.
   const third = await openTab(context, { started: false });
   await third.close({ runBeforeUnload: true });
+  first.on('dialog', (dialog) => dialog.accept());
   await first.close({ runBeforeUnload: true });
   await waitForLog(second, START_LINE);
   await second.locator('#files a[download="TAB1.PCX"]').waitFor();
@@ -324,5 +325,26 @@ test('a file too large to be stored is refused by name, and the folder is stored
   await page.reload();
   await page.locator('#files a[download="SMALL.PCX"]').waitFor();
   fs.rmSync(path.dirname(large), { recursive: true });
+  await page.context().close();
+});
+
+test('a tab left just after the program wrote a file asks to stay until the folder is stored',
+     async () => {
+  const page = await openPage();
+  const dialogs = [];
+  page.on('dialog', (dialog) => {
+    dialogs.push(dialog.type());
+    dialog.accept();
+  });
+  await page.click('#screen');
+  // As the program's drive writes it: into the folder, before the page has listed it.
+  await page.evaluate(() => Module.FS.writeFile('/grafmess/TABELLE.DAT', 'x'.repeat(300)));
+  await page.reload();
+  await page.locator('#files a[download="TABELLE.DAT"]').waitFor();
+  assert.deepEqual(dialogs, ['beforeunload']);
+  // With the folder stored, the tab goes without asking.
+  await page.reload();
+  await waitForLog(page, START_LINE);
+  assert.deepEqual(dialogs, ['beforeunload']);
   await page.context().close();
 });

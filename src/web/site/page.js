@@ -193,6 +193,17 @@ panel.addEventListener('mousedown', (event) => event.preventDefault());
 // tab holds, so a tab that has not loaded it yet would wipe it.
 let folderLoaded = false;
 let syncing = false, syncAgain = false;
+// The folder's names, sizes and times as last stored: a tab left before its folder is stored
+// again asks the person to stay, as the store takes a moment and a page that goes cuts it off.
+let storedState = '';
+function folderState() {
+  const FS = Module.FS;
+  return FS.readdir(FOLDER).filter((name) => name !== '.' && name !== '..').map((name) => {
+    const stat = FS.stat(FOLDER + '/' + name);
+    return `${name}\t${stat.size}\t${stat.mtime.getTime()}`;
+  }).join('\n');
+}
+
 function storeFolder() {
   if (!folderLoaded) return;
   if (syncing) {
@@ -200,8 +211,10 @@ function storeFolder() {
     return;
   }
   syncing = true;
+  const state = folderState();
   Module.FS.syncfs(false, (error) => {
     if (error) console.error('grafmess: the folder could not be stored', error);
+    else storedState = state;
     syncing = false;
     if (syncAgain) {
       syncAgain = false;
@@ -270,6 +283,12 @@ function programEnded(ended) {
 }
 
 window.addEventListener('pagehide', storeFolder);
+window.addEventListener('beforeunload', (event) => {
+  if (!folderLoaded || (!syncing && folderState() === storedState)) return;
+  storeFolder();
+  event.preventDefault();
+  event.returnValue = '';
+});
 document.addEventListener('visibilitychange', () => {
   if (document.visibilityState === 'hidden') storeFolder();
 });
@@ -308,6 +327,7 @@ var Module = {
     holdFolder(() => FS.syncfs(true, (error) => {
       if (error) console.error('grafmess: the stored folder could not be loaded', error);
       folderLoaded = true;
+      storedState = folderState();
       Module.removeRunDependency('stored folder');
     }));
   }],
