@@ -332,19 +332,50 @@ test('a tab left just after the program wrote a file asks to stay until the fold
      async () => {
   const page = await openPage();
   const dialogs = [];
+  // The person stays when asked.
   page.on('dialog', (dialog) => {
     dialogs.push(dialog.type());
-    dialog.accept();
+    dialog.dismiss();
   });
   await page.click('#screen');
-  // As the program's drive writes it: into the folder, before the page has listed it.
-  await page.evaluate(() => Module.FS.writeFile('/grafmess/TABELLE.DAT', 'x'.repeat(300)));
+  // As the program's drive writes it, into the folder, and left before the page has seen it.
+  await page.evaluate(() => {
+    Module.FS.writeFile('/grafmess/TABELLE.DAT', 'x'.repeat(300));
+    location.reload();
+  });
+  await page.waitForTimeout(500);
+  assert.deepEqual(dialogs, ['beforeunload']);
+  // Once the folder is stored, the tab goes without asking, and the file is kept.
+  await page.waitForTimeout(1000);
   await page.reload();
   await page.locator('#files a[download="TABELLE.DAT"]').waitFor();
   assert.deepEqual(dialogs, ['beforeunload']);
-  // With the folder stored, the tab goes without asking.
+  await page.context().close();
+});
+
+test('a tab whose stored folder failed to load says so and leaves it as it is kept', async () => {
+  const page = await openPage();
+  await page.setInputFiles('#open-file', [{ name: 'keep.pcx', mimeType: 'image/x-pcx',
+                                            buffer: Buffer.alloc(300, 'K') }]);
+  await page.locator('#files a[download="KEEP.PCX"]').waitFor();
+  await page.waitForTimeout(500);
+  // The next visit cannot read the storage once; the one after can.
+  await page.context().addInitScript(() => {
+    if (sessionStorage.getItem('failed')) return;
+    sessionStorage.setItem('failed', '1');
+    IDBIndex.prototype.openKeyCursor = () => { throw new DOMException('failed', 'UnknownError'); };
+  });
+  page.on('dialog', (dialog) => dialog.accept());
   await page.reload();
   await waitForLog(page, START_LINE);
-  assert.deepEqual(dialogs, ['beforeunload']);
+  assert.equal(await page.textContent('#status'),
+               'The stored folder could not be loaded. What this tab writes is not stored.');
+  await page.setInputFiles('#open-file', [{ name: 'lost.pcx', mimeType: 'image/x-pcx',
+                                            buffer: Buffer.alloc(300, 'L') }]);
+  await page.locator('#files a[download="LOST.PCX"]').waitFor();
+  await page.waitForTimeout(500);
+  await page.reload();
+  await page.locator('#files a[download="KEEP.PCX"]').waitFor();
+  assert.equal(await page.locator('#files a[download="LOST.PCX"]').count(), 0);
   await page.context().close();
 });

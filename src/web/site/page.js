@@ -30,6 +30,11 @@ const STATUS = {
         'Tab geschlossen ist.',
     en: 'The folder is open in another tab. The program starts here once that tab is closed.',
   },
+  notLoaded: {
+    de: 'Der gespeicherte Ordner ließ sich nicht laden. Was dieser Tab schreibt, wird nicht ' +
+        'gespeichert.',
+    en: 'The stored folder could not be loaded. What this tab writes is not stored.',
+  },
   tooLarge: {
     de: (name) => `„${name}“ ist größer als 64 MB und wurde nicht in den Ordner übernommen.`,
     en: (name) => `"${name}" is larger than 64 MB and was not put into the folder.`,
@@ -278,8 +283,9 @@ document.getElementById('language').addEventListener('click', () => {
   focusCanvas();
 });
 
+// While the program runs, the status says only what is wrong with the folder.
 function programEnded(ended) {
-  showStatus(ended ? 'ended' : null);
+  showStatus(ended ? 'ended' : folderLoaded ? null : 'notLoaded');
 }
 
 window.addEventListener('pagehide', storeFolder);
@@ -325,16 +331,20 @@ var Module = {
     FS.mount(FS.filesystems.IDBFS, {}, FOLDER);
     Module.addRunDependency('stored folder');
     holdFolder(() => FS.syncfs(true, (error) => {
-      if (error) console.error('grafmess: the stored folder could not be loaded', error);
-      folderLoaded = true;
-      storedState = folderState();
+      // A folder that did not load stays as it is kept: this tab's files are not stored.
+      if (error) {
+        console.error('grafmess: the stored folder could not be loaded', error);
+      } else {
+        folderLoaded = true;
+        storedState = folderState();
+      }
       Module.removeRunDependency('stored folder');
     }));
   }],
   onRuntimeInitialized: () => {
     openFile.disabled = false;
     document.getElementById('clear-folder').disabled = false;
-    showStatus(null);
+    programEnded(false);
   },
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
