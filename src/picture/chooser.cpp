@@ -35,7 +35,7 @@ void ShowMessage(const std::string& cp437) {
 }
 
 std::string FolderMessage(const char* what) {
-  return hw::Cp437(std::string("Das Verzeichnis kann nicht gelesen werden: FILELIST.TMP ") + what);
+  return hw::Cp437(std::string("Die Dateiliste FILELIST.TMP ") + what);
 }
 
 // The listing file, made before DIR runs: a folder where it cannot be made (read-only, a

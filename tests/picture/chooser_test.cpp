@@ -149,7 +149,7 @@ TEST_F(ChooserTest, AFolderWhereTheListCannotBeMadeGivesAMessageAndNo) {
     return line.find("konnte nicht angelegt werden") != std::string::npos;
   });
   EXPECT_TRUE(told);
-  EXPECT_TRUE(Logged("160 25 Das Verzeichnis kann nicht"));
+  EXPECT_TRUE(Logged("160 25 Die Dateiliste FILELIST.TMP"));
   EXPECT_EQ(Screen(), before);
   EXPECT_FALSE(std::filesystem::exists(folder() / "FILELIST.TMP"));
 }
@@ -188,8 +188,8 @@ TEST_F(ChooserTest, AListingThatDoesNotFitTheDiskIsReportedAlone) {
   EXPECT_EQ(picture::ChoosePicture(), "NO");
   pc().drive().LimitWrites(std::nullopt);
   EXPECT_TRUE(Logged("tty Insufficient disk space"));
-  EXPECT_TRUE(Logged("176 25 gelesen werden: FILELIST.TMP"));
-  EXPECT_TRUE(Logged("192 25 konnte nicht geschrieben"));
+  EXPECT_TRUE(Logged("160 25 Die Dateiliste FILELIST.TMP"));
+  EXPECT_TRUE(Logged("176 25 konnte nicht geschrieben"));
   EXPECT_FALSE(Logged("160 25 Es existieren keine"));
 }
 

@@ -171,7 +171,7 @@ TEST_F(ReadOnlyChooser, AFolderWhereTheListCannotBeWrittenGivesAMessageAndGoesOn
   const Result result = RunOnReadOnlyFolder(std::string(kOpenChooser) + kKeyThenExit);
   if (result.status == 77) GTEST_SKIP() << "no private mounts here";
   EXPECT_EQ(result.status, 0);
-  EXPECT_TRUE(HasLine(result, "160 25 Das Verzeichnis kann nicht"));
+  EXPECT_TRUE(HasLine(result, "160 25 Die Dateiliste FILELIST.TMP"));
   bool told = false;
   for (const std::string& line : result.log) {
     told = told || line.find("konnte nicht angelegt werden") != std::string::npos;
