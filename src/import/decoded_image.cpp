@@ -11,11 +11,11 @@ void LimitPixels(uint64_t max_pixels) {
   g_pixel_limit = max_pixels == 0 ? kMaxPixels : max_pixels;
 }
 
-void CheckDimensions(int64_t width, int64_t height) {
+void CheckDimensions(int64_t width, int64_t height, const std::string& too_large_hint) {
   if (width <= 0 || height <= 0) throw ImportFailure("the image has no pixels");
   if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > g_pixel_limit) {
     throw ImportFailure("the image has " + std::to_string(width) + "x" + std::to_string(height) +
-                        " pixels, more than 100 megapixels");
+                        " pixels, more than 100 megapixels" + too_large_hint);
   }
 }
 

@@ -29,8 +29,8 @@ class ImportFailure : public std::runtime_error {
 inline constexpr uint64_t kMaxPixels = 100'000'000;
 
 // Throws unless width x height is a picture we take: at least one pixel, at most kMaxPixels
-// (or the lower limit set below).
-void CheckDimensions(int64_t width, int64_t height);
+// (or the lower limit set below). `too_large_hint` ends the message of a picture too large.
+void CheckDimensions(int64_t width, int64_t height, const std::string& too_large_hint = "");
 
 // A lower limit for runs that must stay small and fast (fuzzing); 0 restores kMaxPixels.
 void LimitPixels(uint64_t max_pixels);

@@ -43,14 +43,10 @@ DecodedImage ReadPdfPage(std::span<const uint8_t> file, int page_number, double 
   const double height_pt = turned ? box.width() : box.height();
   const int64_t width = std::llround(width_pt * dpi / kPointsPerInch);
   const int64_t height = std::llround(height_pt * dpi / kPointsPerInch);
-  try {
-    CheckDimensions(width, height);
-  } catch (const ImportFailure& failure) {
-    // The size is the resolution's doing: say which one, and what gives a smaller page.
-    if (width <= 0 || height <= 0) throw;
-    throw ImportFailure(std::string(failure.what()) + " at " + std::to_string(std::lround(dpi)) +
-                        " dpi; a smaller --page-dpi renders fewer");
-  }
+  // The size is the resolution's doing: say which one, and what gives a smaller page.
+  CheckDimensions(
+      width, height,
+      " at " + std::to_string(std::lround(dpi)) + " dpi; a smaller --page-dpi renders fewer");
   poppler::page_renderer renderer;
   renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
   renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);

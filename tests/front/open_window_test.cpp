@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,34 +11,10 @@
 #include <vector>
 
 #include "front/window.h"
+#include "support/scoped_env.h"
 
 namespace front {
 namespace {
-
-// Sets (a value) or removes (nothing) environment variables, and puts them back afterwards.
-class Environment {
- public:
-  Environment(std::initializer_list<std::pair<const char*, std::optional<std::string>>> changes) {
-    for (const auto& [name, value] : changes) {
-      const char* old = std::getenv(name);
-      saved_.push_back({name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
-      Set(name, value);
-    }
-  }
-  ~Environment() {
-    for (const auto& [name, value] : saved_) Set(name, value);
-  }
-
- private:
-  static void Set(const std::string& name, const std::optional<std::string>& value) {
-    if (value) {
-      setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 struct ModulesCase {
   std::optional<std::string> display, wayland, sdl_driver;
@@ -57,8 +32,10 @@ TEST(WindowSystemModules, X11FirstOnlyWhereAnXDisplayIsSetAndSdlIsNotAskedFor) {
       {std::nullopt, std::nullopt, "dummy", sdl},
   };
   for (const ModulesCase& c : cases) {
-    Environment environment{
-        {"DISPLAY", c.display}, {"WAYLAND_DISPLAY", c.wayland}, {"SDL_VIDEODRIVER", c.sdl_driver}};
+    const auto value = [](const std::optional<std::string>& v) { return v ? v->c_str() : nullptr; };
+    const test::ScopedEnv display("DISPLAY", value(c.display));
+    const test::ScopedEnv wayland("WAYLAND_DISPLAY", value(c.wayland));
+    const test::ScopedEnv driver("SDL_VIDEODRIVER", value(c.sdl_driver));
     EXPECT_EQ(WindowSystemModules(), c.modules)
         << "DISPLAY=" << c.display.value_or("(unset)")
         << " SDL_VIDEODRIVER=" << c.sdl_driver.value_or("(unset)");
@@ -68,14 +45,14 @@ TEST(WindowSystemModules, X11FirstOnlyWhereAnXDisplayIsSetAndSdlIsNotAskedFor) {
 const WindowSettings kSettings{1, false, "", 0, false};
 
 TEST(OpenWindowOn, AMissingModuleGivesWayToTheNext) {
-  Environment environment{{"SDL_VIDEODRIVER", "dummy"}};
+  const test::ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
   std::string error;
   const auto window = OpenWindowOn({kX11Module, GRAFMESS_SDL_MODULE}, kSettings, error);
   EXPECT_TRUE(window) << error;
 }
 
 TEST(OpenWindowOn, TellsWhyTheLastModuleThatLoadedFailed) {
-  Environment environment{{"SDL_VIDEODRIVER", "no-such-driver"}};
+  const test::ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
   std::string error;
   EXPECT_FALSE(OpenWindowOn({GRAFMESS_SDL_MODULE, kX11Module}, kSettings, error));
   EXPECT_NE(error.find("no-such-driver"), std::string::npos) << "not SDL's reason but: " << error;
@@ -85,7 +62,8 @@ TEST(OpenWindowOn, TellsWhyTheLastModuleThatLoadedFailed) {
 // The window system tried first is the one the display names: when it cannot reach it, its
 // reason says why, not the fallback's.
 TEST(OpenWindowOn, TellsWhyTheFirstModuleThatLoadedFailed) {
-  Environment environment{{"DISPLAY", ":4711"}, {"SDL_VIDEODRIVER", "no-such-driver"}};
+  const test::ScopedEnv display("DISPLAY", ":4711");
+  const test::ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
   std::string error;
   EXPECT_FALSE(OpenWindowOn({GRAFMESS_X11_MODULE, GRAFMESS_SDL_MODULE}, kSettings, error));
   EXPECT_EQ(error, "cannot connect to the X display :4711");
@@ -97,7 +75,7 @@ TEST(OpenWindowOn, AFallbackThatCannotLoadKeepsTheFirstReason) {
       std::filesystem::path(testing::TempDir()) /
       ("grafmess-broken-window-" + std::to_string(getpid()) + ".so");
   std::ofstream(broken) << "not a shared library";
-  Environment environment{{"DISPLAY", ":4711"}};
+  const test::ScopedEnv display("DISPLAY", ":4711");
   std::string error;
   EXPECT_FALSE(OpenWindowOn({GRAFMESS_X11_MODULE, broken.string()}, kSettings, error));
   EXPECT_EQ(error, "cannot connect to the X display :4711");
