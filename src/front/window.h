@@ -38,8 +38,8 @@ inline constexpr const char* kX11Module = "grafmess-x11.so";
 inline constexpr const char* kSdlModule = "grafmess-window.so";
 
 // Opens the window on the first of `modules` that can: a module that is missing or cannot
-// open a window gives way to the next. `error` says why the last one that could be loaded
-// failed, or, with none loaded, why not.
+// open a window gives way to the next. `error` says why the first module that is there could
+// not be loaded or open a window, or, with none there, that they are missing.
 std::unique_ptr<Window> OpenWindowOn(const std::vector<std::string>& modules,
                                      const WindowSettings& settings, std::string& error);
 

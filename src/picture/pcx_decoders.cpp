@@ -67,7 +67,6 @@ void DecodePcxMemory(std::span<const uint8_t> buffer, int page) {
   PlanarSink sink(pc, layout);
   MemorySource source(buffer, kDataStart);
   rle::Decode(source, sink);
-  sink.Finish();
   RestorePlanarRegisters(pc);
 }
 
@@ -77,7 +76,6 @@ void DecodePcxPlanar(int page) {
   PreparePlanarWrites(pc);
   PlanarSink sink(pc, StreamLayout(d, page));
   Stream(d, sink);
-  sink.Finish();
   ClosePcx();
   RestorePlanarRegisters(pc);
 }

@@ -11,9 +11,10 @@ namespace picture::rle {
 // Sink: void Put(uint8_t) stores one decoded byte; bool LineFull() tells whether the current
 // plane line is complete; bool EndLine(bool test_end) starts the next one and, when asked,
 // returns true at the end of the picture. A sink may also offer int PutRun(uint8_t, int): up
-// to that many Puts, at least one and no further than the end of the line, returning how many.
+// to that many Puts, at least one and no further than the end of the line, returning how many,
+// and void Finish(), called once the data or the picture ends, for what it still holds.
 template <class Source, class Sink>
-void Decode(Source& source, Sink& sink) {
+void DecodeRuns(Source& source, Sink& sink) {
   for (;;) {
     uint8_t lead = 0;
     if (!source.Lead(lead)) return;
@@ -40,6 +41,12 @@ void Decode(Source& source, Sink& sink) {
     }
     if (sink.LineFull() && sink.EndLine(true)) return;
   }
+}
+
+template <class Source, class Sink>
+void Decode(Source& source, Sink& sink) {
+  DecodeRuns(source, sink);
+  if constexpr (requires { sink.Finish(); }) sink.Finish();
 }
 
 }  // namespace picture::rle

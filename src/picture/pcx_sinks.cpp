@@ -51,7 +51,7 @@ void PlanarSink::Store() {
   const int32_t width = layout_.width_px;
   const int whole = width >= 8 ? std::min(count, width / 8) : 0;
   pc_.PokeBlock(layout_.segment, d_, line_.data(), whole);
-  if (whole < count && width > 0 && width % 8 != 0 && whole == width / 8) {
+  if (whole < count && width > 0 && width % 8 != 0) {
     PutPartial(pc_, layout_.segment, static_cast<uint16_t>(d_ + whole), line_[whole], width % 8);
   }
   d_ = static_cast<uint16_t>(d_ + count);

@@ -73,7 +73,7 @@ class PlanarSink {
   }
   bool LineFull() const { return c_.byte_index >= layout_.bytes_per_line; }
   bool EndLine(bool test_end);
-  // Stores the plane line begun when the data ended.
+  // Stores the plane line begun when the data ended (the decoder calls it).
   void Finish() { Store(); }
 
  private:

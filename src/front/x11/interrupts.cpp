@@ -14,14 +14,17 @@ namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM};
 
-// The handler's only way out: a byte into a pipe, which is safe in a signal handler.
+// The handler's ways out, both safe in a signal handler: a flag, looked at on every poll for
+// events without a system call, and a byte into a pipe, which wakes a wait.
 std::atomic<int> g_write_fd{-1};
+std::atomic<bool> g_pending{false};
 struct sigaction g_before[2];
 bool g_taken[2] = {false, false};
 
 void Note(int) {
   const int saved = errno;
   const char byte = 1;
+  g_pending = true;
   if (g_write_fd >= 0 && write(g_write_fd, &byte, 1) < 0) {
     // A full pipe already says that a signal came.
   }
@@ -67,11 +70,11 @@ Interrupts::~Interrupts() {
 }
 
 bool Interrupts::Taken() {
-  if (read_fd_ < 0) return false;
+  if (read_fd_ < 0 || !g_pending.exchange(false)) return false;
   char bytes[16];
-  bool taken = false;
-  while (read(read_fd_, bytes, sizeof bytes) > 0) taken = true;
-  return taken;
+  while (read(read_fd_, bytes, sizeof bytes) > 0) {
+  }
+  return true;
 }
 
 }  // namespace front::x11
