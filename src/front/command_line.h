@@ -52,6 +52,4 @@ std::optional<double> ParseTimeOfDay(const std::string& text, bool with_millisec
 std::string UsageText();
 std::string VersionText();
 
-inline constexpr int kUsageStatus = 64;
-
 }  // namespace front

@@ -49,7 +49,7 @@ int ReportRuntimeFault(hw::Pc& pc, int code) {
   } catch (const hw::RuntimeFault&) {
   }
   if (pc.text_log() != nullptr) pc.text_log()->Flush();
-  return kErrorStatus;
+  return hw::kExitErrorEnd;
 }
 
 }  // namespace front

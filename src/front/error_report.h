@@ -13,6 +13,4 @@ std::string RuntimeErrorName(int code);
 // Returns the exit status of such an end.
 int ReportRuntimeFault(hw::Pc& pc, int code);
 
-inline constexpr int kErrorStatus = 2;
-
 }  // namespace front

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "front/module_loader.h"
+#include "hw/exit_status.h"
 #include "import/import.h"
 
 // Linked into a program that carries the import itself (the tests do); the program takes it from
@@ -16,7 +17,6 @@ extern "C" void grafmess_import_image(const import::ImportRequest& request,
 namespace front {
 namespace {
 
-constexpr int kNotWrittenStatus = 1;
 // A progress line is shown only for imports that take longer than this.
 constexpr auto kQuietTime = std::chrono::seconds(1);
 constexpr const char* kClearToEnd = "\033[K";
@@ -51,13 +51,13 @@ int RunImport(const Options& options) {
   const std::filesystem::path folder = options.dir.empty() ? "." : options.dir;
   if (!std::filesystem::is_directory(folder, error)) {
     std::cerr << "grafmess: no such folder: " << options.dir << "\n";
-    return kUsageStatus;
+    return hw::kExitUsage;
   }
   std::string load_error;
   const import::ImportEntry import_image = FindImport(load_error);
   if (import_image == nullptr) {
     std::cerr << "grafmess: cannot load the import: " << load_error << "\n";
-    return kNotWrittenStatus;
+    return hw::kExitFailed;
   }
   const auto start = std::chrono::steady_clock::now();
   import::ImportRequest request{o.image,   folder,   o.corners, o.page,  o.page_dpi,
@@ -77,18 +77,18 @@ int RunImport(const Options& options) {
   switch (result.status) {
     case import::ImportStatus::kWritten:
       std::cout << CornerText(result) << "\n";
-      return 0;
+      return hw::kExitOk;
     case import::ImportStatus::kBadName:
       std::cerr << "grafmess: " << result.reason << "\n";
-      return kUsageStatus;
+      return hw::kExitUsage;
     case import::ImportStatus::kUnusable:
       std::cerr << "grafmess: " << o.image << ": " << result.reason << "\n";
-      return kUnusableImageStatus;
+      return hw::kExitUnusableImage;
     case import::ImportStatus::kNotWritten:
       break;
   }
   std::cerr << "grafmess: " << result.reason << "\n";
-  return kNotWrittenStatus;
+  return hw::kExitFailed;
 }
 
 std::string ImportDroppedFile(const std::filesystem::path& file,

@@ -7,7 +7,6 @@
 
 namespace front {
 
-inline constexpr int kUnusableImageStatus = 65;
 // The import's readers and the libraries behind them, loaded only when an import runs.
 inline constexpr const char* kImportModule = "grafmess-import.so";
 

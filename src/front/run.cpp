@@ -13,6 +13,7 @@
 #include "front/png.h"
 #include "front/script.h"
 #include "front/window.h"
+#include "hw/exit_status.h"
 #include "hw/text_log.h"
 #include "shell/grafmess.h"
 #include "shell/program_state.h"
@@ -21,13 +22,10 @@ namespace front {
 namespace {
 
 constexpr double kDefaultClockSeconds = 12 * 3600.0;
-// A file the front end itself could not write (a shot, the screenshot, the recording, the text
-// log): the run's result would be incomplete, which must not look like success.
-constexpr int kOutputFailedStatus = 1;
 
 int UsageError(const std::string& message) {
   std::cerr << "grafmess: " << message << "\n";
-  return kUsageStatus;
+  return hw::kExitUsage;
 }
 
 struct ProgramEnd {
@@ -44,7 +42,7 @@ ProgramEnd RunProgram(hw::Pc& pc) {
   } catch (const hw::ProgramExit& exit) {
     // An error end the program printed (a start picture it could not load): the person who
     // started it from a terminal sees why it ended.
-    if (exit.status == kErrorStatus && !pc.shown_line().empty()) {
+    if (exit.status == hw::kExitErrorEnd && !pc.shown_line().empty()) {
       std::cerr << hw::Utf8FromCp437(pc.shown_line()) << "\n";
     }
     return {exit.status, false};
@@ -69,9 +67,9 @@ std::string FolderNote() {
 // --help and --version: text that never arrived must not look like success.
 int PrintToStandardOutput(const std::string& text) {
   std::cout << text << std::flush;
-  if (std::cout) return 0;
+  if (std::cout) return hw::kExitOk;
   std::cerr << "grafmess: cannot write to standard output\n";
-  return kOutputFailedStatus;
+  return hw::kExitFailed;
 }
 
 // Whether `file` can be written, left as it was: the recording and the screenshot are written
@@ -105,7 +103,7 @@ int Run(const Options& options) {
     std::string message;
     if (!SeedFolder(*user_folder, InstalledDataFolder(), message)) {
       std::cerr << "grafmess: " << message << "\n";
-      return kOutputFailedStatus;
+      return hw::kExitFailed;
     }
     config.folder = *user_folder;
   }
@@ -132,7 +130,7 @@ int Run(const Options& options) {
     for (const std::string& output : {options.record, options.screenshot}) {
       if (!output.empty() && !CanWrite(output)) {
         std::cerr << "grafmess: cannot write " << output << "\n";
-        return kOutputFailedStatus;
+        return hw::kExitFailed;
       }
     }
     config.start_seconds = options.clock_seconds.value_or(LocalTimeOfDay());
@@ -143,7 +141,7 @@ int Run(const Options& options) {
     if (!owned) {
       std::cerr << "grafmess: cannot open a window: " << reason
                 << "; use --headless to run without one\n";
-      return kOutputFailedStatus;
+      return hw::kExitFailed;
     }
     window = owned.get();
     host = std::move(owned);
@@ -157,7 +155,7 @@ int Run(const Options& options) {
     text_log = std::make_unique<hw::TextLog>(options.text_log);
     if (!text_log->ok()) {
       std::cerr << "grafmess: cannot create " << options.text_log << "\n";
-      return kOutputFailedStatus;
+      return hw::kExitFailed;
     }
   }
 
@@ -177,7 +175,7 @@ int Run(const Options& options) {
   }
   if (!options.screenshot.empty()) output_ok = WriteScreenshot(pc, options.screenshot) && output_ok;
   if (window != nullptr) output_ok = window->FinishRecording() && output_ok;
-  if (!output_ok && status == 0) status = kOutputFailedStatus;
+  if (!output_ok && status == hw::kExitOk) status = hw::kExitFailed;
   return status;
 }
 
@@ -187,7 +185,7 @@ int Main(int argc, char** argv) {
   const auto options = ParseCommandLine(args, message);
   if (!options) {
     std::cerr << "grafmess: " << message << "\nTry 'grafmess --help'.\n";
-    return kUsageStatus;
+    return hw::kExitUsage;
   }
   switch (options->action) {
     case Options::Action::kHelp:

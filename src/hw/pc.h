@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "hw/cp437.h"
+#include "hw/exit_status.h"
 #include "hw/regs.h"
 #include "hw/vga.h"
 #include "hw/zeroed.h"
@@ -375,7 +376,7 @@ class Pc {
   TextLog* text_log_ = nullptr;
   std::function<void(std::string_view)> text_observer_;
   uint8_t video_mode_ = 0x03;
-  int ending_status_ = 0;
+  int ending_status_ = kExitOk;
   uint32_t hercules_reads_ = 0;
   uint64_t screen_changes_ = 0;
   std::string shown_line_, typing_line_;

@@ -5,20 +5,18 @@
 
 namespace picture {
 
-constexpr int kErrorEndStatus = 2;
-
 void WaitForAnyKey() {
   while (gfx::InKey().empty()) {
   }
 }
 
 void MarkEnding() {
-  hw::Machine().SetEndingStatus(kErrorEndStatus);
+  hw::Machine().SetEndingStatus(hw::kExitErrorEnd);
 }
 
 void EndProgram() {
   MarkEnding();
-  throw hw::ProgramExit{kErrorEndStatus};
+  throw hw::ProgramExit{hw::kExitErrorEnd};
 }
 
 }  // namespace picture

@@ -75,7 +75,7 @@ void CarryOut(int code) {
       picture::ChangeColour();
       break;
     case 41:
-      throw hw::ProgramExit{0};
+      throw hw::ProgramExit{hw::kExitOk};
     default:
       break;
   }

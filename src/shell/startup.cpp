@@ -40,10 +40,10 @@ void SetEntry(int index, int value) {
   gfx::Locate(1, 1);
   gfx::Print(hw::Cp437("You must run QBHERC.COM before running this program.\r\n"));
   gfx::Print(hw::Cp437("Press any key to end."));
-  hw::Machine().SetEndingStatus(2);
+  hw::Machine().SetEndingStatus(hw::kExitErrorEnd);
   while (gfx::InKey().empty()) {
   }
-  throw hw::ProgramExit{2};
+  throw hw::ProgramExit{hw::kExitErrorEnd};
 }
 
 // Setting the mode again clears the screen of any mode; the palette it reloads is loaded again

@@ -28,8 +28,8 @@ void SetColourWords(bool colour_set);
 void FillMenuTables();
 
 // The start-up sequence up to the main loop. A Hercules card without its driver ends the
-// program here (hw::ProgramExit{2}); a display without 640x480 in 16 colours ends it at the
-// mode switch.
+// program here (hw::ProgramExit{hw::kExitErrorEnd}); a display without 640x480 in 16 colours
+// ends it at the mode switch.
 void StartUp();
 
 }  // namespace shell

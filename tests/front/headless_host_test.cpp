@@ -86,12 +86,12 @@ TEST_F(HeadlessHostTest, ClickMovesPressesAndReleasesFiftyMillisecondsLater) {
 TEST_F(HeadlessHostTest, RunsFiveSecondsPastTheScriptThenEndsWithTheEndingStatus) {
   Start("key a\nwait 1\n");
   PollUntil(1500 + HeadlessHost::kRunOutMs - 1);
-  pc_->SetEndingStatus(2);
+  pc_->SetEndingStatus(hw::kExitErrorEnd);
   try {
     host_->Poll(*pc_);
     FAIL() << "the run went on";
   } catch (const hw::ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 2);
+    EXPECT_EQ(exit.status, hw::kExitErrorEnd);
     EXPECT_EQ(host_->now_ms(), 6500);
   }
 }

@@ -550,7 +550,7 @@ TEST_P(WindowHostEndTest, EndsTheProgramWithStatusZero) {
     }
   }
   ASSERT_TRUE(status) << "the program went on";
-  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(*status, hw::kExitOk);
 }
 
 // After a fault the window waits for one key to close; F12 there is still the panel's key.

@@ -163,10 +163,10 @@ TEST_F(PanelWatchTest, HintFollowsTheSaveDialogsBoxes) {
 TEST_F(PanelWatchTest, HintSaysAKeyEndsTheProgramWhenItIsEnding) {
   EXPECT_EQ(Hint(), "Menü: Maus oder Alt und Pfeiltasten");
   EXPECT_FALSE(watch_.changed(pc()));
-  pc().SetEndingStatus(2);
+  pc().SetEndingStatus(hw::kExitErrorEnd);
   EXPECT_TRUE(watch_.changed(pc())) << "the panel would keep the menu's hint";
   EXPECT_EQ(Hint(), "Taste drücken: Programmende");
-  pc().SetEndingStatus(0);
+  pc().SetEndingStatus(hw::kExitOk);
 }
 
 // A long session's table: the newest lines are the ones shown last, however long it grew.

@@ -81,7 +81,7 @@ TEST_F(Display, PicturesTheScreenCannotShowEndTheProgram) {
   f.hres = 720;
   WriteFile("HERC.PCX", MakePcx(f, Lines(2)));
   EXPECT_EQ(EndStatus("HERC.PCX"), 2);
-  EXPECT_EQ(pc_->ending_status(), 2);
+  EXPECT_EQ(pc_->ending_status(), hw::kExitErrorEnd);
   EXPECT_EQ(gfx::UiConfig(gfx::kDisplayCode), 8);
 
   host_.ThenKeyCode(' ', hw::scan::kSpace);
@@ -139,8 +139,8 @@ TEST_F(Display, MissingStartPictureEndsAfterItsMessageAndAKey) {
   }
   log.Flush();
   pc_->SetTextLog(nullptr);
-  EXPECT_EQ(status, 2);
-  EXPECT_EQ(pc_->ending_status(), 2);
+  EXPECT_EQ(status, hw::kExitErrorEnd);
+  EXPECT_EQ(pc_->ending_status(), hw::kExitErrorEnd);
   EXPECT_EQ(host_.bells(), 1);
   EXPECT_NE(TextLog().find("tty notwendige PCX-Grafik: grafmess.pic konnte nicht geladen werden"),
             std::string::npos)

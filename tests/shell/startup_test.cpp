@@ -161,10 +161,10 @@ TEST(StartUp, HerculesWithoutDriverAsksForItAndEndsWithStatus2) {
       shell::StartUp();
       FAIL() << "start-up went on without the Hercules driver";
     } catch (const hw::ProgramExit& exit) {
-      EXPECT_EQ(exit.status, 2);
+      EXPECT_EQ(exit.status, hw::kExitErrorEnd);
     }
     EXPECT_FALSE(host.events_pending()) << "ended before a key was pressed";
-    EXPECT_EQ(pc.ending_status(), 2);
+    EXPECT_EQ(pc.ending_status(), hw::kExitErrorEnd);
     pc.SetTextLog(nullptr);
   }
   EXPECT_EQ(ReadFile(folder / "text.log"),
