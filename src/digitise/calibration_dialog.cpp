@@ -14,8 +14,8 @@
 namespace digitise {
 namespace {
 
-constexpr int kFieldColours = 0x0F00;
-constexpr int kLabelColours = 0x090E;
+constexpr int kFieldColours = gfx::TextColours(hw::kBlack, hw::kWhite);
+constexpr int kLabelColours = gfx::TextColours(hw::kYellow, hw::kLightBlue);
 constexpr int kLabelColumn = 20;
 constexpr int kFlushReads = 20;
 constexpr int kValueFields = 4;
@@ -51,7 +51,7 @@ class Dialog {
 
   void DrawPanel() const {
     ui::DrawPanel(125, 75, 520, 313);
-    for (const Field& f : kLayout) ui::InputFrame(f.row, f.column, f.width, 1, 0);
+    for (const Field& f : kLayout) ui::InputFrame(f.row, f.column, f.width, 1, hw::kBlack);
     // The division labels end in blanks over the first cell of their fields, which the field
     // texts then cover again.
     for (const Field& f : kLayout) {

@@ -5,15 +5,15 @@
 namespace digitise {
 namespace {
 
-constexpr int kXorColour3 = gfx::kXor << 8 | 3;
+constexpr int kCrossColour = gfx::XorColour(hw::kCyan);
 constexpr int kRight = 639;
 constexpr int kBottom = 479;
 
 void Vertical(int x) {
-  gfx::GLine(x, 0, x, kBottom, kXorColour3);
+  gfx::GLine(x, 0, x, kBottom, kCrossColour);
 }
 void Horizontal(int y) {
-  gfx::GLine(0, y, kRight, y, kXorColour3);
+  gfx::GLine(0, y, kRight, y, kCrossColour);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@ constexpr int kStripColumn = 1;
 constexpr int kStripBytes = 60;
 constexpr int kStripLines = 16;
 constexpr int kTextRow = 1;
-constexpr int kBlack = 0;
 
 void CopyStrip(int direction) {
   gfx::GRegionCopy(kStripColumn, 0, kStripBytes, kStripLines, kStripSegment, direction);
@@ -30,7 +29,7 @@ void RestoreInfoStrip() {
 }
 
 void ShowInfoText(std::string_view text) {
-  gfx::GTextOver(kTextRow, 1, text, kBlack);
+  gfx::GTextOver(kTextRow, 1, text, hw::kBlack);
 }
 
 std::string CoordinateText(float x, float y) {

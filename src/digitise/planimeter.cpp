@@ -21,10 +21,7 @@
 namespace digitise {
 namespace {
 
-constexpr int kOutline = 0x0002;
-constexpr int kSurroundings = 0x0003;
-constexpr int kOutlineColour = 2;
-constexpr int kSurroundingsColour = 3;
+constexpr int kSurroundingsColour = hw::kCyan;
 
 std::string WaitForUser() {
   std::string key;
@@ -43,9 +40,9 @@ bool PickCorners(Outline& outline, PointsTable& table) {
     if (key == kPickEscape) return true;
     const Corner corner{at.x, at.y};
     if (outline.empty()) {
-      gfx::GLine(corner.x, corner.y, corner.x, corner.y, kOutline);
+      gfx::GLine(corner.x, corner.y, corner.x, corner.y, kOutlineColour);
     } else {
-      gfx::GLine(previous.x, previous.y, corner.x, corner.y, kOutline);
+      gfx::GLine(previous.x, previous.y, corner.x, corner.y, kOutlineColour);
     }
     outline.Add(corner);
     previous = corner;
@@ -56,7 +53,7 @@ bool PickCorners(Outline& outline, PointsTable& table) {
 void FillOutline(const Outline& outline) {
   const Corner first = outline.corners().front();
   const Corner last = outline.corners().back();
-  gfx::GLine(last.x, last.y, first.x, first.y, kOutline);
+  gfx::GLine(last.x, last.y, first.x, first.y, kOutlineColour);
   if (const auto start = FillStart(outline)) {
     gfx::FloodFill(start->x, start->y, kOutlineColour, kOutlineColour);
   }
@@ -70,8 +67,8 @@ void FillOutline(const Outline& outline) {
 // picture pixels of colour 2 keep colour 2.
 void MarkSurroundings(const Outline& o) {
   const int left = o.min_x(), right = o.max_x(), top = o.min_y(), bottom = o.max_y();
-  gfx::GFrame(left - 1, top - 1, right + 1, bottom + 1, kSurroundings);
-  gfx::GFrame(left - 2, top - 2, right + 2, bottom + 2, kOutline);
+  gfx::GFrame(left - 1, top - 1, right + 1, bottom + 1, kSurroundingsColour);
+  gfx::GFrame(left - 2, top - 2, right + 2, bottom + 2, kOutlineColour);
   gfx::FloodFill(left, bottom, kSurroundingsColour, kOutlineColour);
   gfx::FloodFill(left, top, kSurroundingsColour, kOutlineColour);
   gfx::FloodFill(right, top, kSurroundingsColour, kOutlineColour);

@@ -14,8 +14,6 @@
 namespace digitise {
 namespace {
 
-constexpr int kOutlineColour = 2;
-
 int16_t RoundHalfEven(double value) {
   return static_cast<int16_t>(std::nearbyint(value));
 }

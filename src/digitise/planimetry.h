@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "hw/colours.h"
+
 namespace digitise {
+
+// The outline is drawn and filled in this colour, and its pixels counted by it.
+inline constexpr int kOutlineColour = hw::kGreen;
 
 struct Corner {
   int16_t x = 0;

@@ -20,7 +20,7 @@ namespace digitise {
 namespace {
 
 constexpr size_t kShortestTable = 3;
-constexpr int kLabelColours = 0x090E;
+constexpr int kLabelColours = gfx::TextColours(hw::kYellow, hw::kLightBlue);
 constexpr int kNameRow = 14;
 constexpr int kNameColumn = 35;
 constexpr int kNameWidth = 8;
@@ -31,7 +31,7 @@ constexpr int kConfirmationWidth = 34;
 void DrawNameEntry() {
   gfx::GText(12, 25, "Diagrammdaten sichern", kLabelColours);
   gfx::GText(kNameRow, 24, "Dateiname:         .DAT", kLabelColours);
-  ui::InputFrame(kNameRow, kNameColumn, kNameWidth, 1, 0);
+  ui::InputFrame(kNameRow, kNameColumn, kNameWidth, 1, hw::kBlack);
 }
 
 // Shows a message at row 20 until a key or a click; returns the key string.

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "hw/colours.h"
 #include "hw/cp437.h"
 #include "hw/text_log.h"
 
@@ -42,7 +43,7 @@ int ReportRuntimeFault(hw::Pc& pc, int code) {
     pc.Int10(regs);
     for (char c : hw::Cp437(name + "\r\n")) {
       regs.ax = hw::Word(0x0E, static_cast<uint8_t>(c));
-      regs.bx = 0x0007;
+      regs.bx = hw::kLightGrey;  // page 0
       pc.Int10(regs);
     }
   } catch (const hw::ProgramExit&) {

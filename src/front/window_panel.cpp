@@ -9,9 +9,10 @@
 namespace front {
 namespace {
 
-// The program's colours: its blue background, white text, yellow labels.
-constexpr uint32_t kBlue = 0x0000AA, kWhite = 0xFFFFFF, kYellow = 0xFFFF55, kCyan = 0x55FFFF;
-constexpr uint32_t kBlack = 0x000000, kOffScreen = 0x555555;
+// The program's colours as the panel shows them (RGB): its blue background, white text,
+// yellow labels.
+constexpr uint32_t kBlueRgb = 0x0000AA, kWhiteRgb = 0xFFFFFF, kYellowRgb = 0xFFFF55;
+constexpr uint32_t kCyanRgb = 0x55FFFF, kBlackRgb = 0x000000, kOffScreenRgb = 0x555555;
 constexpr int kGlyphW = 8, kGlyphH = 16;
 constexpr int kColumns = (kPanelWidth - 8) / kGlyphW;
 constexpr int kTextX = 4;
@@ -75,17 +76,17 @@ void DrawMagnifier(const PanelContent& content, const hw::Frame& screen, hw::Fra
       const bool inside = sx >= 0 && sy >= 0 && sx < screen.width && sy < screen.height;
       const uint32_t colour =
           inside ? screen.rgb[static_cast<size_t>(sy) * screen.width + static_cast<size_t>(sx)]
-                 : kOffScreen;
+                 : kOffScreenRgb;
       Fill(panel, kMagnifierX + column * kMagnification, kMagnifierY + row * kMagnification,
            kMagnification, kMagnification, colour);
     }
   }
   constexpr int kSize = kMagnifiedPixels * kMagnification;
-  Frame(panel, kMagnifierX - 1, kMagnifierY - 1, kSize + 2, kSize + 2, kWhite);
+  Frame(panel, kMagnifierX - 1, kMagnifierY - 1, kSize + 2, kSize + 2, kWhiteRgb);
   // The pointer's pixel: a yellow frame on black, seen on any colour.
   const int cx = kMagnifierX + kHalf * kMagnification, cy = kMagnifierY + kHalf * kMagnification;
-  Frame(panel, cx - 2, cy - 2, kMagnification + 4, kMagnification + 4, kBlack);
-  Frame(panel, cx - 1, cy - 1, kMagnification + 2, kMagnification + 2, kYellow);
+  Frame(panel, cx - 2, cy - 2, kMagnification + 4, kMagnification + 4, kBlackRgb);
+  Frame(panel, cx - 1, cy - 1, kMagnification + 2, kMagnification + 2, kYellowRgb);
 }
 
 }  // namespace
@@ -93,28 +94,28 @@ void DrawMagnifier(const PanelContent& content, const hw::Frame& screen, hw::Fra
 void DrawPanel(const PanelContent& content, const hw::Frame& screen, hw::Frame& panel) {
   panel.width = kPanelWidth;
   panel.height = kPanelHeight;
-  panel.rgb.assign(static_cast<size_t>(kPanelWidth) * kPanelHeight, kBlue);
+  panel.rgb.assign(static_cast<size_t>(kPanelWidth) * kPanelHeight, kBlueRgb);
   DrawMagnifier(content, screen, panel);
   Text(panel, kTextX, kPositionY,
-       "x " + std::to_string(content.x) + "  y " + std::to_string(content.y), kWhite);
-  Text(panel, kTextX, kValuesY, content.values ? *content.values : "nicht kalibriert", kCyan);
+       "x " + std::to_string(content.x) + "  y " + std::to_string(content.y), kWhiteRgb);
+  Text(panel, kTextX, kValuesY, content.values ? *content.values : "nicht kalibriert", kCyanRgb);
   int y = kHintY;
   for (const std::string& line : Wrapped(content.hint)) {
     if (y >= kPointsY) break;
-    Text(panel, kTextX, y, line, kYellow);
+    Text(panel, kTextX, y, line, kYellowRgb);
     y += kGlyphH;
   }
   const std::vector<std::string> result = Wrapped(content.result);
   const int result_y = kBottom - static_cast<int>(result.size()) * kGlyphH;
   for (size_t i = 0; i < result.size(); ++i) {
-    Text(panel, kTextX, result_y + static_cast<int>(i) * kGlyphH, result[i], kYellow);
+    Text(panel, kTextX, result_y + static_cast<int>(i) * kGlyphH, result[i], kYellowRgb);
   }
   // The newest points that fit above the result, newest last.
   const int fit = std::max(0, (result_y - kPointsY) / kGlyphH);
   const size_t shown = std::min(content.points.size(), static_cast<size_t>(fit));
   y = kPointsY;
   for (size_t i = content.points.size() - shown; i < content.points.size(); ++i) {
-    Text(panel, kTextX, y, content.points[i], kWhite);
+    Text(panel, kTextX, y, content.points[i], kWhiteRgb);
     y += kGlyphH;
   }
 }

@@ -9,11 +9,21 @@
 #include <cstdint>
 #include <string_view>
 
+#include "hw/colours.h"
+
 namespace gfx {
 
 // Colour word: low byte = colour; high byte = background (text) or function select (lines,
 // boxes, frames: 00h replace, 18h XOR).
 inline constexpr int kXor = 0x18;
+// Text in `colour` on `background`.
+constexpr int TextColours(int colour, int background) {
+  return background << 8 | colour;
+}
+// Lines, boxes and frames that XOR `colour` into what is there.
+constexpr int XorColour(int colour) {
+  return kXor << 8 | colour;
+}
 
 // Text in code page 437 bytes; the font is the BIOS graphics font of vector 43h, H lines per
 // character taken from 0040:0085.

@@ -2,13 +2,14 @@
 // bell and clock, all through the BIOS and the machine's keyboard and clock.
 #include "gfx/screen.h"
 
+#include "hw/colours.h"
 #include "hw/pc.h"
 
 namespace gfx {
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
-constexpr uint8_t kTeletypeColour = 15;
+constexpr uint8_t kTeletypeColour = hw::kWhite;
 
 hw::Regs Video(uint16_t ax, uint16_t bx = 0, uint16_t dx = 0) {
   hw::Regs regs;

@@ -1,6 +1,7 @@
 // Interrupt 10h: the video BIOS of the configured adapter.
 #include <algorithm>
 
+#include "hw/colours.h"
 #include "hw/mouse_driver.h"
 #include "hw/pc.h"
 #include "hw/rom.h"
@@ -66,7 +67,7 @@ void Pc::SetMode(uint8_t mode, bool clear) {
     if (info->layout == VideoLayout::kText) {
       for (uint32_t a = 0xB8000; a < 0xC0000; a += 2) {
         memory_[a] = ' ';
-        memory_[a + 1] = 0x07;
+        memory_[a + 1] = TextAttribute(kLightGrey, kBlack);
       }
     }
   } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hw/colours.h"
 #include "hw/companion.h"
 #include "hw/companion_screen.h"
 #include "hw/keyboard.h"
@@ -9,9 +10,9 @@
 namespace hw {
 namespace {
 
-constexpr uint8_t kTextAttribute = 0x1F;     // white on blue
-constexpr uint8_t kHeadingAttribute = 0x1E;  // yellow on blue
-constexpr uint8_t kBarAttribute = 0x30;      // black on cyan
+constexpr uint8_t kTextAttribute = TextAttribute(kWhite, kBlue);
+constexpr uint8_t kHeadingAttribute = TextAttribute(kYellow, kBlue);
+constexpr uint8_t kBarAttribute = TextAttribute(kBlack, kCyan);
 constexpr std::string_view kTitle = " GRAFMESS V1.0 - Handbuch";
 constexpr std::string_view kKeyLine =
     " Bild↑ Bild↓ Seite   ↑ ↓ Zeile   Pos1 Ende Anfang/Schluss   Esc oder F10 zurück";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "hw/colours.h"
 #include "hw/companion.h"
 #include "hw/companion_screen.h"
 #include "hw/cp437.h"
@@ -10,9 +11,9 @@
 namespace hw {
 namespace {
 
-constexpr uint8_t kScreenAttribute = 0x1F;  // white on blue
-constexpr uint8_t kTitleAttribute = 0x1E;   // yellow on blue
-constexpr uint8_t kBarAttribute = 0x30;     // black on cyan
+constexpr uint8_t kScreenAttribute = TextAttribute(kWhite, kBlue);
+constexpr uint8_t kTitleAttribute = TextAttribute(kYellow, kBlue);
+constexpr uint8_t kBarAttribute = TextAttribute(kBlack, kCyan);
 constexpr int kLeft = 4;
 constexpr int kInner = 68;  // text columns between "║ " and " ║"
 

@@ -2,6 +2,7 @@
 // and the text scroll of function 06h.
 #include <algorithm>
 
+#include "hw/colours.h"
 #include "hw/font.h"
 #include "hw/pc.h"
 #include "hw/text_log.h"
@@ -11,7 +12,7 @@ namespace hw {
 
 namespace {
 constexpr uint32_t kCgaMemory = 0xB8000;
-constexpr uint8_t kBlankAttribute = 0x07;
+constexpr uint8_t kBlankAttribute = TextAttribute(kLightGrey, kBlack);
 
 // CGA graphics memory keeps even scan lines in the first 8 KB and odd ones in the second.
 uint32_t CgaLine(int y) {

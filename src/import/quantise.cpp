@@ -8,15 +8,18 @@
 #include <memory>
 #include <stdexcept>
 
+#include "hw/colours.h"
 #include "import/decoded_image.h"
 
 namespace import {
 namespace {
 
 // Entries the picture may use with their standard colour, and the entries it may fill.
-constexpr std::array<int, 5> kFixedEntries = {0, 1, 7, 12, 15};
-constexpr std::array<int, 9> kFreeEntries = {4, 5, 6, 8, 9, 10, 11, 13, 14};
-constexpr int kBlack = 0, kWhite = 15;
+constexpr std::array<int, 5> kFixedEntries = {hw::kBlack, hw::kBlue, hw::kLightGrey, hw::kLightRed,
+                                              hw::kWhite};
+constexpr std::array<int, 9> kFreeEntries = {hw::kRed,       hw::kMagenta,      hw::kBrown,
+                                             hw::kDarkGrey,  hw::kLightBlue,    hw::kLightGreen,
+                                             hw::kLightCyan, hw::kLightMagenta, hw::kYellow};
 
 struct LiqDeleter {
   void operator()(liq_attr* p) const { liq_attr_destroy(p); }
@@ -153,8 +156,8 @@ ColouredPicture ThresholdTwo(const std::vector<uint8_t>& rgb, bool dither) {
   }
   ColouredPicture out;
   out.palette = StandardPalette();
-  out.palette[1] = out.palette[kWhite];
-  out.palette[0] = out.palette[kBlack];
+  out.palette[1] = out.palette[hw::kWhite];
+  out.palette[0] = out.palette[hw::kBlack];
   if (dither) {
     out.colours = DiffuseTwo(brightness, threshold);
   } else {

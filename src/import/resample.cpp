@@ -8,7 +8,7 @@
 namespace import {
 namespace {
 
-constexpr double kWhite = 255.0;
+constexpr double kWhiteLevel = 255.0;
 // A footprint wider than this many source pixels (near the horizon of a steep perspective) is
 // averaged over this many evenly spread columns or rows, so that no picture pixel costs more.
 constexpr int kMostTaps = 64;
@@ -62,7 +62,7 @@ class Sampler {
       for (int c = 0; c < 3; ++c) sum[c] += wy * line[c];
       inside += wy * line_weight;
     }
-    const double white = std::max(0.0, area - inside) * kWhite;
+    const double white = std::max(0.0, area - inside) * kWhiteLevel;
     for (int c = 0; c < 3; ++c) out[c] = Byte((sum[c] + white) / area);
   }
 
@@ -82,7 +82,7 @@ class Sampler {
 
  private:
   double At(int x, int y, int c) const {
-    if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return kWhite;
+    if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return kWhiteLevel;
     return image_.Row(y)[x * 3 + c];
   }
   static uint8_t Byte(double v) { return static_cast<uint8_t>(std::clamp(v + 0.5, 0.0, 255.0)); }

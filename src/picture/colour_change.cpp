@@ -20,8 +20,7 @@
 namespace picture {
 namespace {
 
-constexpr int kLabelColours = 0x090E;  // yellow on light blue
-constexpr int kBlack = 0;
+constexpr int kLabelColours = gfx::TextColours(hw::kYellow, hw::kLightBlue);
 constexpr int kColours = 16;
 constexpr int kFieldWidth = 2;
 constexpr int kSourceRow = 16;
@@ -44,14 +43,14 @@ void DrawChart() {
   for (int k = 0; k < kColours; ++k) {
     const int row = 7 + 2 * (k / 4);
     const int column = 22 + 12 * (k % 4);
-    ui::InputFrame(row, column, 6, 1, kBlack);
-    gfx::FloodFill(column * 8 + 24, row * 16 - 8, k, kBlack);
+    ui::InputFrame(row, column, 6, 1, hw::kBlack);
+    gfx::FloodFill(column * 8 + 24, row * 16 - 8, k, hw::kBlack);
   }
 }
 
 void DrawFields() {
-  ui::InputFrame(kSourceRow, kFieldColumn, kFieldWidth, 1, kBlack);
-  ui::InputFrame(kTargetRow, kFieldColumn, kFieldWidth, 1, kBlack);
+  ui::InputFrame(kSourceRow, kFieldColumn, kFieldWidth, 1, hw::kBlack);
+  ui::InputFrame(kTargetRow, kFieldColumn, kFieldWidth, 1, hw::kBlack);
   gfx::GText(kSourceRow, kLabelColumn, hw::Cp437("zu ändernde Ausgangsfarbennummer:    "),
              kLabelColours);
   gfx::GText(kTargetRow, kLabelColumn, hw::Cp437("gewünschte Zielfarbennummer:         "),

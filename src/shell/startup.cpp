@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "gfx/screen.h"
 #include "gfx/ui_config.h"
@@ -18,6 +19,13 @@ namespace {
 constexpr int kVgaMode = 0x12;
 constexpr int kTextMode = 3;
 constexpr int kHerculesCode = 2;
+
+constexpr int kBlueOnWhite = gfx::TextColours(hw::kBlue, hw::kWhite);
+constexpr int kBlackOnWhite = gfx::TextColours(hw::kBlack, hw::kWhite);
+constexpr int kWhiteOnBlue = gfx::TextColours(hw::kWhite, hw::kBlue);
+constexpr int kBlackOnGrey = gfx::TextColours(hw::kBlack, hw::kLightGrey);
+constexpr int kWhiteOnBlack = gfx::TextColours(hw::kWhite, hw::kBlack);
+constexpr int kDisabled = gfx::TextColours(hw::kLightRed, hw::kWhite);
 
 // Six lines of four entries: the titles, then the items of each menu.
 constexpr std::array<std::array<const char*, 4>, 6> kMenuTexts{{
@@ -85,11 +93,11 @@ bool MonochromeSwitch(std::string_view command_line) {
 }
 
 void SetColourWords(bool colour_set) {
-  SetEntry(gfx::kTitleColours, colour_set ? 0x0F01 : 0x0700);
-  SetEntry(gfx::kPanelColours, colour_set ? 0x0F01 : 0x0700);
-  SetEntry(gfx::kTextColours, colour_set ? 0x0F00 : 0x0700);
-  SetEntry(gfx::kDisabledColours, 0x0F0C);
-  SetEntry(gfx::kHighlightColours, colour_set ? 0x010F : 0x000F);
+  SetEntry(gfx::kTitleColours, colour_set ? kBlueOnWhite : kBlackOnGrey);
+  SetEntry(gfx::kPanelColours, colour_set ? kBlueOnWhite : kBlackOnGrey);
+  SetEntry(gfx::kTextColours, colour_set ? kBlackOnWhite : kBlackOnGrey);
+  SetEntry(gfx::kDisabledColours, kDisabled);
+  SetEntry(gfx::kHighlightColours, colour_set ? kWhiteOnBlue : kWhiteOnBlack);
 }
 
 void FillMenuTables() {
@@ -117,8 +125,8 @@ void StartUp() {
   SetColourWords((code == 5 || code == 8) && !MonochromeSwitch(hw::Machine().DosCommandLine()));
   SETVIDEO();
   ClearScreen();
-  SetEntry(gfx::kShadowColour, 1);
-  SetEntry(gfx::kDisabledColours, 0x0F0C);
+  SetEntry(gfx::kShadowColour, hw::kBlue);
+  SetEntry(gfx::kDisabledColours, kDisabled);
   gfx::SetVideoMode(kVgaMode);
   picture::CurrentPicture() = "grafmess.pic";
   picture::ColourPicture() = 0;

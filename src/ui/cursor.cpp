@@ -10,7 +10,7 @@ namespace ui {
 namespace {
 
 // Exclusive-or with white: the same lines drawn twice leave the field as it was.
-constexpr int kXorWhite = gfx::kXor << 8 | 15;
+constexpr int kXorWhite = gfx::XorColour(hw::kWhite);
 // Above any remainder of a real period, so the call after a forced toggle toggles again at
 // once: the editor shows the cursor as soon as it draws it.
 constexpr int32_t kAfterForced = 32000;

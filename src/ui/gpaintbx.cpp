@@ -10,7 +10,7 @@ namespace ui {
 
 void GPAINTBX(int x1, int y1, int x2, int y2, int from_colour, int to_colour) {
   int from = from_colour;
-  if (from == -1) {
+  if (from == kPresetColour) {
     const int preset = gfx::UiConfig(gfx::kShadowColour);
     from = preset != 0 ? preset : gfx::GPoint(8 * x1, 0);
   }

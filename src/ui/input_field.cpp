@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kCellWidth = 8;
 constexpr int kCellRows = 16;
-constexpr int kFieldWhite = 15;
 
 // Code page 437 small letters with a capital in the code page; the others (ß, à, è, ...)
 // have none and stay.
@@ -40,7 +39,7 @@ void InputFrame(int row, int column, int width, int height, int frame_colour) {
   const int right = (column + width - 1) * kCellWidth;
   const int bottom = (row + height - 1) * kCellRows;
   gfx::GBox(left - 1, top - 1, right, bottom, frame_colour);
-  gfx::GBox(left, top, right - 1, bottom - 1, kFieldWhite);
+  gfx::GBox(left, top, right - 1, bottom - 1, hw::kWhite);
 }
 
 void InputField(std::string& text, int row, int column, int width, int& key) {

@@ -73,8 +73,8 @@ void Show(std::string_view text, int line_width) {
   }
   const int right = x + b.width;
   const int bottom = (r + n + 1) * h;
-  GPAINTBX(right, r * h, right, bottom + 7, -1, 0);
-  GPAINTBX(x + 1, bottom, right, bottom + 7, -1, 0);
+  GPAINTBX(right, r * h, right, bottom + 7, kPresetColour, hw::kBlack);
+  GPAINTBX(x + 1, bottom, right, bottom + 7, kPresetColour, hw::kBlack);
   b.shown = true;
   g_box = b;
   gfx::MouseShow();

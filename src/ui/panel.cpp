@@ -5,9 +5,9 @@
 namespace ui {
 namespace {
 
-constexpr int kShadowColour = 0;
-constexpr int kFrameColour = 15;
-constexpr int kFaceColour = 9;
+constexpr int kShadowColour = hw::kBlack;
+constexpr int kFrameColour = hw::kWhite;
+constexpr int kFaceColour = hw::kLightBlue;
 
 }  // namespace
 

@@ -88,8 +88,9 @@ void DrawItemRow(const MenuTextTable& text, const MenuFlagsTable& flags, int ite
 void CastDropDownShadow(const DropDown& drop) {
   const int h = CellHeight();
   const int n = drop.items;
-  GPAINTBX(drop.right + 3, 2 * h - 6, drop.right + 3, (n + 1) * h + 8, -1, 0);
-  GPAINTBX(drop.left + 1, (n + 1) * h + 1, drop.right + 3, (n + 1) * h + 8, -1, 0);
+  GPAINTBX(drop.right + 3, 2 * h - 6, drop.right + 3, (n + 1) * h + 8, kPresetColour, hw::kBlack);
+  GPAINTBX(drop.left + 1, (n + 1) * h + 1, drop.right + 3, (n + 1) * h + 8, kPresetColour,
+           hw::kBlack);
 }
 
 }  // namespace ui::menu

@@ -91,8 +91,10 @@ void DrawFrameAndEntries(const Call& c) {
 void CastShadow() {
   const List& l = TheList();
   const int h = l.cell_height;
-  GPAINTBX(l.right + 1, h * (l.top - 1) - 7, l.right + 1, h * (l.bottom + 2) - 7, -1, 0);
-  GPAINTBX(l.left + 1, h * (l.bottom + 1), l.right + 1, h * (l.bottom + 2) - 7, -1, 0);
+  GPAINTBX(l.right + 1, h * (l.top - 1) - 7, l.right + 1, h * (l.bottom + 2) - 7, kPresetColour,
+           hw::kBlack);
+  GPAINTBX(l.left + 1, h * (l.bottom + 1), l.right + 1, h * (l.bottom + 2) - 7, kPresetColour,
+           hw::kBlack);
 }
 
 void Highlight(const Call& c) {
