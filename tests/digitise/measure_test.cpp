@@ -23,7 +23,10 @@ TEST_P(TableLineTest, WritesEveryNumberFollowedByOneBlankAndEndsWithCrLf) {
 INSTANTIATE_TEST_SUITE_P(Examples, TableLineTest,
                          testing::Values(LineCase{1, 5, 50, " 1  5  50 \r\n"},
                                          LineCase{12, -1.5f, 0.25f, " 12 -1.5  .25 \r\n"},
-                                         LineCase{3, 0.5f, 12345678, " 3  .5  1.234568E+07 \r\n"}));
+                                         LineCase{3, 0.5f, 12345678, " 3  .5  1.234568E+07 \r\n"}),
+                         [](const auto& row) {
+                           return "Point" + std::to_string(row.param.number);
+                         });
 
 class MeasureTest : public DigitiseTest {
  protected:

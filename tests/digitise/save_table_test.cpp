@@ -4,6 +4,7 @@
 #include "digitise/save_name.h"
 #include "digitise/table_copy.h"
 #include "hw/dos_drive.h"
+#include "support/case_name.h"
 
 namespace digitise_test {
 namespace {
@@ -29,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"C:X", false}, NameCase{"..\\X", false}, NameCase{"A/B", false},
                     NameCase{"A*", false}, NameCase{"A?", false}, NameCase{"abc", false},
                     NameCase{"\x8E", true}, NameCase{"M\x9ALLER", true}, NameCase{"\x84", false},
-                    NameCase{"\xE1", false}));
+                    NameCase{"\xE1", false}),
+    [](const auto& row) { return test::SpelledName(row.param.name); });
 
 TEST(TableLinesTest, EndsEveryLineWithCrLfAndKeepsTheTableAsItIs) {
   EXPECT_EQ(digitise::TableLines(" 1  5  50 \r\n 2  5  49.7 \r\n"),
@@ -87,7 +89,8 @@ TEST_P(RefusedName, IsExplainedAndAskedAgainWithoutWritingAnything) {
 
 INSTANTIATE_TEST_SUITE_P(Names, RefusedName,
                          testing::Values("con", "nul", "..\\a", "c:x", "a*", "a?b", "a.b", "x/y",
-                                         " lead"));
+                                         " lead"),
+                         [](const auto& row) { return test::SpelledName(row.param); });
 
 TEST_F(SaveTableTest, OverwriteQuestionTakesJAndAsksForANameAgainOnAnyOtherKey) {
   WriteFile("MESSUNG1.DAT", "old");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 namespace front {
 namespace {
 
@@ -119,7 +121,16 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--import", "a.png", "--page-dpi", "5"}, "--page-dpi wants"},
                     BadCase{{"--corners", "1,2,3,4,5,6,7,8"}, "need --import"},
                     BadCase{{"--force"}, "need --import"},
-                    BadCase{{"--import", "a.png", "--headless"}, "--import runs no program"}));
+                    BadCase{{"--import", "a.png", "--headless"}, "--import runs no program"}),
+    // The arguments without their dashes: "--scale 0" is scale_0.
+    [](const auto& row) {
+      std::string name;
+      for (const std::string& arg : row.param.args) {
+        const std::string_view bare = std::string_view(arg).substr(arg.rfind("--", 0) == 0 ? 2 : 0);
+        name += (name.empty() ? "" : "_") + test::SpelledName(bare);
+      }
+      return name;
+    });
 
 TEST(TimeOfDay, WithAndWithoutMilliseconds) {
   EXPECT_DOUBLE_EQ(*ParseTimeOfDay("00:00:00", false), 0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 namespace front {
 namespace {
 
@@ -38,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"PgDn", 0, 0x51, false}, KeyCase{"Ins", 0, 0x52, false},
                     KeyCase{"Del", 0, 0x53, false}, KeyCase{"F1", 0, 0x3B, false},
                     KeyCase{"F10", 0, 0x44, false}, KeyCase{"Alt+D", 0, 0x20, true},
-                    KeyCase{"Alt+1", 0, 0x78, true}, KeyCase{"Alt+0", 0, 0x81, true}));
+                    KeyCase{"Alt+1", 0, 0x78, true}, KeyCase{"Alt+0", 0, 0x81, true}),
+    [](const auto& row) { return "Key_" + test::SpelledName(row.param.name); });
 
 TEST(KeyName, NamesAreCaseBlindButCharactersAreNot) {
   EXPECT_EQ(KeyFromName("enter"), KeyFromName("Enter"));

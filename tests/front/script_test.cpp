@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/temp_folder.h"
 
 namespace front {
@@ -87,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"key a\nwait 3\n", "500:key30 ", 3500},
         // Comments and blank lines are no events; Windows line ends are fine.
         TimingCase{"# start\r\n\r\n   # indented\r\nkey a\r\n", "500:key30 ", 500},
-        TimingCase{"", "", 0}));
+        TimingCase{"", "", 0}),
+    [](const auto& row) { return test::WordsName(row.param.script); });
 
 TEST(Script, KeyWithABlankIsTheSpaceBarAndNamesMayCarryBlanks) {
   const Script script = Parse("key  \nkey Enter  \n");
@@ -178,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "run/s.txt:1: no key named \"0123456789012345678901234567890123456789...\""},
         ErrorCase{"type a\xc3\n", "run/s.txt:1: no key types \"?\""},
         ErrorCase{"shot a\x1b[2J.png\n",
-                  "run/s.txt:1: shot wants a file name of at most 4096 printable characters"}));
+                  "run/s.txt:1: shot wants a file name of at most 4096 printable characters"}),
+    [](const auto& row) { return test::WordsName(row.param.script); });
 
 std::string Repeat(const std::string& line, int count) {
   std::string text;

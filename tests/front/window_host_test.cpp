@@ -563,7 +563,10 @@ TEST_F(WindowHostTest, F12DoesNotDismissTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(QuitAndClose, WindowHostEndTest,
-                         testing::Values(Uint32{SDL_QUIT}, Uint32{SDL_WINDOWEVENT}));
+                         testing::Values(Uint32{SDL_QUIT}, Uint32{SDL_WINDOWEVENT}),
+                         [](const auto& row) {
+                           return std::string(row.param == SDL_QUIT ? "Quit" : "WindowClosed");
+                         });
 
 }  // namespace
 }  // namespace front

@@ -68,7 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Off the screen nothing is written, on it the line is unchanged.
         LineCase{-5, 3, 5, 3, Row(0, 5, 3)}, LineCase{630, 7, 700, 7, Row(630, 639, 7)},
         LineCase{2, -3, 2, 1, Column(2, 0, 1)}, LineCase{-2, -2, 1, 1, {{0, 0}, {1, 1}}},
-        LineCase{700, 0, 800, 10, {}}, LineCase{0, 500, 10, 500, {}}));
+        LineCase{700, 0, 800, 10, {}}, LineCase{0, 500, 10, 500, {}}),
+    // From10_10_To10_10; a coordinate below 0 as Minus5.
+    [](const auto& row) {
+      const auto n = [](int v) { return v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v); };
+      const LineCase& c = row.param;
+      return "From" + n(c.x1) + "_" + n(c.y1) + "_To" + n(c.x2) + "_" + n(c.y2);
+    });
 
 TEST_F(MachineTest, LongSlantedLineWritesEveryPixelOnce) {
   // XOR on black: a pixel written twice would be black again.

@@ -87,7 +87,7 @@ TEST_P(CountAtBlockEdge, DecodesAsOneContiguousStream) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, CountAtBlockEdge,
                          ::testing::Values(509, 510, 511, 512, 1022, 1023, 1024, 1025),
-                         ::testing::PrintToStringParamName());
+                         [](const auto& row) { return "At" + std::to_string(row.param); });
 
 TEST_F(Decoders, ShortLastReadDecodesNoStaleBytes) {
   // A first file leaves its bytes in the shared read buffer.

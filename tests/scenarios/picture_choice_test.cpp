@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scenario.h"
+#include "support/case_name.h"
 #include "support/pcx_bytes.h"
 #include "support/temp_folder.h"
 
@@ -74,7 +75,10 @@ TEST_P(ListLength, EntryRowsAndTheScrollBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ListLength,
-                         testing::Values(ListCase{23, false}, ListCase{24, true}));
+                         testing::Values(ListCase{23, false}, ListCase{24, true}),
+                         [](const auto& row) {
+                           return "Pictures" + std::to_string(row.param.pictures);
+                         });
 
 struct ChoiceCase {
   const char* keys;
@@ -100,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase{"key b\nkey b\nkey Enter\n", "B2.PCX"},  // next with that initial
                     ChoiceCase{"key c\nkey Enter\n", "C1.PCX"},
                     // entry 2 is row 7: two clicks 0.1 s (under 2 ticks) apart
-                    ChoiceCase{"wait 1\npace 0.1\nclick 150 100\nclick 150 100\n", "B1.PCX"}));
+                    ChoiceCase{"wait 1\npace 0.1\nclick 150 100\nclick 150 100\n", "B1.PCX"}),
+    [](const auto& row) { return test::WordsName(row.param.keys); });
 
 // Clicks a second apart only select; Escape then gives the start picture.
 TEST_F(PictureChoice, SlowClicksOnlySelect) {

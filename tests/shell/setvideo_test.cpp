@@ -139,7 +139,10 @@ INSTANTIATE_TEST_SUITE_P(Adapters, MachineProbes,
                                          MachineCase{hw::Adapter::kHercules, 0x01, 0},
                                          MachineCase{hw::Adapter::kHerculesDriver, 0x01, -1},
                                          MachineCase{hw::Adapter::kMcga, 0x80, 0},
-                                         MachineCase{hw::Adapter::kNone, 0x00, 0}));
+                                         MachineCase{hw::Adapter::kNone, 0x00, 0}),
+                         [](const auto& row) {
+                           return std::string(shell_test::AdapterCaseName(row.param.adapter));
+                         });
 
 // A left-button press the driver counts until its next reset.
 int LeftPressesCounted(hw::Pc& pc) {

@@ -20,6 +20,31 @@ inline hw::PcConfig OnAdapter(hw::Adapter adapter) {
   return config;
 }
 
+// The adapter as a test name.
+inline const char* AdapterCaseName(hw::Adapter adapter) {
+  switch (adapter) {
+    case hw::Adapter::kVga:
+      return "Vga";
+    case hw::Adapter::kVgaMono:
+      return "VgaMono";
+    case hw::Adapter::kEga:
+      return "Ega";
+    case hw::Adapter::kEgaMono:
+      return "EgaMono";
+    case hw::Adapter::kCga:
+      return "Cga";
+    case hw::Adapter::kHercules:
+      return "Hercules";
+    case hw::Adapter::kHerculesDriver:
+      return "HerculesDriver";
+    case hw::Adapter::kMcga:
+      return "Mcga";
+    case hw::Adapter::kNone:
+      return "None";
+  }
+  return "Unknown";
+}
+
 // A fresh folder of its own for each test.
 inline std::filesystem::path FreshFolder(const std::string& name) {
   return test::FreshFolder(std::filesystem::temp_directory_path() / ("grafmess_shell_" + name));

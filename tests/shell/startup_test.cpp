@@ -13,6 +13,7 @@
 #include "hw/text_log.h"
 #include "picture/grafmess.h"
 #include "shell_host.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -55,7 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ColourCase{hw::Adapter::kVga, "bild.pcx x/bunt", kMonochromeSet},
                     ColourCase{hw::Adapter::kVga, "/ B b/", kColourSet},
                     // A VGA reported by bit 10h has code 7 when the set is chosen.
-                    ColourCase{hw::Adapter::kVgaMono, "", kMonochromeSet}));
+                    ColourCase{hw::Adapter::kVgaMono, "", kMonochromeSet}),
+    [](const auto& row) {
+      const std::string_view line = row.param.command_line;
+      return std::string(shell_test::AdapterCaseName(row.param.adapter)) + "_" +
+             (line.empty() ? "NoCommandLine" : test::SpelledName(line));
+    });
 
 TEST(StartUp, FillsTheConfigurationAndTheMenuTables) {
   test::TestMachine machine(hw::PcConfig{}, shell_test::kScriptKeys);
@@ -131,12 +137,13 @@ TEST_P(StartUpWithout640x480, EndsWithAnIllegalFunctionCall) {
   EXPECT_EQ(ColourEntries(), GetParam().colours);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, StartUpWithout640x480,
-                         testing::Values(FailingCase{hw::Adapter::kEga, 5, kColourSet},
-                                         FailingCase{hw::Adapter::kCga, 6, kMonochromeSet},
-                                         FailingCase{hw::Adapter::kHerculesDriver, 2,
-                                                     kMonochromeSet},
-                                         FailingCase{hw::Adapter::kNone, 0, kMonochromeSet}));
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, StartUpWithout640x480,
+    testing::Values(FailingCase{hw::Adapter::kEga, 5, kColourSet},
+                    FailingCase{hw::Adapter::kCga, 6, kMonochromeSet},
+                    FailingCase{hw::Adapter::kHerculesDriver, 2, kMonochromeSet},
+                    FailingCase{hw::Adapter::kNone, 0, kMonochromeSet}),
+    [](const auto& row) { return std::string(shell_test::AdapterCaseName(row.param.adapter)); });
 
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+
+#include "support/case_name.h"
 
 namespace {
 
@@ -45,7 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RealCase{1234567.5f, " 1234568"}, RealCase{123.456789f, " 123.4568"},
                     RealCase{0.12345678f, " .1234568"}, RealCase{1.05e-7f, " 1.05E-07"},
                     RealCase{1e38f, " 1E+38"}, RealCase{-3.4028235e38f, "-3.402823E+38"},
-                    RealCase{1e-45f, " 1.401298E-45"}));
+                    RealCase{1e-45f, " 1.401298E-45"}),
+    // The value as written in C++ ("-0", "1e-07"): the expected texts repeat themselves.
+    [](const auto& row) {
+      char value[32];
+      const auto end = std::to_chars(value, value + sizeof value, row.param.value).ptr;
+      return "Of_" + test::SpelledName(std::string_view(value, static_cast<size_t>(end - value)));
+    });
 
 TEST(NumberText, NonFiniteValuesHaveAFixedText) {
   EXPECT_EQ(NumberText(std::numeric_limits<float>::infinity()), " INF");
@@ -78,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"1.5E3", 1500.0f}, ReadCase{"2e-2", 0.02f}, ReadCase{"4E", 4.0f},
                     ReadCase{"5.", 5.0f}, ReadCase{".", 0.0f}, ReadCase{"-", 0.0f},
                     ReadCase{"0.1", 0.1f}, ReadCase{"1E-999", 0.0f},
-                    ReadCase{"16777217", 16777216.0f}));
+                    ReadCase{"16777217", 16777216.0f}),
+    [](const auto& row) { return "Text_" + test::SpelledName(row.param.text); });
 
 TEST(ReadNumber, ValuesBeyondSinglePrecisionGiveTheLargestSingle) {
   constexpr float kLargest = std::numeric_limits<float>::max();

@@ -147,14 +147,22 @@ TEST_P(ListEdges, ArrowsAtTheEnds) {
   EXPECT_EQ(key_, std::string({'\0', static_cast<char>(c.scan)}));
   EXPECT_EQ(state_, 3);
 }
-INSTANTIATE_TEST_SUITE_P(Table, ListEdges,
-                         testing::Values(EdgeCase{5, 1, hw::scan::kUp, 5},    // wraps round
-                                         EdgeCase{5, 5, hw::scan::kDown, 1},  // wraps round
-                                         EdgeCase{30, 1, hw::scan::kUp, 1},   // scrolls: stays
-                                         EdgeCase{30, 30, hw::scan::kDown, 30},
-                                         EdgeCase{30, 4, hw::scan::kUp, 3},
-                                         EdgeCase{30, 1, hw::scan::kHome, 1},
-                                         EdgeCase{30, 2, hw::scan::kEnd, 30}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ListEdges,
+    testing::Values(EdgeCase{5, 1, hw::scan::kUp, 5},    // wraps round
+                    EdgeCase{5, 5, hw::scan::kDown, 1},  // wraps round
+                    EdgeCase{30, 1, hw::scan::kUp, 1},   // scrolls: stays
+                    EdgeCase{30, 30, hw::scan::kDown, 30}, EdgeCase{30, 4, hw::scan::kUp, 3},
+                    EdgeCase{30, 1, hw::scan::kHome, 1}, EdgeCase{30, 2, hw::scan::kEnd, 30}),
+    // Up_From1_Of5: the key, the entry it starts on, the entries.
+    [](const auto& row) {
+      const EdgeCase& c = row.param;
+      const char* key = c.scan == hw::scan::kUp     ? "Up"
+                        : c.scan == hw::scan::kDown ? "Down"
+                        : c.scan == hw::scan::kHome ? "Home"
+                                                    : "End";
+      return std::string(key) + "_From" + std::to_string(c.sel) + "_Of" + std::to_string(c.count);
+    });
 
 TEST_F(ListTest, DownOnTheLastVisibleRowScrollsOneEntry) {
   Open(Names(30), 23);
