@@ -1,10 +1,10 @@
 #include "front/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <functional>
-#include <map>
 #include <sstream>
+#include <string_view>
 
 namespace front {
 namespace {
@@ -53,13 +53,10 @@ std::optional<int> WholeNumber(const std::string& text, int low, int high) {
   return value;
 }
 
-// Options that take a value, and where the value goes.
-using Setter = std::function<bool(Options&, const std::string&, std::string&)>;
-
-bool SetText(std::string& field, const std::string& value, const std::string& option,
+bool SetText(std::string& field, const std::string& value, std::string_view option,
              std::string& error) {
   if (value.empty()) {
-    error = option + " needs a file name";
+    error = std::string(option) + " needs a file name";
     return false;
   }
   field = value;
@@ -80,116 +77,235 @@ bool SetWholeNumber(Field& field, const std::string& value, int low, int high,
   return true;
 }
 
-const std::map<std::string, Setter>& ValueOptions() {
-  static const std::map<std::string, Setter> options{
-      {"--script", [](Options& o, const std::string& v,
-                      std::string& e) { return SetText(o.script, v, "--script", e); }},
-      {"--screenshot", [](Options& o, const std::string& v,
-                          std::string& e) { return SetText(o.screenshot, v, "--screenshot", e); }},
-      {"--text-log", [](Options& o, const std::string& v,
-                        std::string& e) { return SetText(o.text_log, v, "--text-log", e); }},
-      {"--record", [](Options& o, const std::string& v,
-                      std::string& e) { return SetText(o.record, v, "--record", e); }},
-      {"--dir",
-       [](Options& o, const std::string& v, std::string& e) {
-         if (v.empty()) {
-           e = "--dir needs a folder";
-           return false;
-         }
-         o.dir = v;
-         return true;
-       }},
-      {"--clock",
-       [](Options& o, const std::string& v, std::string& e) {
-         o.clock_seconds = ParseTimeOfDay(v, false);
-         if (!o.clock_seconds) e = "--clock wants HH:MM:SS, not \"" + v + "\"";
-         return o.clock_seconds.has_value();
-       }},
-      {"--adapter",
-       [](Options& o, const std::string& v, std::string& e) {
-         const auto adapter = hw::AdapterFromName(v);
-         if (!adapter) {
-           e = "unknown adapter \"" + v +
-               "\" (vga, vga-mono, ega, ega-mono, cga, hercules, hercules-driver, mcga, none)";
-           return false;
-         }
-         o.adapter = *adapter;
-         return true;
-       }},
-      {"--scale",
-       [](Options& o, const std::string& v, std::string& e) {
-         if (!AllDigits(v) || v.size() > 2 || std::stoi(v) < 1 || std::stoi(v) > 16) {
-           e = "--scale wants a whole number from 1 to 16, not \"" + v + "\"";
-           return false;
-         }
-         o.scale = std::stoi(v);
-         return true;
-       }},
-      {"--panel",
-       [](Options& o, const std::string& v, std::string& e) {
-         if (v != "on" && v != "off") {
-           e = "--panel wants on or off, not \"" + v + "\"";
-           return false;
-         }
-         o.panel = v == "on";
-         return true;
-       }},
-      {"--import",
-       [](Options& o, const std::string& v, std::string& e) {
-         o.action = Options::Action::kImport;
-         return SetText(o.import.image, v, "--import", e);
-       }},
-      {"--corners",
-       [](Options& o, const std::string& v, std::string& e) {
-         o.import.corners = ParseCorners(v);
-         if (!o.import.corners) e = "--corners wants 8 numbers X1,Y1,X2,Y2,X3,Y3,X4,Y4";
-         return o.import.corners.has_value();
-       }},
-      {"--page",
-       [](Options& o, const std::string& v, std::string& e) {
-         return SetWholeNumber(o.import.page, v, 1, 999999, "--page wants a page number from 1", e);
-       }},
-      {"--page-dpi",
-       [](Options& o, const std::string& v, std::string& e) {
-         return SetWholeNumber(o.import.page_dpi, v, 10, 1200,
-                               "--page-dpi wants a whole number from 10 to 1200", e);
-       }},
-      {"--colours",
-       [](Options& o, const std::string& v, std::string& e) {
-         if (v != "16" && v != "2") {
-           e = "--colours wants 16 or 2, not \"" + v + "\"";
-           return false;
-         }
-         o.import.colours = std::stoi(v);
-         return true;
-       }},
-      {"--output", [](Options& o, const std::string& v,
-                      std::string& e) { return SetText(o.import.output, v, "--output", e); }},
-  };
-  return options;
+// What an option does with its value ("" for a flag); false with `error` set refuses it.
+using Setter = bool (*)(Options&, std::string_view option, const std::string& value,
+                        std::string& error);
+
+enum class Listed {
+  kOwnLine,       // a line of its own in the help
+  kWithPrevious,  // beside the option before it ("--help, --version")
+  kForImport,     // only in the import's list of the options that belong to it
+};
+
+// Every option once: how it is parsed, and how the help shows it.
+struct OptionRow {
+  std::string_view name;
+  std::string_view value;  // what the help calls the value; empty for a flag
+  std::string_view help;   // lines after the first are indented as they stand
+  Listed listed;
+  bool import_takes;  // shown among the import's options, after its own
+  Setter set;
+};
+
+constexpr OptionRow kOptions[] = {
+    {"--headless", "", "no window; play --script, then end", Listed::kOwnLine, false,
+     [](Options& o, std::string_view, const std::string&, std::string&) {
+       o.headless = true;
+       return true;
+     }},
+    {"--script", "FILE", "input events to play", Listed::kOwnLine, false,
+     [](Options& o, std::string_view n, const std::string& v, std::string& e) {
+       return SetText(o.script, v, n, e);
+     }},
+    {"--screenshot", "FILE", "write the screen as PNG when the run ends", Listed::kOwnLine, false,
+     [](Options& o, std::string_view n, const std::string& v, std::string& e) {
+       return SetText(o.screenshot, v, n, e);
+     }},
+    {"--text-log", "FILE", "write every text the program draws, one line each", Listed::kOwnLine,
+     false,
+     [](Options& o, std::string_view n, const std::string& v, std::string& e) {
+       return SetText(o.text_log, v, n, e);
+     }},
+    {"--dir", "DIR", "the folder that is the program's current directory", Listed::kOwnLine, true,
+     [](Options& o, std::string_view, const std::string& v, std::string& e) {
+       if (v.empty()) {
+         e = "--dir needs a folder";
+         return false;
+       }
+       o.dir = v;
+       return true;
+     }},
+    {"--clock", "HH:MM:SS", "time of day at which program time starts (default 12:00:00)",
+     Listed::kOwnLine, false,
+     [](Options& o, std::string_view, const std::string& v, std::string& e) {
+       o.clock_seconds = ParseTimeOfDay(v, false);
+       if (!o.clock_seconds) e = "--clock wants HH:MM:SS, not \"" + v + "\"";
+       return o.clock_seconds.has_value();
+     }},
+    {"--no-mouse", "", "run as if no mouse driver were installed", Listed::kOwnLine, false,
+     [](Options& o, std::string_view, const std::string&, std::string&) {
+       o.no_mouse = true;
+       return true;
+     }},
+    {"--adapter", "NAME",
+     "vga (default), vga-mono, ega, ega-mono, cga, hercules,\n"
+     "                      hercules-driver, mcga, none",
+     Listed::kOwnLine, false,
+     [](Options& o, std::string_view, const std::string& v, std::string& e) {
+       const auto adapter = hw::AdapterFromName(v);
+       if (!adapter) {
+         e = "unknown adapter \"" + v +
+             "\" (vga, vga-mono, ega, ega-mono, cga, hercules, hercules-driver, mcga, none)";
+         return false;
+       }
+       o.adapter = *adapter;
+       return true;
+     }},
+    {"--record", "FILE", "write the session's input as a script", Listed::kOwnLine, false,
+     [](Options& o, std::string_view n, const std::string& v, std::string& e) {
+       return SetText(o.record, v, n, e);
+     }},
+    {"--scale", "N", "window scale (default: the largest that fits the desktop)", Listed::kOwnLine,
+     false,
+     [](Options& o, std::string_view, const std::string& v, std::string& e) {
+       if (!AllDigits(v) || v.size() > 2 || std::stoi(v) < 1 || std::stoi(v) > 16) {
+         e = "--scale wants a whole number from 1 to 16, not \"" + v + "\"";
+         return false;
+       }
+       o.scale = std::stoi(v);
+       return true;
+     }},
+    {"--fullscreen", "", "", Listed::kOwnLine, false,
+     [](Options& o, std::string_view, const std::string&, std::string&) {
+       o.fullscreen = true;
+       return true;
+     }},
+    {"--panel", "on|off",
+     "the window's panel right of the picture (magnifier, values,\n"
+     "                      points); accepted headless, where it changes nothing",
+     Listed::kOwnLine, false,
+     [](Options& o, std::string_view, const std::string& v, std::string& e) {
+       if (v != "on" && v != "off") {
+         e = "--panel wants on or off, not \"" + v + "\"";
+         return false;
+       }
+       o.panel = v == "on";
+       return true;
+     }},
+    {"--no-companions", "", "run as if HANDBUCH.EXE and INFOBILD.EXE were missing",
+     Listed::kOwnLine, false,
+     [](Options& o, std::string_view, const std::string&, std::string&) {
+       o.companions = false;
+       return true;
+     }},
+    {"--import", "IMAGE",
+     "write IMAGE as a 640x480 picture the program measures, then end:", Listed::kOwnLine, false,
+     [](Options& o, std::string_view n, const std::string& v, std::string& e) {
+       o.action = Options::Action::kImport;
+       return SetText(o.import.image, v, n, e);
+     }},
+    {"--corners", "X1,Y1,X2,Y2,X3,Y3,X4,Y4", "", Listed::kForImport, false,
+     [](Options& o, std::string_view, const std::string& v, std::string& e) {
+       o.import.corners = ParseCorners(v);
+       if (!o.import.corners) e = "--corners wants 8 numbers X1,Y1,X2,Y2,X3,Y3,X4,Y4";
+       return o.import.corners.has_value();
+     }},
+    {"--page", "N", "", Listed::kForImport, false,
+     [](Options& o, std::string_view, const std::string& v, std::string& e) {
+       return SetWholeNumber(o.import.page, v, 1, 999999, "--page wants a page number from 1", e);
+     }},
+    {"--page-dpi", "D", "", Listed::kForImport, false,
+     [](Options& o, std::string_view, const std::string& v, std::string& e) {
+       return SetWholeNumber(o.import.page_dpi, v, 10, 1200,
+                             "--page-dpi wants a whole number from 10 to 1200", e);
+     }},
+    {"--colours", "16|2", "", Listed::kForImport, false,
+     [](Options& o, std::string_view, const std::string& v, std::string& e) {
+       if (v != "16" && v != "2") {
+         e = "--colours wants 16 or 2, not \"" + v + "\"";
+         return false;
+       }
+       o.import.colours = std::stoi(v);
+       return true;
+     }},
+    {"--dither", "", "", Listed::kForImport, false,
+     [](Options& o, std::string_view, const std::string&, std::string&) {
+       o.import.dither = true;
+       return true;
+     }},
+    {"--output", "NAME", "", Listed::kForImport, false,
+     [](Options& o, std::string_view n, const std::string& v, std::string& e) {
+       return SetText(o.import.output, v, n, e);
+     }},
+    {"--force", "", "", Listed::kForImport, false,
+     [](Options& o, std::string_view, const std::string&, std::string&) {
+       o.import.force = true;
+       return true;
+     }},
+    {"--help", "", "", Listed::kOwnLine, false,
+     [](Options& o, std::string_view, const std::string&, std::string&) {
+       o.action = Options::Action::kHelp;
+       return true;
+     }},
+    {"--version", "", "", Listed::kWithPrevious, false,
+     [](Options& o, std::string_view, const std::string&, std::string&) {
+       o.action = Options::Action::kVersion;
+       return true;
+     }},
+};
+
+const OptionRow* FindOption(std::string_view name) {
+  for (const OptionRow& row : kOptions) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
 }
 
-bool SetFlag(Options& options, const std::string& arg) {
-  if (arg == "--headless") {
-    options.headless = true;
-  } else if (arg == "--no-mouse") {
-    options.no_mouse = true;
-  } else if (arg == "--fullscreen") {
-    options.fullscreen = true;
-  } else if (arg == "--no-companions") {
-    options.companions = false;
-  } else if (arg == "--dither") {
-    options.import.dither = true;
-  } else if (arg == "--force") {
-    options.import.force = true;
-  } else if (arg == "--help") {
-    options.action = Options::Action::kHelp;
-  } else if (arg == "--version") {
-    options.action = Options::Action::kVersion;
-  } else {
-    return false;
+// "--page N", "--dither".
+std::string Usage(const OptionRow& row) {
+  std::string usage(row.name);
+  if (!row.value.empty()) usage += " " + std::string(row.value);
+  return usage;
+}
+
+constexpr size_t kHelpWidth = 86;
+constexpr size_t kHelpColumn = 22;
+
+// "  --script FILE       input events to play\n": the help starts in its column, or one blank
+// after a longer name.
+std::string HelpLine(const OptionRow& row) {
+  std::string line = "  " + Usage(row);
+  if (!row.help.empty()) {
+    line.resize(std::max(line.size() + 1, kHelpColumn), ' ');
+    line += row.help;
   }
-  return true;
+  return line + "\n";
+}
+
+// The import's own options and then the others it takes, each in brackets, as many to an
+// indented line as the help's width holds.
+std::string ImportOptionLines() {
+  std::vector<std::string> brackets;
+  for (const bool own : {true, false}) {
+    for (const OptionRow& row : kOptions) {
+      if (own ? row.listed == Listed::kForImport : row.import_takes) {
+        brackets.push_back("[" + Usage(row) + "]");
+      }
+    }
+  }
+  std::string text, line = "   ";
+  for (const std::string& bracket : brackets) {
+    if (line.size() + 1 + bracket.size() > kHelpWidth) {
+      text += line + "\n";
+      line = "   ";
+    }
+    line += " " + bracket;
+  }
+  return text + line + "\n";
+}
+
+// The names of the options that belong to the import, as a list in a sentence.
+std::string ImportOptionNames() {
+  std::vector<std::string_view> names;
+  for (const OptionRow& row : kOptions) {
+    if (row.listed == Listed::kForImport) names.push_back(row.name);
+  }
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
 }
 
 bool HasImportDetails(const Options& options) {
@@ -202,10 +318,7 @@ bool HasImportDetails(const Options& options) {
 // An import writes one picture and ends: the options of a program run make no sense with it.
 bool CheckImportCombination(const Options& options, std::string& error) {
   if (options.action != Options::Action::kImport) {
-    if (HasImportDetails(options))
-      error =
-          "--corners, --page, --page-dpi, --colours, "
-          "--dither, --output and --force need --import";
+    if (HasImportDetails(options)) error = ImportOptionNames() + " need --import";
   } else if (options.headless || !options.script.empty() || !options.screenshot.empty() ||
              !options.text_log.empty() || !options.record.empty()) {
     error =
@@ -256,13 +369,13 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       dos_words.push_back(arg);
     } else if (arg == "--") {
       options_end = true;
-    } else if (SetFlag(options, arg)) {
-    } else if (const auto it = ValueOptions().find(arg); it != ValueOptions().end()) {
-      if (i + 1 == args.size()) {
+    } else if (const OptionRow* row = FindOption(arg); row != nullptr) {
+      if (!row->value.empty() && i + 1 == args.size()) {
         error = arg + " needs a value";
         return std::nullopt;
       }
-      if (!it->second(options, args[++i], error)) return std::nullopt;
+      const std::string value = row->value.empty() ? std::string() : args[++i];
+      if (!row->set(options, row->name, value, error)) return std::nullopt;
     } else {
       error = "unknown option " + arg;
       return std::nullopt;
@@ -279,26 +392,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
 }
 
 std::string UsageText() {
-  return "usage: grafmess [options] [DOS command line ...]\n"
-         "  --headless          no window; play --script, then end\n"
-         "  --script FILE       input events to play\n"
-         "  --screenshot FILE   write the screen as PNG when the run ends\n"
-         "  --text-log FILE     write every text the program draws, one line each\n"
-         "  --dir DIR           the folder that is the program's current directory\n"
-         "  --clock HH:MM:SS    time of day at which program time starts (default 12:00:00)\n"
-         "  --no-mouse          run as if no mouse driver were installed\n"
-         "  --adapter NAME      vga (default), vga-mono, ega, ega-mono, cga, hercules,\n"
-         "                      hercules-driver, mcga, none\n"
-         "  --record FILE       write the session's input as a script\n"
-         "  --scale N           window scale (default: the largest that fits the desktop)\n"
-         "  --fullscreen\n"
-         "  --panel on|off      the window's panel right of the picture (magnifier, values,\n"
-         "                      points); accepted headless, where it changes nothing\n"
-         "  --no-companions     run as if HANDBUCH.EXE and INFOBILD.EXE were missing\n"
-         "  --import IMAGE      write IMAGE as a 640x480 picture the program measures, then end:\n"
-         "    [--corners X1,Y1,X2,Y2,X3,Y3,X4,Y4] [--page N] [--page-dpi D] [--colours 16|2]\n"
-         "    [--dither] [--output NAME] [--force] [--dir DIR]\n"
-         "  --help, --version\n"
+  std::string text = "usage: grafmess [options] [DOS command line ...]\n";
+  for (const OptionRow& row : kOptions) {
+    if (row.listed == Listed::kWithPrevious) {
+      text.insert(text.size() - 1, ", " + Usage(row));
+    } else if (row.listed == Listed::kOwnLine) {
+      text += HelpLine(row);
+    }
+    if (row.name == "--import") text += ImportOptionLines();
+  }
+  return text +
          "Options may stand anywhere before \"--\"; the other arguments form the DOS command\n"
          "line (\"/B\" selects the monochrome colour set).\n";
 }
