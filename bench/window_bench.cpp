@@ -16,7 +16,7 @@
 #include "front/window_panel_watch.h"
 #include "hw/mouse_driver.h"
 #include "picture/grafmess.h"
-#include "shell/startup.h"
+#include "status/status.h"
 
 namespace {
 
@@ -83,9 +83,9 @@ void BM_PanelUpdate(benchmark::State& state) {
     table.Create();
     for (int n = 1; n <= 20; ++n) table.Append(n, static_cast<float>(n) * 0.5f, 40.25f);
     table.Close();
-    shell::Menu().state = 4;
-    shell::Menu().menu = 2;
-    shell::Menu().item = 2;
+    status::ProgramStatus& measuring = status::Writable();
+    measuring.command = status::Command::kMeasure;
+    measuring.table_begun = true;
   }
   front::PanelWatch watch;
   hw::Frame screen, panel;
@@ -97,7 +97,8 @@ void BM_PanelUpdate(benchmark::State& state) {
     front::DrawPanel(watch.Content(pc, reread), screen, panel);
     benchmark::DoNotOptimize(panel.rgb.data());
   }
-  shell::Menu() = {};
+  status::Writable().command = status::Command::kNone;
+  status::Writable().table_begun = false;
   c = {};
 }
 BENCHMARK(BM_PanelUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

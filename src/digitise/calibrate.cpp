@@ -10,6 +10,7 @@
 #include "gfx/screen.h"
 #include "hw/cp437.h"
 #include "picture/grafmess.h"
+#include "status/status.h"
 #include "ui/msgbox.h"
 #include "ui/scrtools.h"
 
@@ -39,8 +40,11 @@ void ShowInstructions() {
       "Ecke), Abzisse (rechts unten) und "
       "Ordinate (links oben).          >ENTER<");
   gfx::Locate(kInstructionsRow, 10);
+  status::CalibrationStep& step = status::Writable().calibration_step;
+  step = status::CalibrationStep::kInstructions;
   ui::MSGBOX(text, kInstructionsWidth);
   ui::WaitForEnter();
+  step = status::CalibrationStep::kOrigin;
   ui::MSGBOX("", kInstructionsWidth);
 }
 
@@ -52,6 +56,17 @@ bool FarEnoughApart(const ReferencePoints& p) {
   return p[0].x + kMinimumDistance < p[1].x && origin_up + kMinimumDistance < ordinate_up;
 }
 
+// The point each pick asks for, and the step that follows it.
+struct ReferencePick {
+  status::Pick pick;
+  status::CalibrationStep next;
+};
+constexpr std::array<ReferencePick, 3> kReferencePicks{{
+    {status::Pick::kOrigin, status::CalibrationStep::kAbscissa},
+    {status::Pick::kAbscissa, status::CalibrationStep::kOrdinate},
+    {status::Pick::kOrdinate, status::CalibrationStep::kValues},
+}};
+
 // False when the user pressed Escape during a pick: the calibration is then left and the
 // earlier one stays as it was.
 bool PickReferencePoints(ReferencePoints& points) {
@@ -60,9 +75,14 @@ bool PickReferencePoints(ReferencePoints& points) {
   do {
     picture::ShowCurrentPicture();
     ShowInstructions();
-    for (Pixel& p : points) {
-      PickPoint(at.x, at.y, key);
+    for (size_t i = 0; i < points.size(); ++i) {
+      {
+        const status::WaitingPick waiting(kReferencePicks[i].pick);
+        PickPoint(at.x, at.y, key);
+      }
       if (key == kPickEscape) return false;
+      status::Writable().calibration_step = kReferencePicks[i].next;
+      Pixel& p = points[i];
       p = {at.x, at.y};
       MarkPoint(p.x, p.y);
       WaitAtLeast(gfx::Timer(), kMarkPauseSeconds);

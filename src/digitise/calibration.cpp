@@ -4,18 +4,12 @@
 
 namespace digitise {
 
-namespace {
-
-CalibrationRecord g_calibration;
-
-}  // namespace
-
 CalibrationRecord& Calibration() {
-  return g_calibration;
+  return status::Writable().calibration;
 }
 
 void ResetCalibrationState() {
-  g_calibration = {};
+  Calibration() = {};
 }
 
 }  // namespace digitise

@@ -9,10 +9,12 @@
 #include "digitise/save_table.h"
 #include "gfx/screen.h"
 #include "picture/grafmess.h"
+#include "status/status.h"
 
 namespace digitise {
 
 void MeasurePoints() {
+  BeginTable();
   picture::ShowCurrentPicture();
   PointsTable table;
   if (!table.Create()) {
@@ -24,7 +26,10 @@ void MeasurePoints() {
   int16_t key = 0;
   for (int n = 1;; ++n) {
     WaitMoreThan(gfx::Timer(), kBetweenPicksSeconds);
-    PickPoint(at.x, at.y, key);
+    {
+      const status::WaitingPick waiting(status::Pick::kMeasuring);
+      PickPoint(at.x, at.y, key);
+    }
     if (key == kPickEscape) break;
     MarkMeasuredPoint(at.x, at.y);
     if (!AnnounceAndRecord(table, n, at.x, at.y)) {

@@ -15,6 +15,7 @@
 #include "gfx/screen.h"
 #include "hw/cp437.h"
 #include "picture/grafmess.h"
+#include "status/status.h"
 #include "ui/number_text.h"
 #include "ui/scrtools.h"
 
@@ -36,7 +37,10 @@ bool PickCorners(Outline& outline, PointsTable& table) {
   Corner previous;
   for (int n = 1;; ++n) {
     WaitMoreThan(gfx::Timer(), kBetweenPicksSeconds);
-    PickPoint(at.x, at.y, key);
+    {
+      const status::WaitingPick waiting(status::Pick::kPlanimetry);
+      PickPoint(at.x, at.y, key);
+    }
     if (key == kPickEscape) return true;
     const Corner corner{at.x, at.y};
     if (outline.empty()) {
@@ -95,6 +99,7 @@ PixelCount Count(const Outline& outline) {
 }  // namespace
 
 void Planimeter() {
+  BeginTable();
   picture::ShowCurrentPicture();
   PointsTable table;
   if (!table.Create()) {
@@ -113,7 +118,9 @@ void Planimeter() {
   MarkSurroundings(outline);
   const PlanimetryResults results = EvaluateOutline(outline, Count(outline));
   SaveInfoStrip();
-  ShowInfoText(ResultText(results));
+  std::string& result = status::Writable().planimetry_result;
+  result = ResultText(results);
+  ShowInfoText(result);
   WaitForUser();
 }
 

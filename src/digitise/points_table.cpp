@@ -2,6 +2,7 @@
 
 #include "gfx/screen.h"
 #include "hw/cp437.h"
+#include "status/status.h"
 #include "ui/msgbox.h"
 #include "ui/number_text.h"
 #include "ui/scrtools.h"
@@ -13,6 +14,12 @@ constexpr int kMessageRow = 10;
 constexpr int kMessageWidth = 46;
 
 }  // namespace
+
+void BeginTable() {
+  status::ProgramStatus& s = status::Writable();
+  s.table_begun = true;
+  s.planimetry_result.clear();
+}
 
 std::string TableLine(int number, float x, float y) {
   return ui::NumberText(number) + " " + ui::NumberText(x) + " " + ui::NumberText(y) + " \r\n";

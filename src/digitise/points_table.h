@@ -24,6 +24,10 @@ class PointsTable {
   gfx::DosOutputFile file_;
 };
 
+// A measuring or planimetry command begins a new table, for which the status holds no
+// planimetry result yet.
+void BeginTable();
+
 // Tells the user that TABELLE.TMP cannot be written and waits for a key or a click.
 void ReportTableFailure();
 

@@ -10,6 +10,7 @@
 #include "gfx/gfx.h"
 #include "gfx/screen.h"
 #include "hw/cp437.h"
+#include "status/status.h"
 #include "ui/geditor.h"
 #include "ui/input_codes.h"
 #include "ui/msgbox.h"
@@ -29,6 +30,7 @@ constexpr int kQuestionWidth = 44;
 constexpr int kConfirmationWidth = 34;
 
 void DrawNameEntry() {
+  status::Writable().save_stage = status::SaveStage::kName;
   gfx::GText(12, 25, "Diagrammdaten sichern", kLabelColours);
   gfx::GText(kNameRow, 24, "Dateiname:         .DAT", kLabelColours);
   ui::InputFrame(kNameRow, kNameColumn, kNameWidth, 1, hw::kBlack);
@@ -70,6 +72,7 @@ std::optional<std::string> AskName(bool may_leave) {
 
 bool MayOverwrite(const std::string& file) {
   if (!gfx::DosFileExists(file)) return true;
+  status::Writable().save_stage = status::SaveStage::kOverwrite;
   const std::string answer =
       Tell(hw::Cp437("Datenfile im aktuellen Verzeichnis existiert bereits. Überschreiben J/N ?"),
            kQuestionWidth);
@@ -105,6 +108,7 @@ void RunDialog() {
       failed = true;
       continue;
     }
+    status::Writable().save_stage = status::SaveStage::kSaved;
     Tell(hw::Cp437("Datenfile im aktuellen Verzeichnis gesichert unter: ") + file,
          kConfirmationWidth);
     return;

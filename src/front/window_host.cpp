@@ -142,10 +142,6 @@ bool WindowHost::WaitForInput(hw::Pc& pc, int64_t ms) {
 }
 
 void WindowHost::Poll(hw::Pc& pc) {
-  if (!observing_) {
-    pc.SetTextObserver([this](std::string_view cp437) { watch_.TextDrawn(cp437); });
-    observing_ = true;
-  }
   // Real time counts in whole milliseconds here, so program time is ahead by whole ones.
   const auto ahead_ms = static_cast<int64_t>(clock_.Poll(static_cast<double>(RealMs())));
   DeliverHeld(pc);
@@ -247,7 +243,6 @@ void WindowHost::Deliver(hw::Pc& pc, const WindowEvent& event) {
       MouseAt(event.x, event.y);
       FlushMove(pc);
       click_.Changed(event.down, clock_.polls());
-      if (event.down && event.button == 0) watch_.LeftPress();
       pc.mouse().HostButton(event.button, event.down);
       if (recorder_) recorder_->Button(event.button, event.down, ElapsedSeconds());
       break;
@@ -293,7 +288,6 @@ void WindowHost::Key(hw::Pc& pc, const BiosKey& key) {
   FlushMove(pc);
   if (key.alt) pc.keyboard().SetAlt(true);
   pc.keyboard().Push(key.ascii, key.scan);
-  if (key.ascii == '\r') watch_.EnterKey();
   if (recorder_) recorder_->Key(key, ElapsedSeconds());
 }
 

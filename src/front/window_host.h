@@ -104,7 +104,6 @@ class WindowHost : public Window {
   int scale_ = 1;     // the picture's scale, kept while the panel needs a smaller one
   std::pair<int, int> fitted_size_{0, 0};  // the window's size as the panel came on
   bool panel_on_ = false;
-  bool observing_ = false;
   PanelWatch watch_;
   std::optional<PanelContent> panel_content_;  // what the panel shows
   hw::Frame panel_frame_;

@@ -1,37 +1,19 @@
 #include "front/window_panel_watch.h"
 
-#include <array>
-
-#include "digitise/calibration.h"
 #include "digitise/info_strip.h"
 #include "digitise/points_table.h"
 #include "digitise/transform.h"
 #include "hw/cp437.h"
 #include "hw/mouse_driver.h"
-#include "shell/startup.h"
 
 namespace front {
 namespace {
 
-// The menu's state while the chosen command runs, and the codes of the commands.
-constexpr int kChosen = 4;
-constexpr int kCalibrate = 21, kMeasure = 22, kPlanimeter = 23;
 constexpr size_t kReadChunk = 0xFFFF;  // the most one DOS read takes
 
-bool Contains(std::string_view text, const std::string& cp437) {
-  return text.find(cp437) != std::string_view::npos;
-}
-
-// As the menu has it: measuring is available once the x reference values differ. Picked points
-// alone (the calibration's values still to come) make no transformation yet.
 // Both ends that stop a start which cannot go on mark the program's end before their key.
 bool Ending(const hw::Pc& pc) {
   return pc.ending_status() != 0;
-}
-
-bool Calibrated() {
-  const digitise::CalibrationRecord& c = digitise::Calibration();
-  return c.LeftValue != c.RightValue;
 }
 
 // TABELLE.TMP's lines as the program wrote them so far; false when it cannot be read.
@@ -62,93 +44,53 @@ bool ReadTable(hw::Pc& pc, std::vector<std::string>& lines) {
 
 }  // namespace
 
-void PanelWatch::TextDrawn(std::string_view cp437) {
-  // The calibration's instruction box, the save dialog's title, the planimetry's result.
-  static const std::string kInstructions = hw::Cp437("Referenzpunkte");
-  static const std::string kSaving = hw::Cp437("Diagrammdaten sichern");
-  static const std::string kOverwrite = hw::Cp437("Überschreiben J/N");
-  static const std::string kSaved = hw::Cp437("gesichert unter:");
-  static const std::string kResult = hw::Cp437("Fläche:");
-  RunningCommand();  // a command that just began starts from its first step
-  if (Contains(cp437, kInstructions)) {
-    instructions_ = true;
-    picks_ = 0;
-  } else if (Contains(cp437, kSaving)) {
-    saving_ = Saving::kName;
-  } else if (Contains(cp437, kOverwrite)) {
-    saving_ = Saving::kOverwrite;
-  } else if (Contains(cp437, kSaved)) {
-    saving_ = Saving::kSaved;
-  } else if (Contains(cp437, kResult)) {
-    result_ = std::string(cp437);
-  } else {
-    return;
-  }
-  changed_ = true;
-}
-
-void PanelWatch::Pick() {
-  if (RunningCommand() != kCalibrate) return;
-  if (instructions_) {
-    instructions_ = false;
-  } else {
-    ++picks_;
-  }
-  changed_ = true;
-}
-
-int PanelWatch::CommandNow() {
-  const shell::MenuState& menu = shell::Menu();
-  return menu.state == kChosen ? menu.menu * 10 + menu.item : 0;
+PanelWatch::Shown PanelWatch::Now(const hw::Pc& pc) {
+  const status::ProgramStatus& s = status::Current();
+  return {s.command,     s.calibration_step,  s.save_stage, s.calibrated(),
+          s.table_begun, s.planimetry_result, Ending(pc)};
 }
 
 bool PanelWatch::changed(const hw::Pc& pc) const {
-  return changed_ || CommandNow() != running_ || Ending(pc) != ending_;
+  return !drawn_ || Now(pc) != shown_;
 }
 
-int PanelWatch::RunningCommand() {
-  const int running = CommandNow();
-  if (running != running_) {
-    running_ = running;
-    instructions_ = false;
-    picks_ = 0;
-    saving_ = Saving::kNo;
-    if (running == kMeasure || running == kPlanimeter) {
-      table_shown_ = true;
-      result_.clear();
-    }
-  }
-  return running;
-}
-
-std::string PanelWatch::Hint() const {
-  if (ending_) return "Taste drücken: Programmende";
-  static const std::array<const char*, 3> kReferencePoints{
-      "Ursprung (links unten) anklicken (1 von 3)",
-      "Abszisse (rechts unten) anklicken (2 von 3)",
-      "Ordinate (links oben) anklicken (3 von 3)",
-  };
-  switch (running_) {
-    case 0:
+std::string PanelWatch::Hint(const Shown& shown) {
+  using status::CalibrationStep;
+  using status::Command;
+  using status::SaveStage;
+  if (shown.ending) return "Taste drücken: Programmende";
+  switch (shown.command) {
+    case Command::kNone:
       return "Menü: Maus oder Alt und Pfeiltasten";
-    case kCalibrate:
-      if (instructions_) return "Anleitung lesen, Enter weiter";
-      if (picks_ < 3) return kReferencePoints[static_cast<size_t>(picks_)];
-      return "Werte und Teilung eingeben";
-    case kMeasure:
-      switch (saving_) {
-        case Saving::kName:
+    case Command::kCalibrate:
+      switch (shown.calibration_step) {
+        case CalibrationStep::kInstructions:
+          return "Anleitung lesen, Enter weiter";
+        case CalibrationStep::kNone:  // the picture is drawn anew before the instructions
+        case CalibrationStep::kOrigin:
+          return "Ursprung (links unten) anklicken (1 von 3)";
+        case CalibrationStep::kAbscissa:
+          return "Abszisse (rechts unten) anklicken (2 von 3)";
+        case CalibrationStep::kOrdinate:
+          return "Ordinate (links oben) anklicken (3 von 3)";
+        case CalibrationStep::kValues:
+          return "Werte und Teilung eingeben";
+      }
+      return "";
+    case Command::kMeasure:
+      switch (shown.save_stage) {
+        case SaveStage::kName:
           return "Dateinamen eingeben, Enter sichert";
-        case Saving::kOverwrite:
+        case SaveStage::kOverwrite:
           return "J überschreibt, andere Taste: neuer Name";
-        case Saving::kSaved:
+        case SaveStage::kSaved:
           return "Taste oder Klick: zurück zum Menü";
-        case Saving::kNo:
+        case SaveStage::kNone:
           break;
       }
       return "Punkt anklicken, Enter übernimmt, Esc beendet";
-    case kPlanimeter:
-      if (!result_.empty()) return "Taste drücken: weiter";
+    case Command::kPlanimeter:
+      if (!shown.planimetry_result.empty()) return "Taste drücken: weiter";
       return "Eckpunkte anklicken, Enter übernimmt, Esc schließt den Umriss";
     default:
       return "";
@@ -156,24 +98,23 @@ std::string PanelWatch::Hint() const {
 }
 
 PanelContent PanelWatch::Content(hw::Pc& pc, bool reread_table) {
-  RunningCommand();
-  changed_ = false;
-  ending_ = Ending(pc);
+  shown_ = Now(pc);
+  drawn_ = true;
   PanelContent content;
   content.x = pc.mouse().x();
   content.y = pc.mouse().y();
-  if (Calibrated()) {
+  if (shown_.calibrated) {
     float x = 0, y = 0;
     digitise::DiagramX(static_cast<int16_t>(content.x), static_cast<int16_t>(content.y), x);
     digitise::DiagramY(static_cast<int16_t>(content.y), static_cast<int16_t>(content.x), y);
     content.values = digitise::CoordinateText(x, y);
   }
-  content.hint = hw::Cp437(Hint());
-  if (table_shown_ && reread_table && !companion_) {
+  content.hint = hw::Cp437(Hint(shown_));
+  if (shown_.table_begun && reread_table && !companion_) {
     if (!ReadTable(pc, points_)) points_.clear();
   }
   content.points = points_;
-  content.result = result_;
+  content.result = shown_.planimetry_result;
   return content;
 }
 

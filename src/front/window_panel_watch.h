@@ -1,23 +1,18 @@
-// What the panel beside the picture shows, taken from the program's own state: the menu's
-// state and the command it runs, the texts it draws, its calibration through the digitising
-// module's transformation, and TABELLE.TMP read through the DOS drive.
+// What the panel beside the picture shows, taken from the program's status (the command that
+// runs and where it stands, the calibration, the last planimetry) and from TABELLE.TMP read
+// through the DOS drive.
 #pragma once
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "front/window_panel.h"
 #include "hw/pc.h"
+#include "status/status.h"
 
 namespace front {
 
 class PanelWatch {
  public:
-  // Every text the program draws (code page 437), as the machine reports it.
-  void TextDrawn(std::string_view cp437);
-  // Input the window delivers: Enter and the left button pick a point or go on.
-  void EnterKey() { Pick(); }
-  void LeftPress() { Pick(); }
   // While a companion program runs the drive is its own.
   void SetCompanionRunning(bool running) { companion_ = running; }
 
@@ -29,23 +24,25 @@ class PanelWatch {
   bool changed(const hw::Pc& pc) const;
 
  private:
-  int RunningCommand();
-  static int CommandNow();
-  void Pick();
-  std::string Hint() const;
+  // The parts of the status the content is made of.
+  struct Shown {
+    status::Command command = status::Command::kNone;
+    status::CalibrationStep calibration_step = status::CalibrationStep::kNone;
+    status::SaveStage save_stage = status::SaveStage::kNone;
+    bool calibrated = false;
+    bool table_begun = false;
+    std::string planimetry_result;
+    bool ending = false;  // the program waits for the key that ends it
 
-  int running_ = 0;            // the menu code of the command that runs, 0 in the menu
-  bool instructions_ = false;  // the calibration's instruction box waits for Enter
-  int picks_ = 0;              // reference points picked since the box closed
-  // The dialog that saves the measured table, by the box it shows.
-  enum class Saving { kNo, kName, kOverwrite, kSaved };
-  Saving saving_ = Saving::kNo;
-  bool table_shown_ = false;  // a measuring command ran: its table is shown
+    bool operator==(const Shown&) const = default;
+  };
+  static Shown Now(const hw::Pc& pc);
+  static std::string Hint(const Shown& shown);
+
   bool companion_ = false;
-  bool ending_ = false;  // the program waits for the key that ends it
-  bool changed_ = true;
+  bool drawn_ = false;  // Content() ran at least once
+  Shown shown_;
   std::vector<std::string> points_;
-  std::string result_;
 };
 
 }  // namespace front

@@ -301,7 +301,6 @@ void Pc::KeepShownLine(uint8_t character) {
 }
 
 void Pc::LogText(int y, int column, std::string_view cp437) {
-  if (text_observer_) text_observer_(cp437);
   if (text_log_ == nullptr) return;
   text_log_->Flush();
   text_log_->Drawn(y, column, cp437);

@@ -297,11 +297,6 @@ class Pc {
   MouseDriver& mouse() { return *mouse_; }
   DosDrive& drive() { return *drive_; }
   const PcConfig& config() const { return config_; }
-  // Called with every text a text primitive draws (code page 437), for a front end that
-  // follows what the program shows.
-  void SetTextObserver(std::function<void(std::string_view cp437)> observer) {
-    text_observer_ = std::move(observer);
-  }
   // Appends the text log to this file (nullptr: none).
   void SetTextLog(TextLog* log) { text_log_ = log; }
   TextLog* text_log() { return text_log_; }
@@ -374,7 +369,6 @@ class Pc {
   std::unique_ptr<MouseDriver> mouse_;
   std::unique_ptr<DosDrive> drive_;
   TextLog* text_log_ = nullptr;
-  std::function<void(std::string_view)> text_observer_;
   uint8_t video_mode_ = 0x03;
   int ending_status_ = kExitOk;
   uint32_t hercules_reads_ = 0;

@@ -12,6 +12,7 @@
 #include "picture/pcxheadr.h"
 #include "picture/program_end.h"
 #include "picture/scrtools.h"
+#include "status/status.h"
 #include "ui/scrtools.h"
 
 namespace picture {
@@ -84,16 +85,13 @@ int16_t BytesPerLine(const std::string& header) {
                                                                      << 8);
 }
 
-constexpr const char* kStartPicture = "grafmess.pic";
-
-std::string g_current_picture = kStartPicture;
 std::optional<PictureFile> g_current_picture_file;
 int g_colour_picture = 0;
 
 }  // namespace
 
 std::string& CurrentPicture() {
-  return g_current_picture;
+  return status::Writable().picture;
 }
 
 std::optional<PictureFile>& CurrentPictureFile() {
@@ -110,7 +108,7 @@ int& ColourPicture() {
 }
 
 void ResetCurrentPictureState() {
-  g_current_picture = kStartPicture;
+  CurrentPicture() = status::kStartPicture;
   g_current_picture_file.reset();
   g_colour_picture = 0;
 }

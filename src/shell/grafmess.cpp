@@ -14,6 +14,7 @@
 #include "shell/module_state.h"
 #include "shell/open_picture.h"
 #include "shell/startup.h"
+#include "status/status.h"
 #include "ui/input_codes.h"
 #include "ui/pulldnms.h"
 #include "ui/scrtools.h"
@@ -40,6 +41,7 @@ void RunCompanion(const char* program) {
 
 int ChooseCommand() {
   MenuState& m = Menu();
+  status::Writable().main_menu = true;
   do {
     ui::PULLDNMS(MenuText(), MenuFlags(), m.menu, m.item, m.key, m.state);
     const int code = m.menu * 10 + m.item;
@@ -48,10 +50,53 @@ int ChooseCommand() {
       g_last_status_code = code;
     }
   } while (m.state != ui::kMenuChosen);
+  status::Writable().main_menu = false;
   return m.key == ui::CharacterKey(ui::kEscapeChar) ? kEscapeCode : m.menu * 10 + m.item;
 }
 
+status::Command CommandOf(int code) {
+  switch (code) {
+    case 1:
+      return status::Command::kIntroduction;
+    case 11:
+      return status::Command::kOpenPicture;
+    case 12:
+      return status::Command::kManual;
+    case 21:
+      return status::Command::kCalibrate;
+    case 22:
+      return status::Command::kMeasure;
+    case 23:
+      return status::Command::kPlanimeter;
+    case 32:
+      return status::Command::kChangeColour;
+    case 41:
+      return status::Command::kQuit;
+    default:
+      return status::Command::kNone;
+  }
+}
+
+// The command's part of the status, from its start to its end however it ends.
+class RunningCommand {
+ public:
+  explicit RunningCommand(status::Command command) { Set(command); }
+  ~RunningCommand() { Set(status::Command::kNone); }
+  RunningCommand(const RunningCommand&) = delete;
+  RunningCommand& operator=(const RunningCommand&) = delete;
+
+ private:
+  static void Set(status::Command command) {
+    status::ProgramStatus& s = status::Writable();
+    s.command = command;
+    s.pick = status::Pick::kNone;
+    s.calibration_step = status::CalibrationStep::kNone;
+    s.save_stage = status::SaveStage::kNone;
+  }
+};
+
 void CarryOut(int code) {
+  const RunningCommand running(CommandOf(code));
   switch (code) {
     case 1:
       if (gfx::DosFileExists(kIntroduction)) RunCompanion(kIntroduction);

@@ -7,7 +7,7 @@
 #include "digitise/digitise_fixture.h"
 #include "front/window_panel_watch.h"
 #include "hw/mouse_driver.h"
-#include "shell/startup.h"
+#include "status/status.h"
 
 namespace front {
 namespace {
@@ -26,55 +26,39 @@ std::vector<std::string> Words(std::string text) {
 
 class PanelWatchTest : public digitise_test::DigitiseTest {
  protected:
-  PanelWatchTest() {
-    pc().SetTextObserver([this](std::string_view cp437) { watch_.TextDrawn(cp437); });
-    Pace(1000);
-  }
-  ~PanelWatchTest() override { shell::Menu() = {}; }
+  PanelWatchTest() { Pace(1000); }
 
-  // The menu as it stands while the command of this column and row runs.
-  static void Running(int menu, int item) {
-    shell::Menu().state = 4;
-    shell::Menu().menu = menu;
-    shell::Menu().item = item;
-  }
+  // The status as the main loop sets it while it carries out this command.
+  static void Running(status::Command command) { status::Writable().command = command; }
   std::string Hint() { return hw::Utf8FromCp437(watch_.Content(pc(), false).hint); }
 
   PanelWatch watch_;
 };
 
 TEST_F(PanelWatchTest, HintFollowsTheCalibrationsSteps) {
-  Running(2, 1);
+  Running(status::Command::kCalibrate);
   std::vector<std::string> hints;
-  Check([&] { hints.push_back(Hint()); });
+  const auto note = [&] { hints.push_back(Hint()); };
+  Check(note);
   Key('\r');
-  Check([&] {
-    watch_.EnterKey();
-    hints.push_back(Hint());
-  });
+  Check(note);
   Click(100, 400);
-  Check([&] {
-    watch_.LeftPress();
-    hints.push_back(Hint());
-  });
+  Check(note);
   Click(500, 400);
-  Check([&] {
-    watch_.LeftPress();
-    hints.push_back(Hint());
-  });
+  Check(note);
   Key(27);
   digitise::Calibrate();
   EXPECT_EQ(hints, (std::vector<std::string>{"Anleitung lesen, Enter weiter",
                                              "Ursprung (links unten) anklicken (1 von 3)",
                                              "Abszisse (rechts unten) anklicken (2 von 3)",
                                              "Ordinate (links oben) anklicken (3 von 3)"}));
-  shell::Menu() = {};
+  Running(status::Command::kNone);
   EXPECT_EQ(Hint(), "Menü: Maus oder Alt und Pfeiltasten");
 }
 
 TEST_F(PanelWatchTest, PointsShowAsTakenAndValuesAreThoseMeasuringWrites) {
   digitise::Calibration() = LinearExample();
-  Running(2, 2);
+  Running(status::Command::kMeasure);
   std::vector<std::vector<std::string>> lists;
   std::string saving;
   Click(300, 225);
@@ -137,7 +121,7 @@ TEST_F(PanelWatchTest, ValuesOnlyWhileMeasuringIsAvailable) {
 TEST_F(PanelWatchTest, HintFollowsTheSaveDialogsBoxes) {
   test::WriteText(folder_ / "MESSUNG1.DAT", "old\r\n");
   digitise::Calibration() = LinearExample();
-  Running(2, 2);
+  Running(status::Command::kMeasure);
   std::vector<std::string> hints;
   const auto note = [&] { hints.push_back(Hint()); };
   Click(300, 225);
@@ -175,7 +159,8 @@ TEST_F(PanelWatchTest, PointsEndWithTheNewestLineOfALongTable) {
   for (int i = 1; i <= 9000; ++i) table += " " + std::to_string(i) + "  5  50 \r\n";
   ASSERT_GT(table.size(), 100000u);
   test::WriteText(folder_ / "TABELLE.TMP", table);
-  Running(2, 2);
+  Running(status::Command::kMeasure);
+  status::Writable().table_begun = true;
   const PanelContent content = watch_.Content(pc(), true);
   ASSERT_EQ(content.points.size(), 9000u);
   EXPECT_EQ(content.points.back(), " 9000  5  50 ");
@@ -183,7 +168,7 @@ TEST_F(PanelWatchTest, PointsEndWithTheNewestLineOfALongTable) {
 
 TEST_F(PanelWatchTest, PlanimetryShowsItsCornersAndItsResultLine) {
   digitise::Calibration() = LinearExample();
-  Running(2, 3);
+  Running(status::Command::kPlanimeter);
   for (const auto& [x, y] : {std::pair{100, 100}, {300, 100}, {300, 200}}) Click(x, y);
   Key(27);
   Key('\r');
