@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hw/pc.h"
+#include "hw/unique_fd.h"
 
 namespace hw {
 
@@ -22,6 +23,49 @@ namespace dos {
 class Folder;
 struct HostFile;
 }  // namespace dos
+
+// How a whole file from the host side takes its DOS name.
+enum class Placement {
+  kNew,      // only while nothing at all holds the name
+  kReplace,  // in place of the regular file that holds it, keeping its owner, group and mode
+};
+
+enum class PutOutcome { kPut, kNameTaken, kNotAFile, kFailed };
+
+// A whole file on its way into the folder from the host side: its bytes are in a scratch file of
+// the held folder, which no listing shows, until DosDrive::Commit gives it a name. Dropped
+// uncommitted, it leaves nothing behind.
+class PreparedFile {
+ public:
+  PreparedFile() = default;
+  PreparedFile(PreparedFile&& other) noexcept = default;
+  PreparedFile& operator=(PreparedFile&& other) noexcept;
+  ~PreparedFile() { Abandon(); }
+
+  bool ready() const { return !scratch_.empty(); }
+  // Removes the scratch file.
+  void Abandon();
+
+ private:
+  friend class DosDrive;
+  UniqueFd folder_;  // its own hold on the folder, so the drive may go first
+  UniqueFd file_;
+  std::string scratch_;
+};
+
+// Holds the folder's names for this program's processes (an advisory lock on the folder), from
+// the choice of a free name to the file's put in place. Programs that do not ask may still take
+// a name meanwhile.
+class NameLock {
+ public:
+  explicit NameLock(int folder_fd);
+  NameLock(const NameLock&) = delete;
+  NameLock& operator=(const NameLock&) = delete;
+  ~NameLock();
+
+ private:
+  int fd_ = -1;
+};
 
 class DosDrive {
  public:
@@ -61,6 +105,27 @@ class DosDrive {
   // The host path of a DOS name, if such a regular file exists.
   std::optional<std::filesystem::path> HostPath(std::string_view dos_name);
 
+  // The host side's whole-file writes: every file that the program's own code (not a DOS
+  // program) puts into the folder goes in this way, under the rules DOS's own writes follow.
+  // Writes `bytes` into a new scratch file; 0 or the errno of what failed (nothing is left).
+  int Prepare(std::span<const uint8_t> bytes, PreparedFile& file);
+  // Puts the prepared file in place under `dos_name` (a new file takes the host name DOS gives
+  // it). kNameTaken: with kNew, anything holds the name; kNotAFile: a folder, link or device
+  // holds it, which is never replaced; kFailed with the errno. Only kPut uses up `file`.
+  PutOutcome Commit(PreparedFile& file, std::string_view dos_name, Placement placement,
+                    int& error_number);
+  // The same under a host name of the folder as it is (for files whose host names are kept as
+  // they come: the samples, a browser tab's uploads); kFailed for a name with a path in it.
+  PutOutcome CommitAs(PreparedFile& file, const std::string& host_name, Placement placement,
+                      int& error_number);
+  // What holds a DOS name now, as Commit would find it.
+  enum class Holder { kNothing, kFile, kOther };
+  Holder HolderOf(std::string_view dos_name);
+  // The first of BASE.EXT, BASE~1.EXT, BASE~2.EXT, ... that nothing holds (the base cut so that
+  // the name keeps to eight characters); `extension` with its dot.
+  std::string FreeName(std::string_view base, std::string_view extension);
+  NameLock LockNames() const;
+
   // The command interpreter: "DIR pattern > FILE" and the companion programs. Other commands
   // and program names are answered with DOS's message on the text screen through `print`
   // (code page 437 text); no host file is ever run.
@@ -79,7 +144,8 @@ class DosDrive {
   // writes fail with kDiskFull once `budget` more bytes have been written (a full disk).
   void FailCreates(bool fail) { fail_creates_ = fail; }
   void LimitWrites(std::optional<uint64_t> budget) { write_budget_ = budget; }
-  // Runs between Replace's check of the target and the rename, as a change from outside could.
+  // Runs between the check of a target and the put onto it (Replace, Commit), as a change from
+  // outside could.
   void BeforeReplace(std::function<void()> hook) { before_replace_ = std::move(hook); }
 
  private:
@@ -91,6 +157,11 @@ class DosDrive {
   DosError EmptyInPlace(const std::string& host_name, int& handle);
   DosError RenameOnto(const std::string& source, uint64_t source_inode, const std::string& target,
                       const dos::HostFile* replaced, const DosFileId* expected = nullptr);
+  // The host name a DOS name stands for now (the existing file's, or a new file's): "" when no
+  // file may get it.
+  std::string HostNameFor(std::string_view dos_name, std::optional<dos::HostFile>& existing);
+  PutOutcome PutUnder(PreparedFile& file, const std::function<std::string()>& name_now,
+                      Placement placement, int& error_number);
   // The host name of a file made under a DOS name no file holds; "" when a listed file holds that
   // host name under another DOS name (an alias it kept). Looks in the listing as the call's Find
   // read it.

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "hw/dos_names.h"
+#include "hw/host_file_write.h"
 
 namespace hw::dos {
 namespace {
@@ -205,7 +206,9 @@ void Folder::Rescan() {
     if (entry == nullptr) break;
     ++scanned_entries_;
     HostFile file;
-    if (StatAt(fd_, entry->d_name, file)) present.emplace(file.host_name, std::move(file));
+    if (!host::IsScratchName(entry->d_name) && StatAt(fd_, entry->d_name, file)) {
+      present.emplace(file.host_name, std::move(file));
+    }
   }
   std::vector<std::string> gone;
   for (const auto& [host, file] : by_host_) {
@@ -223,7 +226,7 @@ void Folder::Restat(const std::unordered_set<std::string>& host_names) {
   std::vector<HostFile> added;
   for (const std::string& host_name : host_names) {
     HostFile file;
-    if (StatAt(fd_, host_name, file)) {
+    if (!host::IsScratchName(host_name) && StatAt(fd_, host_name, file)) {
       Update(std::move(file), added);
     } else {
       Remove(host_name);
