@@ -110,8 +110,8 @@ int LinkAsNew(int dir_fd, const std::string& source, const std::string& target) 
     unlinkat(dir_fd, source.c_str(), 0);
     return 0;
   }
-  if (errno != EPERM && errno != EOPNOTSUPP) return errno;
-  // A file system without hard links: the name was free a moment ago.
+  // A file system without hard links (the browser's says EMLINK): the name was free a moment ago.
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS) return errno;
   struct stat now {};
   if (fstatat(dir_fd, target.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
   return renameat(dir_fd, source.c_str(), dir_fd, target.c_str()) == 0 ? 0 : errno;
@@ -485,7 +485,7 @@ int DosDrive::Prepare(std::span<const uint8_t> bytes, PreparedFile& file) {
     return EACCES;
   }
   PreparedFile made;
-  made.folder_.Reset(fcntl(listing_->fd(), F_DUPFD_CLOEXEC, 0));
+  made.folder_.Reset(openat(listing_->fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!made.folder_) return errno;
   if (const int error_number = host::MakeScratchFile(made.folder_.get(), made.scratch_, made.file_);
       error_number != 0) {
@@ -507,6 +507,15 @@ std::string DosDrive::HostNameFor(std::string_view dos_name,
                                   std::optional<dos::HostFile>& existing) {
   existing = listing_->Find(dos_name);
   return existing ? existing->host_name : NewHostName(dos_name);
+}
+
+int DosDrive::RemoveAs(const std::string& host_name) {
+  if (host_name.empty() || host_name.find('/') != std::string::npos) return EINVAL;
+  if (OccupiedByNonRegular(listing_->fd(), host_name)) return EISDIR;
+  const int result = unlinkat(listing_->fd(), host_name.c_str(), 0);
+  const int error_number = result == 0 ? 0 : errno;
+  listing_->Touched(host_name);
+  return error_number;
 }
 
 DosDrive::Holder DosDrive::HolderOf(std::string_view dos_name) {

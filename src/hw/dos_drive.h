@@ -118,6 +118,8 @@ class DosDrive {
   // they come: the samples, a browser tab's uploads); kFailed for a name with a path in it.
   PutOutcome CommitAs(PreparedFile& file, const std::string& host_name, Placement placement,
                       int& error_number);
+  // Removes the regular file of that host name (never a folder or link); 0 or the errno.
+  int RemoveAs(const std::string& host_name);
   // What holds a DOS name now, as Commit would find it.
   enum class Holder { kNothing, kFile, kOther };
   Holder HolderOf(std::string_view dos_name);
