@@ -176,9 +176,7 @@ bool IsValidDosName(std::string_view name) {
 DosDrive::DosDrive(std::filesystem::path folder)
     : folder_(std::move(folder)), listing_(std::make_unique<dos::Folder>(folder_)) {}
 
-DosDrive::~DosDrive() {
-  for (auto& [handle, file] : files_) close(file->fd);
-}
+DosDrive::~DosDrive() = default;
 
 DosError DosDrive::Open(std::string_view name, DosAccess access, int& handle) {
   if (!IsValidDosName(name)) return DosError::kInvalidName;
@@ -297,7 +295,7 @@ DosError DosDrive::Register(int fd, const std::string& host_name, int& handle) {
     return DosError::kTooManyOpenFiles;
   }
   auto file = std::make_unique<OpenFile>();
-  file->fd = fd;
+  file->fd.Reset(fd);
   file->host_name = host_name;
   files_[*free_handle] = std::move(file);
   handle = *free_handle;
@@ -308,7 +306,7 @@ DosError DosDrive::Read(int handle, std::span<uint8_t> buffer, size_t& count) {
   const auto it = files_.find(handle);
   if (it == files_.end()) return DosError::kInvalidHandle;
   while (count < buffer.size()) {
-    const ssize_t got = read(it->second->fd, buffer.data() + count, buffer.size() - count);
+    const ssize_t got = read(it->second->fd.get(), buffer.data() + count, buffer.size() - count);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno == EBADF ? DosError::kAccessDenied : DosError::kReadFault;
     if (got == 0) break;
@@ -323,7 +321,7 @@ DosError DosDrive::Write(int handle, std::span<const uint8_t> bytes, size_t& cou
   if (it == files_.end()) return DosError::kInvalidHandle;
   size_t allowed = bytes.size();
   if (write_budget_) allowed = static_cast<size_t>(std::min<uint64_t>(allowed, *write_budget_));
-  const int error_number = host::WriteAll(it->second->fd, bytes.first(allowed), count);
+  const int error_number = host::WriteAll(it->second->fd.get(), bytes.first(allowed), count);
   DosError error = DosError::kNone;
   if (error_number == EBADF) {
     error = DosError::kAccessDenied;
@@ -340,7 +338,7 @@ DosError DosDrive::Seek(int handle, int64_t offset, int origin, uint32_t& positi
   if (it == files_.end()) return DosError::kInvalidHandle;
   static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   if (origin < 0 || origin > 2) return DosError::kAccessDenied;
-  const off_t at = lseek(it->second->fd, static_cast<off_t>(offset), kWhence[origin]);
+  const off_t at = lseek(it->second->fd.get(), static_cast<off_t>(offset), kWhence[origin]);
   if (at < 0) return DosError::kAccessDenied;
   position = static_cast<uint32_t>(at);
   return DosError::kNone;
@@ -349,7 +347,7 @@ DosError DosDrive::Seek(int handle, int64_t offset, int origin, uint32_t& positi
 DosError DosDrive::Close(int handle) {
   const auto it = files_.find(handle);
   if (it == files_.end()) return DosError::kInvalidHandle;
-  const int result = close(it->second->fd);
+  const int result = it->second->fd.Close();
   const int error_number = errno;
   listing_->Touched(it->second->host_name);
   files_.erase(it);
