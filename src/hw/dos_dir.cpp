@@ -81,7 +81,9 @@ std::string DosDrive::DirListing(std::string_view pattern) {
   if (fstatvfs(listing_->fd(), &info) == 0) {
     free_bytes = static_cast<unsigned long long>(info.f_bavail) * info.f_frsize;
   }
-  if (write_budget_) free_bytes = std::min<unsigned long long>(free_bytes, *write_budget_);
+  if (const auto budget = WriteBudget()) {
+    free_bytes = std::min<unsigned long long>(free_bytes, *budget);
+  }
   char summary[128];
   std::snprintf(summary, sizeof summary, "%9zu file(s) %14llu bytes\r\n%29llu bytes free\r\n",
                 files.size(), total, free_bytes);

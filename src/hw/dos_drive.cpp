@@ -178,6 +178,30 @@ DosDrive::DosDrive(std::filesystem::path folder)
 
 DosDrive::~DosDrive() = default;
 
+void InstallFaults(DosDrive& drive, std::unique_ptr<DriveFaults> faults) {
+  drive.faults_ = std::move(faults);
+}
+
+DriveFaults* InstalledFaults(DosDrive& drive) {
+  return drive.faults_.get();
+}
+
+bool DosDrive::CreationFails() {
+  return faults_ && faults_->FailCreate();
+}
+
+std::optional<uint64_t> DosDrive::WriteBudget() const {
+  return faults_ ? faults_->WriteBudget() : std::nullopt;
+}
+
+void DosDrive::Wrote(uint64_t bytes) {
+  if (faults_) faults_->Wrote(bytes);
+}
+
+void DosDrive::BeforePut() {
+  if (faults_) faults_->BeforePut();
+}
+
 DosError DosDrive::Open(std::string_view name, DosAccess access, int& handle) {
   if (!IsValidDosName(name)) return DosError::kInvalidName;
   if (IsCompanion(name) && access != DosAccess::kRead) return DosError::kAccessDenied;
@@ -189,10 +213,7 @@ DosError DosDrive::Open(std::string_view name, DosAccess access, int& handle) {
 
 DosError DosDrive::Create(std::string_view name, int& handle) {
   if (!IsValidDosName(name)) return DosError::kInvalidName;
-  if (fail_creates_) {
-    fail_creates_ = false;
-    return DosError::kAccessDenied;
-  }
+  if (CreationFails()) return DosError::kAccessDenied;
   if (IsCompanion(name)) return DosError::kAccessDenied;
   // A file that already holds the name is replaced, so no second file of that name appears.
   const auto existing = listing_->Find(name);
@@ -206,10 +227,7 @@ DosError DosDrive::Create(std::string_view name, int& handle) {
 
 DosError DosDrive::CreateNew(std::string_view name, int& handle) {
   if (!IsValidDosName(name)) return DosError::kInvalidName;
-  if (fail_creates_) {
-    fail_creates_ = false;
-    return DosError::kAccessDenied;
-  }
+  if (CreationFails()) return DosError::kAccessDenied;
   if (IsCompanion(name) || listing_->Find(name)) return DosError::kFileExists;
   if (!FreeHandle()) return DosError::kTooManyOpenFiles;
   const std::string host_name = dos::HostNameOf(dos::Upper(name));
@@ -320,7 +338,9 @@ DosError DosDrive::Write(int handle, std::span<const uint8_t> bytes, size_t& cou
   const auto it = files_.find(handle);
   if (it == files_.end()) return DosError::kInvalidHandle;
   size_t allowed = bytes.size();
-  if (write_budget_) allowed = static_cast<size_t>(std::min<uint64_t>(allowed, *write_budget_));
+  if (const auto budget = WriteBudget()) {
+    allowed = static_cast<size_t>(std::min<uint64_t>(allowed, *budget));
+  }
   const int error_number = host::WriteAll(it->second->fd.get(), bytes.first(allowed), count);
   DosError error = DosError::kNone;
   if (error_number == EBADF) {
@@ -328,7 +348,7 @@ DosError DosDrive::Write(int handle, std::span<const uint8_t> bytes, size_t& cou
   } else if (error_number != 0) {
     error = dos::ErrorOf(error_number, DosError::kWriteFault);
   }
-  if (write_budget_) *write_budget_ -= count;
+  Wrote(count);
   if (error == DosError::kNone && count < bytes.size()) error = DosError::kDiskFull;
   return error;
 }
@@ -399,7 +419,7 @@ DosError DosDrive::Replace(std::string_view from, const DosFileId& target) {
   }
   if (file.read_only) return DosError::kAccessDenied;
   if (target.host_name == source->host_name) return DosError::kNone;
-  if (before_replace_) before_replace_();
+  BeforePut();
   return RenameOnto(source->host_name, source->inode, target.host_name, &file, &target);
 }
 
@@ -478,10 +498,7 @@ NameLock DosDrive::LockNames() const {
 int DosDrive::Prepare(std::span<const uint8_t> bytes, PreparedFile& file) {
   file.Abandon();
   if (listing_->fd() < 0) return ENOENT;
-  if (fail_creates_) {
-    fail_creates_ = false;
-    return EACCES;
-  }
+  if (CreationFails()) return EACCES;
   PreparedFile made;
   made.folder_.Reset(openat(listing_->fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!made.folder_) return errno;
@@ -491,10 +508,12 @@ int DosDrive::Prepare(std::span<const uint8_t> bytes, PreparedFile& file) {
     return error_number;
   }
   size_t allowed = bytes.size();
-  if (write_budget_) allowed = static_cast<size_t>(std::min<uint64_t>(allowed, *write_budget_));
+  if (const auto budget = WriteBudget()) {
+    allowed = static_cast<size_t>(std::min<uint64_t>(allowed, *budget));
+  }
   size_t written = 0;
   int error_number = host::WriteAll(made.file_.get(), bytes.first(allowed), written);
-  if (write_budget_) *write_budget_ -= written;
+  Wrote(written);
   if (error_number == 0 && written < bytes.size()) error_number = ENOSPC;
   if (error_number != 0) return error_number;  // `made` removes its scratch file
   file = std::move(made);
@@ -581,7 +600,7 @@ PutOutcome DosDrive::PutUnder(PreparedFile& file, const std::function<std::strin
     } else {
       put.exclusive = true;
     }
-    if (before_replace_) before_replace_();
+    BeforePut();
     error_number = PutInPlace(dir_fd, file.scratch_, file.file_.get(), host_name, put);
     listing_->Touched(host_name);
     if (error_number == 0) break;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hw/dos_faults.h"
 #include "hw/pc.h"
 #include "hw/unique_fd.h"
 
@@ -142,16 +143,15 @@ class DosDrive {
   // directory search find, and that the command interpreter runs).
   void ShowCompanions(bool show) { companions_ = show; }
 
-  // Fault injection for tests: the next file creation fails (once, with kAccessDenied), or
-  // writes fail with kDiskFull once `budget` more bytes have been written (a full disk).
-  void FailCreates(bool fail) { fail_creates_ = fail; }
-  void LimitWrites(std::optional<uint64_t> budget) { write_budget_ = budget; }
-  // Runs between the check of a target and the put onto it (Replace, Commit), as a change from
-  // outside could.
-  void BeforeReplace(std::function<void()> hook) { before_replace_ = std::move(hook); }
-
  private:
+  friend void InstallFaults(DosDrive& drive, std::unique_ptr<DriveFaults> faults);
+  friend DriveFaults* InstalledFaults(DosDrive& drive);
   struct OpenFile;
+  // The faults a test put in the way, if any.
+  bool CreationFails();
+  std::optional<uint64_t> WriteBudget() const;
+  void Wrote(uint64_t bytes);
+  void BeforePut();
   std::optional<int> FreeHandle() const;
   DosError Adopt(const std::string& host_name, int flags, int& handle);
   DosError Register(int fd, const std::string& host_name, int& handle);
@@ -179,10 +179,8 @@ class DosDrive {
   std::map<int, std::unique_ptr<OpenFile>> files_;
   struct Search;
   std::unique_ptr<Search> search_;
-  bool fail_creates_ = false;
   bool companions_ = false;
-  std::optional<uint64_t> write_budget_;
-  std::function<void()> before_replace_;
+  std::unique_ptr<DriveFaults> faults_;
 };
 
 // Whether `name` is a valid DOS file name (8.3, valid characters, no path, drive or device).

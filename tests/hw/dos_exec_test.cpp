@@ -7,6 +7,7 @@
 #include "dos_test_folder.h"
 #include "hw/dos_drive.h"
 #include "hw/keyboard.h"
+#include "support/drive_faults.h"
 #include "support/test_host.h"
 
 namespace {
@@ -97,7 +98,7 @@ TEST_F(DosExecTest, DirWithoutMatchesSaysFileNotFound) {
 
 TEST_F(DosExecTest, DirIntoAnUnwritableFileSaysAccessDeniedAndWritesNothing) {
   folder.Write("A.PCX", "a");
-  machine.pc.drive().FailCreates(true);
+  test::FaultsOf(machine.pc.drive()).FailCreates(true);
   Run("DIR *.PCX > FILELIST.TMP");
   EXPECT_EQ(printed, "Access denied\r\n");
   EXPECT_FALSE(folder.Exists("FILELIST.TMP"));

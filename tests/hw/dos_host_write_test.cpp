@@ -9,6 +9,7 @@
 
 #include "dos_test_folder.h"
 #include "hw/dos_drive.h"
+#include "support/drive_faults.h"
 
 namespace {
 
@@ -121,10 +122,10 @@ TEST_F(HostWrite, ANewFileNeverTakesANameThatIsHeld) {
 // then, rather than replacing what it never saw.
 TEST_F(HostWrite, ANameTakenAtTheLastMomentIsRefused) {
   hw::PreparedFile file = Prepared("new");
-  drive.BeforeReplace([&] { folder.Write("BILD.PCX", "came first"); });
+  test::FaultsOf(drive).BeforeReplace([&] { folder.Write("BILD.PCX", "came first"); });
   int error_number = 0;
   EXPECT_EQ(drive.Commit(file, "BILD.PCX", Placement::kNew, error_number), PutOutcome::kNameTaken);
-  drive.BeforeReplace(nullptr);
+  test::FaultsOf(drive).BeforeReplace(nullptr);
   EXPECT_EQ(folder.Read("BILD.PCX"), "came first");
   file.Abandon();
   EXPECT_EQ(HostNames(folder.path()), std::vector<std::string>{"BILD.PCX"});
@@ -188,11 +189,11 @@ TEST_F(HostWrite, AHostNameIsKeptAndNeverLeavesTheFolder) {
 
 TEST_F(HostWrite, AFailingDiskLeavesNothing) {
   hw::PreparedFile file;
-  drive.LimitWrites(4);
+  test::FaultsOf(drive).LimitWrites(4);
   EXPECT_EQ(drive.Prepare(Bytes("more than four"), file), ENOSPC);
-  drive.LimitWrites(std::nullopt);
+  test::FaultsOf(drive).LimitWrites(std::nullopt);
   EXPECT_FALSE(file.ready());
-  drive.FailCreates(true);
+  test::FaultsOf(drive).FailCreates(true);
   EXPECT_EQ(drive.Prepare(Bytes("x"), file), EACCES);
   EXPECT_FALSE(file.ready());
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
