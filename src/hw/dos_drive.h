@@ -1,5 +1,5 @@
-// The DOS drive C:\: one host folder seen with 8.3 names in capitals, and the command
-// interpreter. Nothing is ever read or written outside the folder.
+// The DOS drive C:\: one host folder seen with 8.3 names in capitals, its files served to the
+// DOS program and to the host side. Nothing is ever read or written outside the folder.
 #pragma once
 #include <sys/types.h>
 
@@ -96,9 +96,6 @@ class DosDrive {
   DosError FindFirst(std::string_view pattern, uint8_t attributes, DosDirEntry& entry);
   DosError FindNext(DosDirEntry& entry);
 
-  // The listing DIR writes for `pattern` (CRLF lines), as the command interpreter makes it.
-  std::string DirListing(std::string_view pattern);
-
   // The folder's regular files as DOS sees them: DOS name -> host name, in the byte order of
   // the DOS names; host names that are not valid 8.3 names, or whose DOS name another file
   // holds, get stable aliases ("MESSUN~1.PCX").
@@ -129,19 +126,11 @@ class DosDrive {
   std::string FreeName(std::string_view base, std::string_view extension);
   NameLock LockNames() const;
 
-  // The command interpreter: "DIR pattern > FILE" and the companion programs. Other commands
-  // and program names are answered with DOS's message on the text screen through `print`
-  // (code page 437 text); no host file is ever run.
-  void Execute(std::string_view command_line, const std::function<void(std::string_view)>& print,
-               Host& host, Pc& pc);
-  // The return code of the last command (DOS's errorlevel): 1 when DIR could not write its
-  // output file, else 0.
-  uint8_t return_code() const { return return_code_; }
-
   const std::filesystem::path& folder() const { return folder_; }
   // Whether C:\ holds the built-in companion programs (read-only files that DIR and the
   // directory search find, and that the command interpreter runs).
   void ShowCompanions(bool show) { companions_ = show; }
+  bool companions() const { return companions_; }
 
  private:
   friend void InstallFaults(DosDrive& drive, std::unique_ptr<DriveFaults> faults);
@@ -170,12 +159,13 @@ class DosDrive {
   std::string NewHostName(std::string_view dos_name);
   // A name of a built-in companion program, while C:\ shows them: a read-only file.
   bool IsCompanion(std::string_view name) const;
-  void RunDir(std::string_view arguments, const std::function<void(std::string_view)>& print);
-  void RunProgram(const std::string& word, const std::function<void(std::string_view)>& print,
-                  Host& host, Pc& pc);
+  // The regular files (and companions) whose DOS names match, and the bytes the disk still
+  // takes: what DIR lists.
+  friend class CommandInterpreter;
+  std::vector<dos::HostFile> Matching(std::string_view pattern);
+  unsigned long long FreeBytes();
   std::filesystem::path folder_;
   std::unique_ptr<dos::Folder> listing_;
-  uint8_t return_code_ = 0;
   std::map<int, std::unique_ptr<OpenFile>> files_;
   struct Search;
   std::unique_ptr<Search> search_;

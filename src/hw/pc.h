@@ -164,6 +164,7 @@ class Keyboard;
 struct VideoMode;
 class MouseDriver;
 class DosDrive;
+class CommandInterpreter;
 class TextLog;
 
 class Pc {
@@ -295,6 +296,7 @@ class Pc {
   Keyboard& keyboard() { return *keyboard_; }
   MouseDriver& mouse() { return *mouse_; }
   DosDrive& drive() { return *drive_; }
+  CommandInterpreter& commands() { return *commands_; }
   const PcConfig& config() const { return config_; }
   // Called with every text a text primitive draws (code page 437), for a front end that
   // follows what the program shows.
@@ -372,6 +374,7 @@ class Pc {
   std::unique_ptr<Keyboard> keyboard_;
   std::unique_ptr<MouseDriver> mouse_;
   std::unique_ptr<DosDrive> drive_;
+  std::unique_ptr<CommandInterpreter> commands_;
   TextLog* text_log_ = nullptr;
   std::function<void(std::string_view)> text_observer_;
   uint8_t video_mode_ = 0x03;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dos_test_folder.h"
+#include "hw/dos_commands.h"
 #include "hw/dos_drive.h"
 #include "hw/keyboard.h"
 #include "support/drive_faults.h"
@@ -36,7 +37,7 @@ class DosExecTest : public ::testing::Test {
     return config;
   }
   void Run(std::string_view command) {
-    machine.pc.drive().Execute(
+    machine.pc.commands().Execute(
         command, [this](std::string_view text) { printed += text; }, machine.host, machine.pc);
   }
   void Stamp(const std::string& name) {

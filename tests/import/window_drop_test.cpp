@@ -9,6 +9,7 @@
 
 #include "front/sdl/sdl_display.h"
 #include "front/window_host.h"
+#include "hw/dos_commands.h"
 #include "hw/dos_drive.h"
 #include "image_files.h"
 #include "support/temp_folder.h"
@@ -67,7 +68,7 @@ TEST_F(WindowDrop, ADroppedPngIsListedUnderItsDosName) {
   WritePngFile(photos_ / "Messung vom Mai.png", TestPicture(400, 300));
   Drop(photos_ / "Messung vom Mai.png");
   EXPECT_NE(Title().find("imported as MESSUNGV.PCX"), std::string::npos) << Title();
-  const std::string listing = pc_->drive().DirListing("*.PCX");
+  const std::string listing = pc_->commands().DirListing("*.PCX");
   EXPECT_NE(listing.find("MESSUNGV PCX"), std::string::npos) << listing;
 }
 
