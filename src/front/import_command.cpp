@@ -53,14 +53,17 @@ ImportEntry FindImport(std::string& error) {
 }
 
 // Puts a ready picture in place under its name, or the first free one of its series. `announce`
-// runs once the name is known and before the put; false from it puts nothing. Whether it was put,
-// with the name as the host spells it (UTF-8) or why not in `text`.
+// runs once the name is known and before the put; false from it puts nothing. A `dropped` picture's
+// name nobody has seen yet: it takes the next free one when another program takes its name first.
+// Whether it was put, with the name as the host spells it (UTF-8) or why not in `text`.
 template <typename Announce>
-bool PutPicture(hw::DosDrive& drive, import::ImportResult& result, bool force, bool retry,
+bool PutPicture(hw::DosDrive& drive, import::ImportResult& result, bool force, bool dropped,
                 std::string& text, const Announce& announce) {
   // Other imports of this program wait from the choice of a name to the put, so that none
-  // takes a name another has chosen and printed.
-  const hw::NameLock lock = drive.LockNames();
+  // takes a name another has chosen and printed. A window never waits on an import whose line
+  // is slow to go out: its put never replaces what holds a name, so at worst that import
+  // finds its name taken and says so.
+  const hw::NameLock lock = drive.LockNames(!dropped);
   const bool derived = result.name.empty();
   for (int attempt = 0;; ++attempt) {
     const std::string name = derived ? drive.FreeName(result.series_base, kExtension) : result.name;
@@ -92,7 +95,7 @@ bool PutPicture(hw::DosDrive& drive, import::ImportResult& result, bool force, b
     }
     // Another program took the name after the look. A name already announced is not taken
     // back by a different one.
-    if (!derived || !retry || attempt == kNameAttempts) {
+    if (!derived || !dropped || attempt == kNameAttempts) {
       text = shown + " was taken by another file meanwhile; nothing is written";
       return false;
     }

@@ -480,9 +480,9 @@ void PreparedFile::Abandon() {
   folder_.Reset();
 }
 
-NameLock::NameLock(int folder_fd) : fd_(folder_fd) {
-  // Where the file system takes no locks, the names are free for all, as before.
-  while (fd_ >= 0 && flock(fd_, LOCK_EX) != 0) {
+NameLock::NameLock(int folder_fd, bool wait) : fd_(folder_fd) {
+  // Where the file system takes no locks, the names are free for all.
+  while (fd_ >= 0 && flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
     if (errno != EINTR) fd_ = -1;
   }
 }
@@ -491,8 +491,8 @@ NameLock::~NameLock() {
   if (fd_ >= 0) flock(fd_, LOCK_UN);
 }
 
-NameLock DosDrive::LockNames() const {
-  return NameLock(listing_->fd());
+NameLock DosDrive::LockNames(bool wait) const {
+  return NameLock(listing_->fd(), wait);
 }
 
 int DosDrive::Prepare(std::span<const uint8_t> bytes, PreparedFile& file) {

@@ -56,10 +56,11 @@ class PreparedFile {
 
 // Holds the folder's names for this program's processes (an advisory lock on the folder), from
 // the choice of a free name to the file's put in place. Programs that do not ask may still take
-// a name meanwhile.
+// a name meanwhile. Without `wait`, a lock another process holds is not waited for: the names
+// are then not held.
 class NameLock {
  public:
-  explicit NameLock(int folder_fd);
+  NameLock(int folder_fd, bool wait);
   NameLock(const NameLock&) = delete;
   NameLock& operator=(const NameLock&) = delete;
   ~NameLock();
@@ -124,7 +125,7 @@ class DosDrive {
   // The first of BASE.EXT, BASE~1.EXT, BASE~2.EXT, ... that nothing holds (the base cut so that
   // the name keeps to eight characters); `extension` with its dot.
   std::string FreeName(std::string_view base, std::string_view extension);
-  NameLock LockNames() const;
+  NameLock LockNames(bool wait = true) const;
 
   const std::filesystem::path& folder() const { return folder_; }
   // Whether C:\ holds the built-in companion programs (read-only files that DIR and the
