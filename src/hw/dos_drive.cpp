@@ -432,6 +432,15 @@ DosError DosDrive::RenameOnto(const std::string& source, uint64_t source_inode,
   const int dir_fd = listing_->fd();
   if (OccupiedByNonRegular(dir_fd, target)) return DosError::kAccessDenied;
   UniqueFd fd(openat(dir_fd, source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  // A file the user may not read still takes a free name, as DOS renames it: it replaces
+  // nothing whose owner it would need, and its data cannot be flushed from here.
+  if (!fd && errno == EACCES && !replaced && !expected) {
+    const int error_number =
+        renameat(dir_fd, source.c_str(), dir_fd, target.c_str()) == 0 ? 0 : errno;
+    listing_->Touched(source);
+    listing_->Touched(target);
+    return OutcomeOf(error_number);
+  }
   if (!fd) return dos::ErrorOf(errno, DosError::kAccessDenied);
   struct stat info {};
   if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_ino != source_inode) {
