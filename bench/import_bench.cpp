@@ -1,4 +1,4 @@
-// The import end to end (read, decode, perspective, resampling, colours, PCX, safe write):
+// The import end to end (read, decode, perspective, resampling, colours, PCX, put in place):
 // a 12-megapixel JPEG photo with the plot area's corners, and a 1600x1200 PNG scan whole.
 #include <benchmark/benchmark.h>
 
@@ -34,16 +34,21 @@ class ImportBench {
 
   void Run(benchmark::State& state, const std::filesystem::path& image,
            std::optional<std::array<double, 8>> corners) {
+    hw::DosDrive drive(folder_);
     import::ImportRequest request;
     request.image = image;
-    request.folder = folder_;
+    request.drive = &drive;
     request.corners = corners;
     request.output = "BENCH";
-    request.force = true;
     for (auto _ : state) {
-      const import::ImportResult result = import::ImportImage(request);
-      if (result.status != import::ImportStatus::kWritten)
+      import::ImportResult result = import::ImportImage(request);
+      int error_number = 0;
+      if (result.status != import::ImportStatus::kReady) {
         state.SkipWithError(result.reason.c_str());
+      } else if (drive.Commit(result.picture, result.name, hw::Placement::kReplace, error_number) !=
+                 hw::PutOutcome::kPut) {
+        state.SkipWithError("the picture could not be put in place");
+      }
     }
   }
 

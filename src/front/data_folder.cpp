@@ -1,11 +1,19 @@
 #include "front/data_folder.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
+#include "hw/dos_drive.h"
+#include "hw/host_file_read.h"
+
 namespace front {
 namespace {
+
+// Far more than any picture the program writes.
+constexpr uint64_t kMostSampleBytes = 64 << 20;
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -63,12 +71,24 @@ bool SeedFolder(const std::filesystem::path& folder, const std::filesystem::path
     return false;
   }
   if (HoldsStartPicture(folder)) return true;
+  // Into the folder as the program's own writes go: each sample whole or not at all, and
+  // whatever the person has under its name (a file, a folder, a link) is kept.
+  hw::DosDrive drive(folder);
   for (const auto& entry : std::filesystem::directory_iterator(data, code)) {
     if (!IsRegularFile(entry) || !IsPicture(entry.path().filename())) continue;
-    std::filesystem::copy_file(entry.path(), folder / entry.path().filename(),
-                               std::filesystem::copy_options::skip_existing, code);
-    if (code) {
-      error = "cannot copy " + entry.path().filename().string() + " into " + folder.string();
+    const std::string name = entry.path().filename().string();
+    std::vector<uint8_t> bytes;
+    hw::PreparedFile file;
+    int error_number = 0;
+    const bool copied = hw::host::ReadRegularFile(AT_FDCWD, entry.path().string(), kMostSampleBytes,
+                                                  hw::host::Links::kRefuse, bytes,
+                                                  error_number) == hw::host::ReadOutcome::kRead &&
+                        drive.Prepare(bytes, file) == 0;
+    const hw::PutOutcome put = copied
+                                   ? drive.CommitAs(file, name, hw::Placement::kNew, error_number)
+                                   : hw::PutOutcome::kFailed;
+    if (put == hw::PutOutcome::kFailed) {
+      error = "cannot copy " + name + " into " + folder.string();
       return false;
     }
   }

@@ -1,12 +1,17 @@
 #include "front/import_command.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <iostream>
 
 #include "front/module_loader.h"
+#include "hw/dos_names.h"
 #include "hw/exit_status.h"
+#include "hw/host_file_write.h"
 #include "import/import.h"
 
 // Linked into a program that carries the import itself (the tests do); the program takes it from
@@ -21,8 +26,12 @@ namespace {
 constexpr auto kQuietTime = std::chrono::seconds(1);
 constexpr const char* kClearToEnd = "\033[K";
 
-std::string CornerText(const import::ImportResult& result) {
-  std::string text = result.dos_name;
+constexpr const char* kExtension = ".PCX";
+// How often a dropped picture looks for a free name again when others keep taking it first.
+constexpr int kNameAttempts = 100;
+
+std::string CornerText(const import::ImportResult& result, const std::string& shown_name) {
+  std::string text = shown_name;
   for (const import::PixelPosition& p : result.corners) {
     text += " " + std::to_string(p.column) + "," + std::to_string(p.row);
   }
@@ -43,16 +52,82 @@ ImportEntry FindImport(std::string& error) {
   return loaded;
 }
 
+// Puts a ready picture in place under its name, or the first free one of its series. `announce`
+// runs once the name is known and before the put; false from it puts nothing. A `dropped` picture's
+// name nobody has seen yet: it takes the next free one when another program takes its name first.
+// Whether it was put, with the name as the host spells it (UTF-8) or why not in `text`.
+template <typename Announce>
+bool PutPicture(hw::DosDrive& drive, import::ImportResult& result, bool force, bool dropped,
+                std::string& text, const Announce& announce) {
+  // Other imports of this program wait from the choice of a name to the put, so that none
+  // takes a name another has chosen and printed. A window never waits on an import whose line
+  // is slow to go out: its put never replaces what holds a name, so at worst that import
+  // finds its name taken and says so.
+  const hw::NameLock lock = drive.LockNames(!dropped);
+  const bool derived = result.name.empty();
+  for (int attempt = 0;; ++attempt) {
+    const std::string name = derived ? drive.FreeName(result.series_base, kExtension) : result.name;
+    const std::string shown = hw::dos::HostNameOf(name);
+    const hw::DosDrive::Holder holder = drive.HolderOf(name);
+    if (holder == hw::DosDrive::Holder::kOther) {
+      text = "cannot write " + shown + ": it is not a regular file";
+      return false;
+    }
+    if (holder == hw::DosDrive::Holder::kFile && !force) {
+      text = shown + " exists; --force replaces it";
+      return false;
+    }
+    if (attempt == 0 && !announce(shown)) return false;
+    int error_number = 0;
+    const hw::Placement placement = force ? hw::Placement::kReplace : hw::Placement::kNew;
+    switch (drive.Commit(result.picture, name, placement, error_number)) {
+      case hw::PutOutcome::kPut:
+        text = shown;
+        return true;
+      case hw::PutOutcome::kNotAFile:
+        text = "cannot write " + shown + ": it is not a regular file";
+        return false;
+      case hw::PutOutcome::kFailed:
+        text = "cannot write " + shown + ": " + std::strerror(error_number);
+        return false;
+      case hw::PutOutcome::kNameTaken:
+        break;
+    }
+    // Another program took the name after the look. A name already announced is not taken
+    // back by a different one.
+    if (!derived || !dropped || attempt == kNameAttempts) {
+      text = shown + " was taken by another file meanwhile; nothing is written";
+      return false;
+    }
+  }
+}
+
+// The line written whole to standard output, as a script reads it; 0 or the errno.
+int PrintLine(const std::string& line) {
+  std::cout.flush();
+  size_t written = 0;
+  return hw::host::WriteAll(STDOUT_FILENO,
+                            {reinterpret_cast<const uint8_t*>(line.data()), line.size()}, written);
+}
+
 }  // namespace
 
 int RunImport(const Options& options) {
   const ImportOptions& o = options.import;
+  // The picture goes in only once its line is out; a closed standard output would be taken
+  // by the first file opened, the folder's or the picture's.
+  if (fcntl(STDOUT_FILENO, F_GETFD) < 0) {
+    std::cerr << "grafmess: standard output is closed; the picture's line cannot be written, so "
+                 "nothing is written\n";
+    return hw::kExitFailed;
+  }
   std::error_code error;
   const std::filesystem::path folder = options.dir.empty() ? "." : options.dir;
   if (!std::filesystem::is_directory(folder, error)) {
     std::cerr << "grafmess: no such folder: " << options.dir << "\n";
     return hw::kExitUsage;
   }
+  hw::DosDrive drive(folder);
   std::string load_error;
   const import::ImportEntry import_image = FindImport(load_error);
   if (import_image == nullptr) {
@@ -60,8 +135,8 @@ int RunImport(const Options& options) {
     return hw::kExitFailed;
   }
   const auto start = std::chrono::steady_clock::now();
-  import::ImportRequest request{o.image,   folder,   o.corners, o.page,  o.page_dpi,
-                                o.colours, o.dither, o.output,  o.force, nullptr};
+  import::ImportRequest request{o.image,   &drive,   o.corners, o.page, o.page_dpi,
+                                o.colours, o.dither, o.output,  nullptr};
   // The progress line is for a person at a terminal; scripts read one line on each stream.
   bool shown = false;
   if (isatty(STDERR_FILENO) != 0) {
@@ -75,9 +150,22 @@ int RunImport(const Options& options) {
   import_image(request, result);
   if (shown) std::cerr << "\r" << kClearToEnd;
   switch (result.status) {
-    case import::ImportStatus::kWritten:
-      std::cout << CornerText(result) << "\n";
-      return hw::kExitOk;
+    case import::ImportStatus::kReady: {
+      std::string text;
+      int print_error = 0;
+      const bool put =
+          PutPicture(drive, result, o.force, false, text, [&](const std::string& name) {
+            print_error = PrintLine(CornerText(result, name) + "\n");
+            return print_error == 0;
+          });
+      if (put) return hw::kExitOk;
+      if (print_error != 0) {
+        text = "cannot write the picture's line to standard output: " +
+               std::string(std::strerror(print_error)) + "; nothing is written";
+      }
+      std::cerr << "grafmess: " << text << "\n";
+      return hw::kExitFailed;
+    }
     case import::ImportStatus::kBadName:
       std::cerr << "grafmess: " << result.reason << "\n";
       return hw::kExitUsage;
@@ -91,11 +179,10 @@ int RunImport(const Options& options) {
   return hw::kExitFailed;
 }
 
-std::string ImportDroppedFile(const std::filesystem::path& file,
-                              const std::filesystem::path& folder) {
+std::string ImportDroppedFile(const std::filesystem::path& file, hw::DosDrive& drive) {
   import::ImportRequest request;
   request.image = file;
-  request.folder = folder;
+  request.drive = &drive;
   std::string load_error;
   const import::ImportEntry import_image = FindImport(load_error);
   if (import_image == nullptr) {
@@ -104,10 +191,12 @@ std::string ImportDroppedFile(const std::filesystem::path& file,
   }
   import::ImportResult result;
   import_image(request, result);
-  if (result.status == import::ImportStatus::kWritten) {
-    return "GRAFMESS - " + file.filename().string() + " imported as " + result.dos_name;
+  std::string text = result.reason;
+  if (result.status == import::ImportStatus::kReady &&
+      PutPicture(drive, result, false, true, text, [](const std::string&) { return true; })) {
+    return "GRAFMESS - " + file.filename().string() + " imported as " + text;
   }
-  return "GRAFMESS - " + file.filename().string() + " not imported: " + result.reason;
+  return "GRAFMESS - " + file.filename().string() + " not imported: " + text;
 }
 
 }  // namespace front

@@ -1,17 +1,15 @@
 #include "front/script.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 #include <sstream>
 
 #include "front/command_line.h"
 #include "hw/cp437.h"
+#include "hw/host_file_read.h"
 
 namespace front {
 namespace {
@@ -293,49 +291,24 @@ std::optional<int64_t> ParseSecondsMs(std::string_view text) {
   return ms;
 }
 
-namespace {
-
-// Up to `most` bytes from `fd`; false on a read error. The buffer starts at the size the file
-// had, and a byte more, which shows at once whether it has grown; it grows with what comes.
-bool ReadUpTo(int fd, size_t most, size_t expected, std::string& text) {
-  text.resize(std::min(most, expected + 1));
-  size_t size = 0;
-  while (size < most) {
-    if (size == text.size()) text.resize(std::min(most, 2 * size));
-    const ssize_t got = read(fd, text.data() + size, text.size() - size);
-    if (got == 0) break;
-    if (got < 0 && errno != EINTR) return false;
-    if (got > 0) size += static_cast<size_t>(got);
-  }
-  text.resize(size);
-  return true;
-}
-
-}  // namespace
-
 bool ReadScriptFile(const std::string& name, std::string& text, std::string& error) {
-  // Non-blocking, so that opening a FIFO cannot wait for a writer; the checks go by the file
-  // that was opened, not by a name that could be swapped meanwhile.
-  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    error = "cannot read " + name + ": " + std::strerror(errno);
-    return false;
+  int error_number = 0;
+  switch (hw::host::ReadRegularFile(AT_FDCWD, name, kMostScriptBytes, hw::host::Links::kFollow,
+                                    text, error_number)) {
+    case hw::host::ReadOutcome::kRead:
+      return true;
+    case hw::host::ReadOutcome::kNotRegular:
+      error = name + " is not a regular file";
+      break;
+    case hw::host::ReadOutcome::kTooLarge:
+      error = name + " is larger than " + std::to_string(kMostScriptBytes >> 20) + " MB";
+      break;
+    case hw::host::ReadOutcome::kCannotOpen:
+    case hw::host::ReadOutcome::kCannotRead:
+      error = "cannot read " + name + ": " + std::strerror(error_number);
+      break;
   }
-  const std::string too_large =
-      name + " is larger than " + std::to_string(kMostScriptBytes >> 20) + " MB";
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = name + " is not a regular file";
-  } else if (static_cast<uint64_t>(info.st_size) > kMostScriptBytes) {
-    error = too_large;
-  } else if (!ReadUpTo(fd, kMostScriptBytes + 1, static_cast<size_t>(info.st_size),
-                       text)) {  // one more shows a file that grew
-    error = "cannot read " + name + ": " + std::strerror(errno);
-  } else if (text.size() > kMostScriptBytes) {
-    error = too_large;
-  }
-  close(fd);
-  return error.empty();
+  return false;
 }
 
 std::optional<Script> ParseScript(std::string_view text, const std::string& file_name,

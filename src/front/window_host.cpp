@@ -255,7 +255,7 @@ void WindowHost::Deliver(hw::Pc& pc, const WindowEvent& event) {
       Present(pc, When::kAlways);
       break;
     case Type::kDrop:
-      drop_title_.Show(*display_, ImportDroppedFile(event.text, pc.drive().folder()), Clock::now());
+      drop_title_.Show(*display_, ImportDroppedFile(event.text, pc.drive()), Clock::now());
       break;
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "hw/dos_commands.h"
 #include "hw/dos_companions.h"
 #include "hw/dos_drive.h"
 #include "hw/dos_folder.h"
@@ -10,18 +11,6 @@
 
 namespace hw {
 namespace {
-
-std::vector<dos::HostFile> Matching(dos::Folder& folder, std::string_view pattern,
-                                    bool companions) {
-  std::vector<dos::HostFile> files;
-  for (const dos::HostFile& file : folder.Files()) {
-    if (dos::MatchesPattern(pattern, file.dos_name)) files.push_back(file);
-  }
-  if (companions) dos::AddCompanions(files);
-  std::erase_if(files,
-                [&](const dos::HostFile& f) { return !dos::MatchesPattern(pattern, f.dos_name); });
-  return files;
-}
 
 std::string FileLine(const dos::HostFile& file) {
   const DosDirEntry entry = dos::EntryOf(file);
@@ -39,6 +28,29 @@ std::string FileLine(const dos::HostFile& file) {
 
 }  // namespace
 
+std::vector<dos::HostFile> DosDrive::Matching(std::string_view pattern) {
+  std::vector<dos::HostFile> files;
+  for (const dos::HostFile& file : listing_->Files()) {
+    if (dos::MatchesPattern(pattern, file.dos_name)) files.push_back(file);
+  }
+  if (companions_) dos::AddCompanions(files);
+  std::erase_if(files,
+                [&](const dos::HostFile& f) { return !dos::MatchesPattern(pattern, f.dos_name); });
+  return files;
+}
+
+unsigned long long DosDrive::FreeBytes() {
+  unsigned long long free_bytes = 0;
+  struct statvfs info {};
+  if (fstatvfs(listing_->fd(), &info) == 0) {
+    free_bytes = static_cast<unsigned long long>(info.f_bavail) * info.f_frsize;
+  }
+  if (const auto budget = WriteBudget()) {
+    free_bytes = std::min<unsigned long long>(free_bytes, *budget);
+  }
+  return free_bytes;
+}
+
 DosError DosDrive::FindFirst(std::string_view pattern, uint8_t attributes, DosDirEntry& entry) {
   // Only regular files exist on this drive: they are found whatever attributes are asked for,
   // as DOS finds normal, read-only and archive files always.
@@ -46,7 +58,7 @@ DosError DosDrive::FindFirst(std::string_view pattern, uint8_t attributes, DosDi
   search_.reset();
   if (!dos::IsValidName(pattern, true)) return DosError::kInvalidName;
   auto search = std::make_unique<Search>();
-  for (const dos::HostFile& file : Matching(*listing_, pattern, companions_)) {
+  for (const dos::HostFile& file : Matching(pattern)) {
     search->entries.push_back(dos::EntryOf(file));
   }
   if (search->entries.empty()) return DosError::kFileNotFound;
@@ -60,13 +72,13 @@ DosError DosDrive::FindNext(DosDirEntry& entry) {
   return DosError::kNone;
 }
 
-std::string DosDrive::DirListing(std::string_view pattern) {
+std::string CommandInterpreter::DirListing(std::string_view pattern) {
   std::string text = " Volume in drive C has no label\r\n Directory of C:\\\r\n\r\n";
   std::string full(pattern.empty() ? "*.*" : pattern);
   // DIR NAME lists NAME.*, as on DOS.
   if (full.find('.') == std::string::npos) full += ".*";
   std::vector<dos::HostFile> files;
-  if (dos::IsValidName(full, true)) files = Matching(*listing_, full, companions_);
+  if (dos::IsValidName(full, true)) files = drive_.Matching(full);
   if (files.empty()) return text + "File not found\r\n";
   std::sort(files.begin(), files.end(), [](const dos::HostFile& a, const dos::HostFile& b) {
     return dos::NameField(a.dos_name) < dos::NameField(b.dos_name);
@@ -76,12 +88,7 @@ std::string DosDrive::DirListing(std::string_view pattern) {
     text += FileLine(file);
     total += file.size;
   }
-  unsigned long long free_bytes = 0;
-  struct statvfs info {};
-  if (fstatvfs(listing_->fd(), &info) == 0) {
-    free_bytes = static_cast<unsigned long long>(info.f_bavail) * info.f_frsize;
-  }
-  if (write_budget_) free_bytes = std::min<unsigned long long>(free_bytes, *write_budget_);
+  const unsigned long long free_bytes = drive_.FreeBytes();
   char summary[128];
   std::snprintf(summary, sizeof summary, "%9zu file(s) %14llu bytes\r\n%29llu bytes free\r\n",
                 files.size(), total, free_bytes);

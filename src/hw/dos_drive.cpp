@@ -1,6 +1,7 @@
 #include "hw/dos_drive.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -47,11 +48,6 @@ DosError OutcomeOf(int error_number) {
   return error_number == 0 ? DosError::kNone : dos::ErrorOf(error_number, DosError::kAccessDenied);
 }
 
-// A new file takes the owner, group and permissions of the one it replaces.
-DosError TakeOver(int fd, const dos::HostFile& replaced) {
-  return OutcomeOf(host::TakeOver(fd, {replaced.owner, replaced.group, replaced.permissions}));
-}
-
 // The regular file at `name` as a write-back knows it again: device, inode and birth time.
 std::optional<DosFileId> IdentityAt(int dir_fd, const std::string& name) {
   DosFileId id{name};
@@ -86,24 +82,77 @@ bool SameFile(const std::optional<DosFileId>& found, const DosFileId& expected) 
 // Puts `source` in the place of `target` only if the file standing there at that moment is
 // `expected`: the two names are exchanged in one step, the file that came out is checked, and
 // put back when it is another one; otherwise the name `source`, now the old file, is removed.
-// Nullopt where the file system cannot exchange names.
-std::optional<DosError> ExchangeOnto(int dir_fd, const std::string& source,
-                                     const std::string& target, const DosFileId& expected) {
+// 0 or the errno (ENOENT: another file holds the name); nullopt where the file system cannot
+// exchange names.
+std::optional<int> ExchangeOnto(int dir_fd, const std::string& source, const std::string& target,
+                                const DosFileId& expected) {
 #ifdef RENAME_EXCHANGE
   if (renameat2(dir_fd, source.c_str(), dir_fd, target.c_str(), RENAME_EXCHANGE) != 0) {
     if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) return std::nullopt;
-    return dos::ErrorOf(errno, DosError::kAccessDenied);  // gone: file not found
+    return errno;  // gone: file not found
   }
   if (!SameFile(IdentityAt(dir_fd, source), expected)) {
     renameat2(dir_fd, source.c_str(), dir_fd, target.c_str(), RENAME_EXCHANGE);
-    return DosError::kFileNotFound;
+    return ENOENT;
   }
   unlinkat(dir_fd, source.c_str(), 0);
-  return DosError::kNone;
+  return 0;
 #else
   (void)dir_fd, (void)source, (void)target, (void)expected;
   return std::nullopt;
 #endif
+}
+
+// Gives `source` the name `target` only while nothing holds it: link() refuses a name that
+// exists, where rename() would replace what holds it. 0, EEXIST, or the errno.
+int LinkAsNew(int dir_fd, const std::string& source, const std::string& target) {
+  if (linkat(dir_fd, source.c_str(), dir_fd, target.c_str(), 0) == 0) {
+    unlinkat(dir_fd, source.c_str(), 0);
+    return 0;
+  }
+  // A file system without hard links (the browser's says EMLINK): the name was free a moment ago.
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS) return errno;
+  struct stat now {};
+  if (fstatat(dir_fd, target.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  return renameat(dir_fd, source.c_str(), dir_fd, target.c_str()) == 0 ? 0 : errno;
+}
+
+// Whether a file is flushed to the disk before it takes a name: yes, once it holds data. The
+// name would otherwise reach the disk first (file systems allocate data late), and a crash
+// could leave the name, perhaps a picture's the person had before, on an empty file. This is the
+// one place the folder's writes decide it; a file that DOS creates empty has nothing to lose.
+int SettleBeforeNaming(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return errno;
+  if (info.st_size == 0) return 0;
+  return fsync(fd) == 0 ? 0 : errno;
+}
+
+// How a complete file takes a name.
+struct Put {
+  const dos::HostFile* replaced = nullptr;  // its owner, group and permissions go over
+  const DosFileId* expected = nullptr;      // only this very file is replaced
+  bool exclusive = false;                   // only while nothing holds the name
+};
+
+// The one way a file of the folder takes a name, for DOS's writes and the host side's alike:
+// the file, open as `fd` under the name `source`, first takes over what it replaces, is flushed,
+// and then takes the name in one step. 0 or the errno.
+int PutInPlace(int dir_fd, const std::string& source, int fd, const std::string& target,
+               const Put& put) {
+  if (put.replaced) {
+    const int error_number =
+        host::TakeOver(fd, {put.replaced->owner, put.replaced->group, put.replaced->permissions});
+    if (error_number != 0) return error_number;
+  }
+  if (const int error_number = SettleBeforeNaming(fd); error_number != 0) return error_number;
+  if (put.exclusive) return LinkAsNew(dir_fd, source, target);
+  if (put.expected) {
+    if (const std::optional<int> exchanged = ExchangeOnto(dir_fd, source, target, *put.expected)) {
+      return *exchanged;
+    }
+  }
+  return renameat(dir_fd, source.c_str(), dir_fd, target.c_str()) == 0 ? 0 : errno;
 }
 
 int AccessFlags(DosAccess access) {
@@ -127,8 +176,30 @@ bool IsValidDosName(std::string_view name) {
 DosDrive::DosDrive(std::filesystem::path folder)
     : folder_(std::move(folder)), listing_(std::make_unique<dos::Folder>(folder_)) {}
 
-DosDrive::~DosDrive() {
-  for (auto& [handle, file] : files_) close(file->fd);
+DosDrive::~DosDrive() = default;
+
+void InstallFaults(DosDrive& drive, std::unique_ptr<DriveFaults> faults) {
+  drive.faults_ = std::move(faults);
+}
+
+DriveFaults* InstalledFaults(DosDrive& drive) {
+  return drive.faults_.get();
+}
+
+bool DosDrive::CreationFails() {
+  return faults_ && faults_->FailCreate();
+}
+
+std::optional<uint64_t> DosDrive::WriteBudget() const {
+  return faults_ ? faults_->WriteBudget() : std::nullopt;
+}
+
+void DosDrive::Wrote(uint64_t bytes) {
+  if (faults_) faults_->Wrote(bytes);
+}
+
+void DosDrive::BeforePut() {
+  if (faults_) faults_->BeforePut();
 }
 
 DosError DosDrive::Open(std::string_view name, DosAccess access, int& handle) {
@@ -142,10 +213,7 @@ DosError DosDrive::Open(std::string_view name, DosAccess access, int& handle) {
 
 DosError DosDrive::Create(std::string_view name, int& handle) {
   if (!IsValidDosName(name)) return DosError::kInvalidName;
-  if (fail_creates_) {
-    fail_creates_ = false;
-    return DosError::kAccessDenied;
-  }
+  if (CreationFails()) return DosError::kAccessDenied;
   if (IsCompanion(name)) return DosError::kAccessDenied;
   // A file that already holds the name is replaced, so no second file of that name appears.
   const auto existing = listing_->Find(name);
@@ -159,10 +227,7 @@ DosError DosDrive::Create(std::string_view name, int& handle) {
 
 DosError DosDrive::CreateNew(std::string_view name, int& handle) {
   if (!IsValidDosName(name)) return DosError::kInvalidName;
-  if (fail_creates_) {
-    fail_creates_ = false;
-    return DosError::kAccessDenied;
-  }
+  if (CreationFails()) return DosError::kAccessDenied;
   if (IsCompanion(name) || listing_->Find(name)) return DosError::kFileExists;
   if (!FreeHandle()) return DosError::kTooManyOpenFiles;
   const std::string host_name = dos::HostNameOf(dos::Upper(name));
@@ -184,7 +249,7 @@ DosError DosDrive::PutNewFile(const std::string& host_name, const dos::HostFile*
   // The new file lives under a scratch name only within this call, until it is renamed to the
   // name it is made for, so no listing ever shows it.
   std::string scratch;
-  int fd = -1;
+  UniqueFd fd;
   DosError error = OutcomeOf(host::MakeScratchFile(dir_fd, scratch, fd));
   // A folder that takes no new file (no write permission, no inode left) may still let its files
   // be written: one that no other link shares is emptied in place, as DOS does.
@@ -192,18 +257,14 @@ DosError DosDrive::PutNewFile(const std::string& host_name, const dos::HostFile*
     return EmptyInPlace(host_name, handle) == DosError::kNone ? DosError::kNone : error;
   }
   if (error != DosError::kNone) return error;
-  if (replaced) error = TakeOver(fd, *replaced);
-  if (error == DosError::kNone &&
-      renameat(dir_fd, scratch.c_str(), dir_fd, host_name.c_str()) != 0) {
-    error = dos::ErrorOf(errno, DosError::kAccessDenied);
-  }
+  error = OutcomeOf(PutInPlace(dir_fd, scratch, fd.get(), host_name, {.replaced = replaced}));
   if (error != DosError::kNone) {
-    close(fd);
+    fd.Reset();
     unlinkat(dir_fd, scratch.c_str(), 0);
     return error;
   }
   listing_->Touched(host_name);
-  return Register(fd, host_name, handle);
+  return Register(fd.Release(), host_name, handle);
 }
 
 DosError DosDrive::EmptyInPlace(const std::string& host_name, int& handle) {
@@ -252,7 +313,7 @@ DosError DosDrive::Register(int fd, const std::string& host_name, int& handle) {
     return DosError::kTooManyOpenFiles;
   }
   auto file = std::make_unique<OpenFile>();
-  file->fd = fd;
+  file->fd.Reset(fd);
   file->host_name = host_name;
   files_[*free_handle] = std::move(file);
   handle = *free_handle;
@@ -263,7 +324,7 @@ DosError DosDrive::Read(int handle, std::span<uint8_t> buffer, size_t& count) {
   const auto it = files_.find(handle);
   if (it == files_.end()) return DosError::kInvalidHandle;
   while (count < buffer.size()) {
-    const ssize_t got = read(it->second->fd, buffer.data() + count, buffer.size() - count);
+    const ssize_t got = read(it->second->fd.get(), buffer.data() + count, buffer.size() - count);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno == EBADF ? DosError::kAccessDenied : DosError::kReadFault;
     if (got == 0) break;
@@ -277,15 +338,17 @@ DosError DosDrive::Write(int handle, std::span<const uint8_t> bytes, size_t& cou
   const auto it = files_.find(handle);
   if (it == files_.end()) return DosError::kInvalidHandle;
   size_t allowed = bytes.size();
-  if (write_budget_) allowed = static_cast<size_t>(std::min<uint64_t>(allowed, *write_budget_));
-  const int error_number = host::WriteAll(it->second->fd, bytes.first(allowed), count);
+  if (const auto budget = WriteBudget()) {
+    allowed = static_cast<size_t>(std::min<uint64_t>(allowed, *budget));
+  }
+  const int error_number = host::WriteAll(it->second->fd.get(), bytes.first(allowed), count);
   DosError error = DosError::kNone;
   if (error_number == EBADF) {
     error = DosError::kAccessDenied;
   } else if (error_number != 0) {
     error = dos::ErrorOf(error_number, DosError::kWriteFault);
   }
-  if (write_budget_) *write_budget_ -= count;
+  Wrote(count);
   if (error == DosError::kNone && count < bytes.size()) error = DosError::kDiskFull;
   return error;
 }
@@ -295,7 +358,7 @@ DosError DosDrive::Seek(int handle, int64_t offset, int origin, uint32_t& positi
   if (it == files_.end()) return DosError::kInvalidHandle;
   static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   if (origin < 0 || origin > 2) return DosError::kAccessDenied;
-  const off_t at = lseek(it->second->fd, static_cast<off_t>(offset), kWhence[origin]);
+  const off_t at = lseek(it->second->fd.get(), static_cast<off_t>(offset), kWhence[origin]);
   if (at < 0) return DosError::kAccessDenied;
   position = static_cast<uint32_t>(at);
   return DosError::kNone;
@@ -304,7 +367,7 @@ DosError DosDrive::Seek(int handle, int64_t offset, int origin, uint32_t& positi
 DosError DosDrive::Close(int handle) {
   const auto it = files_.find(handle);
   if (it == files_.end()) return DosError::kInvalidHandle;
-  const int result = close(it->second->fd);
+  const int result = it->second->fd.Close();
   const int error_number = errno;
   listing_->Touched(it->second->host_name);
   files_.erase(it);
@@ -356,37 +419,38 @@ DosError DosDrive::Replace(std::string_view from, const DosFileId& target) {
   }
   if (file.read_only) return DosError::kAccessDenied;
   if (target.host_name == source->host_name) return DosError::kNone;
-  if (before_replace_) before_replace_();
+  BeforePut();
   return RenameOnto(source->host_name, source->inode, target.host_name, &file, &target);
 }
 
-// rename(2) puts the new file in place of the old one in one step; the new file first takes on
-// the owner and permissions of the one it replaces. With `expected`, only that very file is
-// replaced, however late another takes its place.
+// The file keeps its inode through the rename: it is opened first, to know that the name still
+// stands for the file that was found, and to put it in place as every file of the folder is. With
+// `expected`, only that very file is replaced, however late another takes its place.
 DosError DosDrive::RenameOnto(const std::string& source, uint64_t source_inode,
                               const std::string& target, const dos::HostFile* replaced,
                               const DosFileId* expected) {
   const int dir_fd = listing_->fd();
   if (OccupiedByNonRegular(dir_fd, target)) return DosError::kAccessDenied;
-  if (replaced) {
-    const int fd = openat(dir_fd, source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return dos::ErrorOf(errno, DosError::kAccessDenied);
-    struct stat info {};
-    const bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_ino == source_inode;
-    const DosError error = same ? TakeOver(fd, *replaced) : DosError::kAccessDenied;
-    close(fd);
-    if (error != DosError::kNone) return error;
+  UniqueFd fd(openat(dir_fd, source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  // A file the user may not read still takes a free name, as DOS renames it: it replaces
+  // nothing whose owner it would need, and its data cannot be flushed from here.
+  if (!fd && errno == EACCES && !replaced && !expected) {
+    const int error_number =
+        renameat(dir_fd, source.c_str(), dir_fd, target.c_str()) == 0 ? 0 : errno;
+    listing_->Touched(source);
+    listing_->Touched(target);
+    return OutcomeOf(error_number);
   }
-  std::optional<DosError> error;
-  if (expected) error = ExchangeOnto(dir_fd, source, target, *expected);
-  if (!error) {
-    error = renameat(dir_fd, source.c_str(), dir_fd, target.c_str()) == 0
-                ? DosError::kNone
-                : dos::ErrorOf(errno, DosError::kAccessDenied);
+  if (!fd) return dos::ErrorOf(errno, DosError::kAccessDenied);
+  struct stat info {};
+  if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_ino != source_inode) {
+    return DosError::kAccessDenied;
   }
+  const int error_number =
+      PutInPlace(dir_fd, source, fd.get(), target, {.replaced = replaced, .expected = expected});
   listing_->Touched(source);
   listing_->Touched(target);
-  return *error;
+  return OutcomeOf(error_number);
 }
 
 std::vector<std::pair<std::string, std::string>> DosDrive::Listing() {
@@ -402,6 +466,177 @@ std::optional<std::filesystem::path> DosDrive::HostPath(std::string_view dos_nam
   const auto file = listing_->Find(dos_name);
   if (!file) return std::nullopt;
   return folder_ / file->host_name;
+}
+
+}  // namespace hw
+
+namespace hw {
+
+PreparedFile& PreparedFile::operator=(PreparedFile&& other) noexcept {
+  if (this != &other) {
+    Abandon();
+    folder_ = std::move(other.folder_);
+    file_ = std::move(other.file_);
+    scratch_ = std::move(other.scratch_);
+  }
+  return *this;
+}
+
+void PreparedFile::Abandon() {
+  file_.Reset();
+  if (!scratch_.empty()) unlinkat(folder_.get(), scratch_.c_str(), 0);
+  scratch_.clear();
+  folder_.Reset();
+}
+
+NameLock::NameLock(int folder_fd, bool wait) : fd_(folder_fd) {
+  // Where the file system takes no locks, the names are free for all.
+  while (fd_ >= 0 && flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EINTR) fd_ = -1;
+  }
+}
+
+NameLock::~NameLock() {
+  if (fd_ >= 0) flock(fd_, LOCK_UN);
+}
+
+NameLock DosDrive::LockNames(bool wait) const {
+  return NameLock(listing_->fd(), wait);
+}
+
+int DosDrive::Prepare(std::span<const uint8_t> bytes, PreparedFile& file) {
+  file.Abandon();
+  if (listing_->fd() < 0) return ENOENT;
+  if (CreationFails()) return EACCES;
+  PreparedFile made;
+  made.folder_.Reset(openat(listing_->fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!made.folder_) return errno;
+  if (const int error_number = host::MakeScratchFile(made.folder_.get(), made.scratch_, made.file_);
+      error_number != 0) {
+    made.scratch_.clear();
+    return error_number;
+  }
+  size_t allowed = bytes.size();
+  if (const auto budget = WriteBudget()) {
+    allowed = static_cast<size_t>(std::min<uint64_t>(allowed, *budget));
+  }
+  size_t written = 0;
+  int error_number = host::WriteAll(made.file_.get(), bytes.first(allowed), written);
+  Wrote(written);
+  if (error_number == 0 && written < bytes.size()) error_number = ENOSPC;
+  if (error_number != 0) return error_number;  // `made` removes its scratch file
+  file = std::move(made);
+  return 0;
+}
+
+std::string DosDrive::HostNameFor(std::string_view dos_name,
+                                  std::optional<dos::HostFile>& existing) {
+  existing = listing_->Find(dos_name);
+  return existing ? existing->host_name : NewHostName(dos_name);
+}
+
+int DosDrive::RemoveAs(const std::string& host_name) {
+  if (host_name.empty() || host_name.find('/') != std::string::npos) return EINVAL;
+  if (OccupiedByNonRegular(listing_->fd(), host_name)) return EISDIR;
+  const int result = unlinkat(listing_->fd(), host_name.c_str(), 0);
+  const int error_number = result == 0 ? 0 : errno;
+  listing_->Touched(host_name);
+  return error_number;
+}
+
+DosDrive::Holder DosDrive::HolderOf(std::string_view dos_name) {
+  if (!IsValidDosName(dos_name)) return Holder::kOther;
+  std::optional<dos::HostFile> existing;
+  const std::string host_name = HostNameFor(dos_name, existing);
+  if (existing) return Holder::kFile;
+  // A file that kept an alias holds the host name this name would get.
+  if (host_name.empty()) return Holder::kFile;
+  struct stat info {};
+  if (fstatat(listing_->fd(), host_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    return Holder::kNothing;
+  }
+  return S_ISREG(info.st_mode) ? Holder::kFile : Holder::kOther;
+}
+
+PutOutcome DosDrive::Commit(PreparedFile& file, std::string_view dos_name, Placement placement,
+                            int& error_number) {
+  error_number = EINVAL;
+  if (!IsValidDosName(dos_name)) return PutOutcome::kFailed;
+  return PutUnder(
+      file,
+      [&] {
+        std::optional<dos::HostFile> existing;
+        return HostNameFor(dos_name, existing);
+      },
+      placement, error_number);
+}
+
+PutOutcome DosDrive::CommitAs(PreparedFile& file, const std::string& host_name, Placement placement,
+                              int& error_number) {
+  error_number = EINVAL;
+  if (host_name.empty() || host_name == "." || host_name == ".." ||
+      host_name.find_first_of(std::string_view("/\0", 2)) != std::string::npos ||
+      host::IsScratchName(host_name)) {
+    return PutOutcome::kFailed;
+  }
+  return PutUnder(
+      file, [&] { return host_name; }, placement, error_number);
+}
+
+PutOutcome DosDrive::PutUnder(PreparedFile& file, const std::function<std::string()>& name_now,
+                              Placement placement, int& error_number) {
+  error_number = 0;
+  if (!file.ready()) {
+    error_number = EINVAL;
+    return PutOutcome::kFailed;
+  }
+  const int dir_fd = listing_->fd();
+  // A replacement looks again once when the name changed hands between its look and its put.
+  for (int look = 0;; ++look) {
+    const std::string host_name = name_now();
+    if (host_name.empty()) return PutOutcome::kNameTaken;
+    if (OccupiedByNonRegular(dir_fd, host_name)) return PutOutcome::kNotAFile;
+    dos::HostFile existing;
+    const bool exists = dos::StatAt(dir_fd, host_name, existing);
+    if (exists && placement == Placement::kNew) return PutOutcome::kNameTaken;
+    // The file found is the one replaced: one that took the name since is left alone.
+    std::optional<DosFileId> expected;
+    if (exists) expected = IdentityAt(dir_fd, host_name);
+    Put put;
+    if (expected) {
+      put.replaced = &existing;
+      put.expected = &*expected;
+    } else {
+      put.exclusive = true;
+    }
+    BeforePut();
+    error_number = PutInPlace(dir_fd, file.scratch_, file.file_.get(), host_name, put);
+    listing_->Touched(host_name);
+    if (error_number == 0) break;
+    const bool changed_hands =
+        (put.exclusive && error_number == EEXIST) || (put.expected && error_number == ENOENT);
+    if (!changed_hands) return PutOutcome::kFailed;
+    error_number = 0;
+    if (placement == Placement::kNew || look == 1) {
+      return OccupiedByNonRegular(dir_fd, host_name) ? PutOutcome::kNotAFile
+                                                     : PutOutcome::kNameTaken;
+    }
+  }
+  // The scratch name went with the put; what is left is to close the file.
+  file.scratch_.clear();
+  file.Abandon();
+  return PutOutcome::kPut;
+}
+
+std::string DosDrive::FreeName(std::string_view base, std::string_view extension) {
+  constexpr size_t kBaseChars = 8;
+  const std::string upper = dos::Upper(base);
+  std::string name = upper + std::string(extension);
+  for (unsigned n = 1; HolderOf(name) != Holder::kNothing; ++n) {
+    const std::string number = "~" + std::to_string(n);
+    name = upper.substr(0, kBaseChars - number.size()) + number + std::string(extension);
+  }
+  return name;
 }
 
 }  // namespace hw

@@ -1,5 +1,5 @@
-// The DOS drive C:\: one host folder seen with 8.3 names in capitals, and the command
-// interpreter. Nothing is ever read or written outside the folder.
+// The DOS drive C:\: one host folder seen with 8.3 names in capitals, its files served to the
+// DOS program and to the host side. Nothing is ever read or written outside the folder.
 #pragma once
 #include <sys/types.h>
 
@@ -14,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "hw/dos_faults.h"
 #include "hw/pc.h"
+#include "hw/unique_fd.h"
 
 namespace hw {
 
@@ -22,6 +24,50 @@ namespace dos {
 class Folder;
 struct HostFile;
 }  // namespace dos
+
+// How a whole file from the host side takes its DOS name.
+enum class Placement {
+  kNew,      // only while nothing at all holds the name
+  kReplace,  // in place of the regular file that holds it, keeping its owner, group and mode
+};
+
+enum class PutOutcome { kPut, kNameTaken, kNotAFile, kFailed };
+
+// A whole file on its way into the folder from the host side: its bytes are in a scratch file of
+// the held folder, which no listing shows, until DosDrive::Commit gives it a name. Dropped
+// uncommitted, it leaves nothing behind.
+class PreparedFile {
+ public:
+  PreparedFile() = default;
+  PreparedFile(PreparedFile&& other) noexcept = default;
+  PreparedFile& operator=(PreparedFile&& other) noexcept;
+  ~PreparedFile() { Abandon(); }
+
+  bool ready() const { return !scratch_.empty(); }
+  // Removes the scratch file.
+  void Abandon();
+
+ private:
+  friend class DosDrive;
+  UniqueFd folder_;  // its own hold on the folder, so the drive may go first
+  UniqueFd file_;
+  std::string scratch_;
+};
+
+// Holds the folder's names for this program's processes (an advisory lock on the folder), from
+// the choice of a free name to the file's put in place. Programs that do not ask may still take
+// a name meanwhile. Without `wait`, a lock another process holds is not waited for: the names
+// are then not held.
+class NameLock {
+ public:
+  NameLock(int folder_fd, bool wait);
+  NameLock(const NameLock&) = delete;
+  NameLock& operator=(const NameLock&) = delete;
+  ~NameLock();
+
+ private:
+  int fd_ = -1;
+};
 
 class DosDrive {
  public:
@@ -51,9 +97,6 @@ class DosDrive {
   DosError FindFirst(std::string_view pattern, uint8_t attributes, DosDirEntry& entry);
   DosError FindNext(DosDirEntry& entry);
 
-  // The listing DIR writes for `pattern` (CRLF lines), as the command interpreter makes it.
-  std::string DirListing(std::string_view pattern);
-
   // The folder's regular files as DOS sees them: DOS name -> host name, in the byte order of
   // the DOS names; host names that are not valid 8.3 names, or whose DOS name another file
   // holds, get stable aliases ("MESSUN~1.PCX").
@@ -61,29 +104,44 @@ class DosDrive {
   // The host path of a DOS name, if such a regular file exists.
   std::optional<std::filesystem::path> HostPath(std::string_view dos_name);
 
-  // The command interpreter: "DIR pattern > FILE" and the companion programs. Other commands
-  // and program names are answered with DOS's message on the text screen through `print`
-  // (code page 437 text); no host file is ever run.
-  void Execute(std::string_view command_line, const std::function<void(std::string_view)>& print,
-               Host& host, Pc& pc);
-  // The return code of the last command (DOS's errorlevel): 1 when DIR could not write its
-  // output file, else 0.
-  uint8_t return_code() const { return return_code_; }
+  // The host side's whole-file writes: every file that the program's own code (not a DOS
+  // program) puts into the folder goes in this way, under the rules DOS's own writes follow.
+  // Writes `bytes` into a new scratch file; 0 or the errno of what failed (nothing is left).
+  int Prepare(std::span<const uint8_t> bytes, PreparedFile& file);
+  // Puts the prepared file in place under `dos_name` (a new file takes the host name DOS gives
+  // it). kNameTaken: with kNew, anything holds the name; kNotAFile: a folder, link or device
+  // holds it, which is never replaced; kFailed with the errno. Only kPut uses up `file`.
+  PutOutcome Commit(PreparedFile& file, std::string_view dos_name, Placement placement,
+                    int& error_number);
+  // The same under a host name of the folder as it is (for files whose host names are kept as
+  // they come: the samples, a browser tab's uploads); kFailed for a name with a path in it.
+  PutOutcome CommitAs(PreparedFile& file, const std::string& host_name, Placement placement,
+                      int& error_number);
+  // Removes the regular file of that host name (never a folder or link); 0 or the errno.
+  int RemoveAs(const std::string& host_name);
+  // What holds a DOS name now, as Commit would find it.
+  enum class Holder { kNothing, kFile, kOther };
+  Holder HolderOf(std::string_view dos_name);
+  // The first of BASE.EXT, BASE~1.EXT, BASE~2.EXT, ... that nothing holds (the base cut so that
+  // the name keeps to eight characters); `extension` with its dot.
+  std::string FreeName(std::string_view base, std::string_view extension);
+  NameLock LockNames(bool wait = true) const;
 
   const std::filesystem::path& folder() const { return folder_; }
   // Whether C:\ holds the built-in companion programs (read-only files that DIR and the
   // directory search find, and that the command interpreter runs).
   void ShowCompanions(bool show) { companions_ = show; }
-
-  // Fault injection for tests: the next file creation fails (once, with kAccessDenied), or
-  // writes fail with kDiskFull once `budget` more bytes have been written (a full disk).
-  void FailCreates(bool fail) { fail_creates_ = fail; }
-  void LimitWrites(std::optional<uint64_t> budget) { write_budget_ = budget; }
-  // Runs between Replace's check of the target and the rename, as a change from outside could.
-  void BeforeReplace(std::function<void()> hook) { before_replace_ = std::move(hook); }
+  bool companions() const { return companions_; }
 
  private:
+  friend void InstallFaults(DosDrive& drive, std::unique_ptr<DriveFaults> faults);
+  friend DriveFaults* InstalledFaults(DosDrive& drive);
   struct OpenFile;
+  // The faults a test put in the way, if any.
+  bool CreationFails();
+  std::optional<uint64_t> WriteBudget() const;
+  void Wrote(uint64_t bytes);
+  void BeforePut();
   std::optional<int> FreeHandle() const;
   DosError Adopt(const std::string& host_name, int flags, int& handle);
   DosError Register(int fd, const std::string& host_name, int& handle);
@@ -91,25 +149,29 @@ class DosDrive {
   DosError EmptyInPlace(const std::string& host_name, int& handle);
   DosError RenameOnto(const std::string& source, uint64_t source_inode, const std::string& target,
                       const dos::HostFile* replaced, const DosFileId* expected = nullptr);
+  // The host name a DOS name stands for now (the existing file's, or a new file's): "" when no
+  // file may get it.
+  std::string HostNameFor(std::string_view dos_name, std::optional<dos::HostFile>& existing);
+  PutOutcome PutUnder(PreparedFile& file, const std::function<std::string()>& name_now,
+                      Placement placement, int& error_number);
   // The host name of a file made under a DOS name no file holds; "" when a listed file holds that
   // host name under another DOS name (an alias it kept). Looks in the listing as the call's Find
   // read it.
   std::string NewHostName(std::string_view dos_name);
   // A name of a built-in companion program, while C:\ shows them: a read-only file.
   bool IsCompanion(std::string_view name) const;
-  void RunDir(std::string_view arguments, const std::function<void(std::string_view)>& print);
-  void RunProgram(const std::string& word, const std::function<void(std::string_view)>& print,
-                  Host& host, Pc& pc);
+  // The regular files (and companions) whose DOS names match, and the bytes the disk still
+  // takes: what DIR lists.
+  friend class CommandInterpreter;
+  std::vector<dos::HostFile> Matching(std::string_view pattern);
+  unsigned long long FreeBytes();
   std::filesystem::path folder_;
   std::unique_ptr<dos::Folder> listing_;
-  uint8_t return_code_ = 0;
   std::map<int, std::unique_ptr<OpenFile>> files_;
   struct Search;
   std::unique_ptr<Search> search_;
-  bool fail_creates_ = false;
   bool companions_ = false;
-  std::optional<uint64_t> write_budget_;
-  std::function<void()> before_replace_;
+  std::unique_ptr<DriveFaults> faults_;
 };
 
 // Whether `name` is a valid DOS file name (8.3, valid characters, no path, drive or device).

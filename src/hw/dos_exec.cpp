@@ -3,6 +3,7 @@
 // folder is never run, whatever its name, so a downloaded folder of charts cannot bring a
 // program along that runs with the user's rights.
 #include "hw/companion.h"
+#include "hw/dos_commands.h"
 #include "hw/dos_drive.h"
 #include "hw/dos_names.h"
 
@@ -51,8 +52,9 @@ std::string_view CreationMessage(DosError error) {
 
 }  // namespace
 
-void DosDrive::Execute(std::string_view command_line,
-                       const std::function<void(std::string_view)>& print, Host& host, Pc& pc) {
+void CommandInterpreter::Execute(std::string_view command_line,
+                                 const std::function<void(std::string_view)>& print, Host& host,
+                                 Pc& pc) {
   const std::string_view line = Trim(command_line);
   const size_t word_end = std::min(line.find_first_of(" \t>/"), line.size());
   const std::string word = dos::Upper(line.substr(0, word_end));
@@ -66,8 +68,8 @@ void DosDrive::Execute(std::string_view command_line,
   }
 }
 
-void DosDrive::RunDir(std::string_view arguments,
-                      const std::function<void(std::string_view)>& print) {
+void CommandInterpreter::RunDir(std::string_view arguments,
+                                const std::function<void(std::string_view)>& print) {
   const size_t redirect = arguments.find('>');
   std::string pattern;
   for (const std::string& word : Words(arguments.substr(0, redirect))) {
@@ -85,11 +87,11 @@ void DosDrive::RunDir(std::string_view arguments,
   // The redirection file is made before DIR runs, so it lists it as DOS does.
   int handle = -1;
   DosError error = DosError::kFileNotFound;
-  if (append && Open(target, DosAccess::kWrite, handle) == DosError::kNone) {
+  if (append && drive_.Open(target, DosAccess::kWrite, handle) == DosError::kNone) {
     uint32_t end = 0;
-    error = Seek(handle, 0, 2, end);
+    error = drive_.Seek(handle, 0, 2, end);
   }
-  if (error != DosError::kNone) error = Create(target, handle);
+  if (error != DosError::kNone) error = drive_.Create(target, handle);
   if (error != DosError::kNone) {
     print(CreationMessage(error));
     return_code_ = 1;
@@ -97,9 +99,9 @@ void DosDrive::RunDir(std::string_view arguments,
   }
   const std::string listing = DirListing(pattern);
   size_t written = 0;
-  error = Write(handle, std::span(reinterpret_cast<const uint8_t*>(listing.data()), listing.size()),
-                written);
-  const DosError close_error = Close(handle);
+  error = drive_.Write(
+      handle, std::span(reinterpret_cast<const uint8_t*>(listing.data()), listing.size()), written);
+  const DosError close_error = drive_.Close(handle);
   if (error == DosError::kNone) error = close_error;
   if (error != DosError::kNone) {
     print(CreationMessage(error));
@@ -107,8 +109,9 @@ void DosDrive::RunDir(std::string_view arguments,
   }
 }
 
-void DosDrive::RunProgram(const std::string& word,
-                          const std::function<void(std::string_view)>& print, Host& host, Pc& pc) {
+void CommandInterpreter::RunProgram(const std::string& word,
+                                    const std::function<void(std::string_view)>& print, Host& host,
+                                    Pc& pc) {
   const std::string name(WithoutDrive(word));
   std::vector<std::string> candidates;
   const size_t dot = name.find('.');
@@ -121,7 +124,7 @@ void DosDrive::RunProgram(const std::string& word,
   }
   const Companion* program = nullptr;
   for (const std::string& candidate : candidates) {
-    if (companions_ && (program = FindCompanion(candidate))) break;
+    if (drive_.companions() && (program = FindCompanion(candidate))) break;
   }
   if (program == nullptr) {
     print(kBadCommand);

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "hw/dos_names.h"
+#include "hw/host_file_write.h"
 
 namespace hw::dos {
 namespace {
@@ -81,20 +82,12 @@ Folder::Folder(const std::filesystem::path& path, bool watch)
 
 void Folder::Watch() {
   watch_wanted_ = false;
-  if (fd_ < 0 || !WatchSeesEveryChange(fd_)) return;
-  inotify_fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (inotify_fd_ < 0) return;
+  if (!fd_ || !WatchSeesEveryChange(fd_.get())) return;
+  inotify_.Reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  if (!inotify_) return;
   // Through the descriptor, so that the watch is on the folder that was opened.
-  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-  if (inotify_add_watch(inotify_fd_, self.c_str(), kWatchedEvents) < 0) {
-    close(inotify_fd_);
-    inotify_fd_ = -1;
-  }
-}
-
-Folder::~Folder() {
-  if (inotify_fd_ >= 0) close(inotify_fd_);
-  if (fd_ >= 0) close(fd_);
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+  if (inotify_add_watch(inotify_.get(), self.c_str(), kWatchedEvents) < 0) inotify_.Reset();
 }
 
 const std::vector<HostFile>& Folder::Files() {
@@ -135,12 +128,12 @@ void Folder::Refresh() {
       return;
     }
     Watch();
-    if (inotify_fd_ >= 0) {
+    if (inotify_) {
       Rescan();
       return;
     }
   }
-  if (inotify_fd_ < 0) {
+  if (!inotify_) {
     if (FolderTimeMoved()) Rescan();
     return;
   }
@@ -158,7 +151,7 @@ bool Folder::DrainEvents(std::unordered_set<std::string>& names) {
   alignas(inotify_event) char buffer[16384];
   bool rescan = false;
   for (;;) {
-    const ssize_t got = read(inotify_fd_, buffer, sizeof buffer);
+    const ssize_t got = read(inotify_.get(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     for (ssize_t at = 0; at < got;) {
@@ -166,8 +159,7 @@ bool Folder::DrainEvents(std::unordered_set<std::string>& names) {
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       if (event->mask & (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_IGNORED)) rescan = true;
       if (event->mask & IN_IGNORED) {
-        close(inotify_fd_);
-        inotify_fd_ = -1;
+        inotify_.Reset();
         return true;
       }
       if (event->len > 0) names.insert(event->name);
@@ -178,26 +170,26 @@ bool Folder::DrainEvents(std::unordered_set<std::string>& names) {
 
 bool Folder::FolderTimeMoved() {
   struct stat info {};
-  if (fstat(fd_, &info) != 0) return true;
+  if (fstat(fd_.get(), &info) != 0) return true;
   return folder_time_racy_ || info.st_mtim.tv_sec != folder_time_.tv_sec ||
          info.st_mtim.tv_nsec != folder_time_.tv_nsec;
 }
 
 void Folder::Rescan() {
   scanned_ = true;
-  if (fd_ < 0) return;
+  if (!fd_) return;
   // Whatever happened before this scan, the scan sees.
-  if (inotify_fd_ >= 0) {
+  if (inotify_) {
     std::unordered_set<std::string> ignored;
     DrainEvents(ignored);
   }
   struct stat info {};
-  if (fstat(fd_, &info) == 0) {
+  if (fstat(fd_.get(), &info) == 0) {
     folder_time_ = info.st_mtim;
     folder_time_racy_ = std::time(nullptr) - info.st_mtim.tv_sec < kRacySeconds;
   }
   std::unordered_map<std::string, HostFile> present;
-  const int list_fd = openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int list_fd = openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   std::unique_ptr<DIR, DirCloser> dir(list_fd < 0 ? nullptr : fdopendir(list_fd));
   if (!dir && list_fd >= 0) close(list_fd);
   while (dir) {
@@ -205,7 +197,9 @@ void Folder::Rescan() {
     if (entry == nullptr) break;
     ++scanned_entries_;
     HostFile file;
-    if (StatAt(fd_, entry->d_name, file)) present.emplace(file.host_name, std::move(file));
+    if (!host::IsScratchName(entry->d_name) && StatAt(fd_.get(), entry->d_name, file)) {
+      present.emplace(file.host_name, std::move(file));
+    }
   }
   std::vector<std::string> gone;
   for (const auto& [host, file] : by_host_) {
@@ -223,7 +217,7 @@ void Folder::Restat(const std::unordered_set<std::string>& host_names) {
   std::vector<HostFile> added;
   for (const std::string& host_name : host_names) {
     HostFile file;
-    if (StatAt(fd_, host_name, file)) {
+    if (!host::IsScratchName(host_name) && StatAt(fd_.get(), host_name, file)) {
       Update(std::move(file), added);
     } else {
       Remove(host_name);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hw/dos_drive.h"
+#include "hw/unique_fd.h"
 
 namespace hw {
 
@@ -43,12 +44,11 @@ class Folder {
   // Without `watch` (or where inotify is not to be had, or cannot see every change, as on a
   // network file system) only the folder's time tells changes.
   explicit Folder(const std::filesystem::path& path, bool watch = true);
-  ~Folder();
   Folder(const Folder&) = delete;
   Folder& operator=(const Folder&) = delete;
 
   // The folder's descriptor for the *at calls; -1 when it could not be opened.
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
   // The regular files (no links, folders, devices or pipes), sorted by DOS name.
   const std::vector<HostFile>& Files();
   // The file a valid DOS name stands for, looked up without regard to case.
@@ -74,8 +74,8 @@ class Folder {
   void Remove(const std::string& host_name);
   void Add(std::vector<HostFile> files);
 
-  int fd_ = -1;
-  int inotify_fd_ = -1;
+  UniqueFd fd_;
+  UniqueFd inotify_;
   bool watch_wanted_ = true;
   uint64_t scanned_entries_ = 0;
   bool scanned_ = false;
@@ -100,7 +100,7 @@ DosError ErrorOf(int error_number, DosError fallback);
 }  // namespace dos
 
 struct DosDrive::OpenFile {
-  int fd = -1;
+  UniqueFd fd;
   std::string host_name;
 };
 

@@ -10,17 +10,23 @@
 namespace hw::host {
 
 constexpr int kScratchNameAttempts = 100;
+constexpr std::string_view kScratchPrefix = ".grafmess-";
 
-int MakeScratchFile(int dir_fd, std::string& name, int& fd) {
+int MakeScratchFile(int dir_fd, std::string& name, UniqueFd& fd) {
   // A dropped picture is imported in the process that runs the drive.
   static std::atomic<unsigned> counter = 0;
   for (int attempt = 0; attempt < kScratchNameAttempts; ++attempt) {
-    name = ".grafmess-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-    fd = openat(dir_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) return 0;
+    name = std::string(kScratchPrefix) + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    fd.Reset(
+        openat(dir_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (fd) return 0;
     if (errno != EEXIST) return errno;
   }
   return EEXIST;
+}
+
+bool IsScratchName(std::string_view name) {
+  return name.starts_with(kScratchPrefix);
 }
 
 int TakeOver(int fd, const Ownership& replaced) {

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+
+#include "hw/unique_fd.h"
 
 namespace hw::host {
 
@@ -20,7 +23,10 @@ struct Ownership {
 
 // A new empty file, opened for reading and writing, in the folder `dir_fd` under a hidden name
 // that no one else uses; created as any new file is (0666 less the umask).
-int MakeScratchFile(int dir_fd, std::string& name, int& fd);
+int MakeScratchFile(int dir_fd, std::string& name, UniqueFd& fd);
+// Whether a host name is one MakeScratchFile gives: such a file is on its way in (or was left by
+// a run that died) and no file of the folder.
+bool IsScratchName(std::string_view name);
 
 // Gives the file `fd` the owner, group and permissions of `replaced`; an owner or group it may not
 // give (a user's files are the user's own) is left as it is.

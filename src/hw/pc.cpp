@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "hw/dos_commands.h"
 #include "hw/dos_drive.h"
 #include "hw/font.h"
 #include "hw/keyboard.h"
@@ -59,7 +60,8 @@ Pc::Pc(const PcConfig& config, Host* host)
       memory_(kMemoryBytes),
       keyboard_(std::make_unique<Keyboard>()),
       mouse_(std::make_unique<MouseDriver>(config.mouse_driver)),
-      drive_(std::make_unique<DosDrive>(config.folder)) {
+      drive_(std::make_unique<DosDrive>(config.folder)),
+      commands_(std::make_unique<CommandInterpreter>(*drive_)) {
   drive_->ShowCompanions(config.companions);
   InstallRom();
   InstallBiosData();
@@ -278,12 +280,12 @@ std::string Pc::DosCommandLine() const {
 
 void Pc::DosExecute(std::string_view command_line) {
   if (text_log_ != nullptr) text_log_->Flush();
-  drive_->Execute(
+  commands_->Execute(
       command_line, [this](std::string_view text) { TeletypeString(text); }, *host_, *this);
 }
 
 uint8_t Pc::DosReturnCode() const {
-  return drive_->return_code();
+  return commands_->return_code();
 }
 
 void Pc::TeletypeString(std::string_view cp437) {

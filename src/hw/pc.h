@@ -165,6 +165,7 @@ class Keyboard;
 struct VideoMode;
 class MouseDriver;
 class DosDrive;
+class CommandInterpreter;
 class TextLog;
 
 class Pc {
@@ -296,6 +297,7 @@ class Pc {
   Keyboard& keyboard() { return *keyboard_; }
   MouseDriver& mouse() { return *mouse_; }
   DosDrive& drive() { return *drive_; }
+  CommandInterpreter& commands() { return *commands_; }
   const PcConfig& config() const { return config_; }
   // Appends the text log to this file (nullptr: none).
   void SetTextLog(TextLog* log) { text_log_ = log; }
@@ -368,6 +370,7 @@ class Pc {
   std::unique_ptr<Keyboard> keyboard_;
   std::unique_ptr<MouseDriver> mouse_;
   std::unique_ptr<DosDrive> drive_;
+  std::unique_ptr<CommandInterpreter> commands_;
   TextLog* text_log_ = nullptr;
   uint8_t video_mode_ = 0x03;
   int ending_status_ = kExitOk;

@@ -1,18 +1,18 @@
 #include "import/import.h"
 
+#include <cstring>
+
 #include "hw/dos_names.h"
 #include "import/output_name.h"
 #include "import/quantise.h"
 #include "import/read_image.h"
 #include "import/resample.h"
-#include "import/safe_write.h"
 
 namespace import {
 namespace {
 
 constexpr int kTwoColours = 2;
-// How often a derived name is looked for again when other imports keep taking it first.
-constexpr int kNameAttempts = 100;
+constexpr const char* kExtension = ".PCX";
 
 void Tell(const ImportRequest& request, const char* stage) {
   if (request.progress) request.progress(stage);
@@ -43,24 +43,6 @@ std::vector<uint8_t> MakePicture(const ImportRequest& request, ImportResult& res
   return EncodePicture(picture.colours, picture.palette, request.colours == kTwoColours ? 1 : 4);
 }
 
-// The write under the name asked for or, for a derived name, under the next free one: another
-// import may take a name between the look at the folder and the write.
-WriteResult WriteUnderFreeName(const ImportRequest& request, const std::string& output,
-                               std::span<const uint8_t> bytes, std::string& name,
-                               std::string& error) {
-  if (!output.empty()) {
-    name = output + ".PCX";
-    return WriteFileSafely(HostPathOf(request.folder, name), bytes, request.force, error);
-  }
-  const std::string base = DerivedBaseName(request.image);
-  for (int attempt = 0;; ++attempt) {
-    name = UniquePictureName(request.folder, base);
-    const WriteResult written =
-        WriteFileSafely(HostPathOf(request.folder, name), bytes, false, error);
-    if (written != WriteResult::kExists || attempt == kNameAttempts) return written;
-  }
-}
-
 }  // namespace
 
 ImportResult ImportImage(const ImportRequest& request) {
@@ -84,23 +66,21 @@ ImportResult ImportImage(const ImportRequest& request) {
     result.reason = "not enough memory to decode it";
     return result;
   }
-  std::string name, error;
-  const WriteResult written = WriteUnderFreeName(request, output, bytes, name, error);
-  const std::string shown = hw::dos::HostNameOf(name);
-  switch (written) {
-    case WriteResult::kWritten:
-      result.status = ImportStatus::kWritten;
-      result.dos_name = shown;
-      break;
-    case WriteResult::kExists:
-      result.status = ImportStatus::kNotWritten;
-      result.reason = shown + " exists; --force replaces it";
-      break;
-    case WriteResult::kFailed:
-      result.status = ImportStatus::kNotWritten;
-      result.reason = "cannot write " + shown + ": " + error;
-      break;
+  if (output.empty()) {
+    result.series_base = DerivedBaseName(request.image);
+  } else {
+    result.name = output + kExtension;
   }
+  const int error_number = request.drive->Prepare(bytes, result.picture);
+  if (error_number != 0) {
+    const std::string name =
+        output.empty() ? request.drive->FreeName(result.series_base, kExtension) : result.name;
+    result.status = ImportStatus::kNotWritten;
+    result.reason =
+        "cannot write " + hw::dos::HostNameOf(name) + ": " + std::strerror(error_number);
+    return result;
+  }
+  result.status = ImportStatus::kReady;
   return result;
 }
 

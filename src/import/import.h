@@ -1,5 +1,5 @@
 // The import: any image in, a 640x480 PCX picture the program shows, calibrates and measures
-// out, written into the program's folder under a DOS name.
+// out, written into the program's folder; the caller puts it in place under its DOS name.
 #pragma once
 #include <array>
 #include <filesystem>
@@ -7,29 +7,34 @@
 #include <optional>
 #include <string>
 
+#include "hw/dos_drive.h"
 #include "import/layout.h"
 
 namespace import {
 
 struct ImportRequest {
   std::filesystem::path image;
-  std::filesystem::path folder;
+  hw::DosDrive* drive = nullptr;                 // the program's folder
   std::optional<std::array<double, 8>> corners;  // X1,Y1 .. X4,Y4: TL, TR, BR, BL
   int page = 1;
   double page_dpi = 150;
   int colours = 16;  // 16 or 2
   bool dither = false;
   std::string output;  // the DOS base name; empty: derived from the image's name, made unique
-  bool force = false;
   // Told what is being done; the caller decides whether it is shown.
   std::function<void(const char* stage)> progress;
 };
 
-enum class ImportStatus { kWritten, kBadName, kUnusable, kNotWritten };
+// kReady: the picture is written into the folder, but not yet under a name.
+enum class ImportStatus { kReady, kBadName, kUnusable, kNotWritten };
 
 struct ImportResult {
   ImportStatus status = ImportStatus::kUnusable;
-  std::string dos_name;  // NAME.PCX as the host spells it (UTF-8), once written
+  hw::PreparedFile picture;
+  // The name asked for (NAME.PCX in DOS characters), or, when it is to be derived, the base of
+  // the series of names the first free one is taken from.
+  std::string name;
+  std::string series_base;
   std::array<PixelPosition, 4> corners{};
   std::string reason;  // why not, for the message
 };

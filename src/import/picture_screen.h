@@ -1,6 +1,5 @@
-// The written picture is made the way the program makes its own: drawn into the planes of a
-// 640x480 16-colour screen on a machine of its own, with its palette in the DAC, then encoded
-// by the program's PCX writer, so an import holds the very bytes a colour change would write.
+// The written picture is encoded as the program encodes its own screen: the same header, planes
+// and run-length code, so an import holds the very bytes a colour change would write.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -1,13 +1,11 @@
 #include "import/read_image.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <string_view>
 
+#include "hw/host_file_read.h"
 #include "import/readers.h"
 
 namespace import {
@@ -44,32 +42,21 @@ DecodedImage DecodeImage(std::span<const uint8_t> file, const PageChoice& choice
 }
 
 std::vector<uint8_t> ReadImageFile(const std::filesystem::path& path) {
-  // Only a regular file is read: a pipe or a device would block or never end.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw ImportFailure(std::string("cannot open it: ") + std::strerror(errno));
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    throw ImportFailure("not a regular file");
+  std::vector<uint8_t> bytes;
+  int error_number = 0;
+  switch (hw::host::ReadRegularFile(AT_FDCWD, path.string(), kMaxFileBytes,
+                                    hw::host::Links::kFollow, bytes, error_number)) {
+    case hw::host::ReadOutcome::kRead:
+      break;
+    case hw::host::ReadOutcome::kCannotOpen:
+      throw ImportFailure(std::string("cannot open it: ") + std::strerror(error_number));
+    case hw::host::ReadOutcome::kNotRegular:
+      throw ImportFailure("not a regular file");
+    case hw::host::ReadOutcome::kTooLarge:
+      throw ImportFailure("the file is larger than 1 GiB");
+    case hw::host::ReadOutcome::kCannotRead:
+      throw ImportFailure(std::string("cannot read it: ") + std::strerror(error_number));
   }
-  if (static_cast<uint64_t>(info.st_size) > kMaxFileBytes) {
-    close(fd);
-    throw ImportFailure("the file is larger than 1 GiB");
-  }
-  std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = n < 0 ? errno : 0;
-      close(fd);
-      throw ImportFailure(error != 0 ? std::string("cannot read it: ") + std::strerror(error)
-                                     : std::string("the file shrank while it was read"));
-    }
-    done += static_cast<size_t>(n);
-  }
-  close(fd);
   if (bytes.empty()) throw ImportFailure("the file is empty");
   return bytes;
 }

@@ -12,7 +12,7 @@ constexpr int kMaxRun = 63;
 constexpr uint8_t kCountBase = 0xC0;
 
 // The 350-line screen cannot read its palette back; it is written with this EGA table.
-constexpr std::array<uint8_t, 48> kEgaPalette = {
+constexpr PcxPalette kEgaPalette = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA, 0xAA, 0x00, 0x00, 0xAA,
     0x00, 0xAA, 0xAA, 0x55, 0x00, 0xAA, 0xAA, 0xAA, 0x55, 0x55, 0x55, 0x00, 0x00, 0xFF, 0x00, 0xFF,
     0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF};
@@ -22,20 +22,23 @@ void PutWord(std::array<uint8_t, 128>& h, size_t offset, int value) {
   h[offset + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
 
-void PutDisplayPalette(std::array<uint8_t, 128>& h) {
+}  // namespace
+
+PcxPalette ScreenPalette(int ymax) {
+  if (ymax != 479) return kEgaPalette;
+  PcxPalette palette{};
   for (int i = 0; i < 16; ++i) {
     int red = 0, green = 0, blue = 0;
     gfx::GetDacColour(gfx::GetPaletteRegister(i), red, green, blue);
-    const size_t entry = 16 + 3 * static_cast<size_t>(i);
-    h[entry] = static_cast<uint8_t>(red * 4);
-    h[entry + 1] = static_cast<uint8_t>(green * 4);
-    h[entry + 2] = static_cast<uint8_t>(blue * 4);
+    const size_t entry = 3 * static_cast<size_t>(i);
+    palette[entry] = static_cast<uint8_t>(red * 4);
+    palette[entry + 1] = static_cast<uint8_t>(green * 4);
+    palette[entry + 2] = static_cast<uint8_t>(blue * 4);
   }
+  return palette;
 }
 
-}  // namespace
-
-std::array<uint8_t, 128> BuildPcxHeader(int planes, int ymax) {
+std::array<uint8_t, 128> BuildPcxHeader(int planes, int ymax, const PcxPalette& palette) {
   constexpr int kXmax = 639;
   std::array<uint8_t, 128> h{};
   h[0] = 0x0A;
@@ -46,14 +49,24 @@ std::array<uint8_t, 128> BuildPcxHeader(int planes, int ymax) {
   PutWord(h, 10, ymax);
   PutWord(h, 12, kXmax + 1);
   PutWord(h, 14, ymax + 1);
-  if (ymax == 479) {
-    PutDisplayPalette(h);
-  } else {
-    std::copy(kEgaPalette.begin(), kEgaPalette.end(), h.begin() + 16);
-  }
+  std::copy(palette.begin(), palette.end(), h.begin() + 16);
   h[65] = static_cast<uint8_t>(planes);
   PutWord(h, 66, (kXmax + 1) / 8);
   return h;
+}
+
+std::array<uint8_t, 128> BuildPcxHeader(int planes, int ymax) {
+  return BuildPcxHeader(planes, ymax, ScreenPalette(ymax));
+}
+
+std::vector<uint8_t> EncodePcx(int planes, int ymax, const PcxPalette& palette,
+                               const PlaneLines& line) {
+  const auto header = BuildPcxHeader(planes, ymax, palette);
+  std::vector<uint8_t> file(header.begin(), header.end());
+  for (int y = 0; y <= ymax; ++y) {
+    for (int plane = 0; plane < planes; ++plane) EncodePlaneLine(line(plane, y), file);
+  }
+  return file;
 }
 
 void EncodePlaneLine(std::span<const uint8_t> line, std::vector<uint8_t>& out) {

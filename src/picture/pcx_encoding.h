@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -10,9 +11,23 @@ namespace picture {
 inline constexpr int kWrittenBytesPerLine = 80;
 using PlaneLine = std::array<uint8_t, kWrittenBytesPerLine>;
 
-// The 128-byte header for a 640-pixel-wide screen of `ymax` + 1 lines; the palette comes from
-// the display (palette register -> DAC, times 4) for 480 lines, else from the fixed table.
+// The header's 16 colours, 3 bytes each: the DAC's 6-bit components times 4.
+using PcxPalette = std::array<uint8_t, 48>;
+
+// The colours the screen is written with: those the display shows (palette register -> DAC)
+// for 480 lines, else the fixed table, as the 350-line screen cannot read its palette back.
+PcxPalette ScreenPalette(int ymax);
+
+// The 128-byte header for a 640-pixel-wide picture of `ymax` + 1 lines.
+std::array<uint8_t, 128> BuildPcxHeader(int planes, int ymax, const PcxPalette& palette);
+// The same with the screen's colours.
 std::array<uint8_t, 128> BuildPcxHeader(int planes, int ymax);
+
+// The whole file of a picture of `ymax` + 1 lines whose plane lines `line(plane, y)` gives,
+// in the order they are written: each line's planes 0 .. planes - 1.
+using PlaneLines = std::function<PlaneLine(int plane, int y)>;
+std::vector<uint8_t> EncodePcx(int planes, int ymax, const PcxPalette& palette,
+                               const PlaneLines& line);
 
 // Appends the code of one plane line: runs of at most 63 equal bytes within the line, single
 // bytes of C0h or more behind the count C1h.

@@ -97,12 +97,7 @@ int WritePcxFromScreen(const std::string& name, const hw::DosFileId* target) {
 
 std::vector<uint8_t> EncodePcxFromScreen(int planes) {
   const int ymax = ScreenYmax();
-  const auto header = BuildPcxHeader(planes, ymax);
-  std::vector<uint8_t> file(header.begin(), header.end());
-  for (int y = 0; y <= ymax; ++y) {
-    for (int plane = 0; plane < planes; ++plane) EncodePlaneLine(ReadPlaneLine(plane, y), file);
-  }
-  return file;
+  return EncodePcx(planes, ymax, ScreenPalette(ymax), ReadPlaneLine);
 }
 
 }  // namespace picture

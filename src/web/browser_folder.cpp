@@ -1,14 +1,32 @@
 #include "web/browser_folder.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <sstream>
 
 #include "hw/dos_names.h"
+#include "hw/host_file_read.h"
 #include "web/page_bridge.h"
 
 namespace web {
 namespace fs = std::filesystem;
+namespace {
+
+// As the page takes no larger file (LARGEST_FILE in site/page.js).
+constexpr uint64_t kLargestFile = 64 << 20;
+
+// Puts `bytes` into the folder whole, under `host_name`; false when it could not.
+bool PutWhole(hw::DosDrive& drive, std::span<const uint8_t> bytes, const std::string& host_name,
+              hw::Placement placement) {
+  hw::PreparedFile file;
+  int error_number = 0;
+  return drive.Prepare(bytes, file) == 0 &&
+         drive.CommitAs(file, host_name, placement, error_number) == hw::PutOutcome::kPut;
+}
+
+}  // namespace
 
 std::string UploadHostName(const std::vector<std::string>& host_names, const std::string& name) {
   // DOS names are code page 437; host names hold their national letters in UTF-8.
@@ -42,37 +60,34 @@ std::vector<std::string> BrowserFolder::HostNames() const {
 void BrowserFolder::Seed() {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(samples_, error)) {
-    const fs::path target = folder_ / entry.path().filename();
-    if (!fs::exists(target, error)) fs::copy_file(entry.path(), target, error);
+    std::vector<uint8_t> bytes;
+    int error_number = 0;
+    if (hw::host::ReadRegularFile(AT_FDCWD, entry.path().string(), kLargestFile,
+                                  hw::host::Links::kRefuse, bytes,
+                                  error_number) == hw::host::ReadOutcome::kRead) {
+      // A file the folder has under a sample's name is the person's.
+      PutWhole(drive_, bytes, entry.path().filename().string(), hw::Placement::kNew);
+    }
   }
 }
 
 void BrowserFolder::Service() {
-  std::string staged, name;
-  while (web::TakeUpload(staged, name)) TakeUpload(staged, name);
+  std::vector<uint8_t> bytes;
+  std::string name;
+  while (web::TakeUpload(bytes, name)) TakeUpload(bytes, name);
   if (TakeClearRequest()) Clear();
   ShowWhenChanged();
 }
 
-void BrowserFolder::TakeUpload(const fs::path& staged, const std::string& name) {
-  std::error_code error;
+void BrowserFolder::TakeUpload(const std::vector<uint8_t>& bytes, const std::string& name) {
   // A name with a path in it is only the file's name on the person's disk.
   const std::string plain = fs::path(name).filename().string();
-  if (!plain.empty()) {
-    // Put in place whole, in one step that the drive sees as a change of the folder.
-    const fs::path target = folder_ / UploadHostName(HostNames(), plain);
-    const fs::path part = folder_ / ".upload.part";
-    if (fs::copy_file(staged, part, fs::copy_options::overwrite_existing, error)) {
-      fs::rename(part, target, error);
-    }
-    fs::remove(part, error);
-  }
-  fs::remove(staged, error);
+  if (plain.empty()) return;
+  PutWhole(drive_, bytes, UploadHostName(HostNames(), plain), hw::Placement::kReplace);
 }
 
 void BrowserFolder::Clear() {
-  std::error_code error;
-  for (const std::string& name : HostNames()) fs::remove(folder_ / name, error);
+  for (const std::string& name : HostNames()) drive_.RemoveAs(name);
   Seed();
 }
 

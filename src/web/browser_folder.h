@@ -1,9 +1,12 @@
 // The program's folder in the browser: kept in the page's storage between visits, seeded with
 // the start picture and the sample charts, filled from the person's disk, listed in the page.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "hw/dos_drive.h"
 
 namespace web {
 
@@ -14,8 +17,9 @@ std::string UploadHostName(const std::vector<std::string>& host_names, const std
 
 class BrowserFolder {
  public:
+  // The folder must be mounted: its files are written through a drive that holds it from here.
   BrowserFolder(std::filesystem::path folder, std::filesystem::path samples)
-      : folder_(std::move(folder)), samples_(std::move(samples)) {}
+      : folder_(std::move(folder)), samples_(std::move(samples)), drive_(folder_) {}
 
   const std::filesystem::path& path() const { return folder_; }
   // Copies each sample file the folder lacks into it.
@@ -26,12 +30,13 @@ class BrowserFolder {
 
  private:
   std::vector<std::string> HostNames() const;
-  void TakeUpload(const std::filesystem::path& staged, const std::string& name);
+  void TakeUpload(const std::vector<uint8_t>& bytes, const std::string& name);
   void Clear();
   void ShowWhenChanged();
 
   std::filesystem::path folder_;
   std::filesystem::path samples_;
+  hw::DosDrive drive_;
   std::string shown_;  // the state of the folder the page shows
 };
 

@@ -36,12 +36,15 @@ EM_JS(void, grafmess_show_folder, (const char* listing), {
   Module.grafmessPage.showFolder(UTF8ToString(listing));
 });
 
-EM_JS(int, grafmess_take_upload, (char* path, char* name, int size), {
+EM_JS(double, grafmess_next_upload_size, (), {
+  const upload = Module.grafmessPage.uploads[0];
+  return upload ? upload.bytes.length : -1;
+});
+
+EM_JS(void, grafmess_take_upload, (uint8_t* bytes, char* name, int size), {
   const upload = Module.grafmessPage.uploads.shift();
-  if (!upload) return 0;
-  stringToUTF8(upload.path, path, size);
+  HEAPU8.set(upload.bytes, bytes);
   stringToUTF8(upload.name, name, size);
-  return 1;
 });
 
 EM_JS(int, grafmess_take_clear_request, (), {
@@ -89,10 +92,12 @@ void ShowFolder(const std::string& listing) {
   grafmess_show_folder(listing.c_str());
 }
 
-bool TakeUpload(std::string& staged_path, std::string& name) {
-  std::array<char, kTextSize> path_text{}, name_text{};
-  if (grafmess_take_upload(path_text.data(), name_text.data(), kTextSize) == 0) return false;
-  staged_path = path_text.data();
+bool TakeUpload(std::vector<uint8_t>& bytes, std::string& name) {
+  const double size = grafmess_next_upload_size();
+  if (size < 0) return false;
+  bytes.resize(static_cast<size_t>(size));
+  std::array<char, kTextSize> name_text{};
+  grafmess_take_upload(bytes.data(), name_text.data(), kTextSize);
   name = name_text.data();
   return true;
 }

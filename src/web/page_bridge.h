@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace web {
 
@@ -25,8 +26,8 @@ bool SleepInPage(double ms);
 void ShowScreen(const uint8_t* rgba, int width, int height);
 // The folder's files as lines "HOST NAME<TAB>DOS NAME"; the page lists them and stores them.
 void ShowFolder(const std::string& listing);
-// A file the person chose to open: its staged path and its name on their disk.
-bool TakeUpload(std::string& staged_path, std::string& name);
+// A file the person chose to open: its bytes and its name on their disk.
+bool TakeUpload(std::vector<uint8_t>& bytes, std::string& name);
 // Whether the person asked to clear the stored folder since the last call.
 bool TakeClearRequest();
 // Tells the page that the program has ended (and waits for a key or a click) or runs again.

@@ -3,6 +3,7 @@
 #include "digitise/marks.h"
 #include "digitise/points_table.h"
 #include "hw/dos_drive.h"
+#include "support/drive_faults.h"
 
 namespace digitise_test {
 namespace {
@@ -100,7 +101,7 @@ TEST_F(MeasureTest, EscapeAtTheFirstPickLeavesAnEmptyTableAndNoDialogAlsoInTheNe
 }
 
 TEST_F(MeasureTest, TableThatCannotBeCreatedIsReportedAndNothingIsPicked) {
-  pc().drive().FailCreates(true);
+  test::FaultsOf(pc().drive()).FailCreates(true);
   Key('\r');
   digitise::MeasurePoints();
   EXPECT_TRUE(LogContains("Die Punktetabelle TABELLE.TMP"));
@@ -109,7 +110,7 @@ TEST_F(MeasureTest, TableThatCannotBeCreatedIsReportedAndNothingIsPicked) {
 }
 
 TEST_F(MeasureTest, FullDiskEndsTheSeriesWithAMessageAndNoSaveDialog) {
-  pc().drive().LimitWrites(15);  // the first line fits, the second does not
+  test::FaultsOf(pc().drive()).LimitWrites(15);  // the first line fits, the second does not
   Click(300, 225);
   Click(300, 226);
   Key('\r');

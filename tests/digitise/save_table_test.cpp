@@ -5,6 +5,7 @@
 #include "digitise/table_copy.h"
 #include "hw/dos_drive.h"
 #include "support/case_name.h"
+#include "support/drive_faults.h"
 
 namespace digitise_test {
 namespace {
@@ -141,8 +142,8 @@ class FailedSave : public SaveTableTest, public testing::WithParamInterface<Fail
 
 TEST_P(FailedSave, IsReportedKeepsTheOldTableAndEscapeOnAnEmptyNameLeaves) {
   WriteFile("MESSUNG1.DAT", "old");
-  if (GetParam().fail_create) pc().drive().FailCreates(true);
-  pc().drive().LimitWrites(GetParam().write_budget);
+  if (GetParam().fail_create) test::FaultsOf(pc().drive()).FailCreates(true);
+  test::FaultsOf(pc().drive()).LimitWrites(GetParam().write_budget);
   Type("messung1\r");
   Key('j');
   Key('\r');  // the failure message
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(SaveTableTest, AnotherNameCanBeTriedAfterAFailure) {
-  pc().drive().FailCreates(true);
+  test::FaultsOf(pc().drive()).FailCreates(true);
   Type("erst\r");
   Key('\r');
   Type("zweit\r");

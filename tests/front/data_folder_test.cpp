@@ -67,6 +67,17 @@ TEST_F(SeedFolder, FirstStartCopiesThePicturesAndKeepsWhatIsThere) {
   EXPECT_EQ(test::ReadText(user_ / "LINEAR.PCX"), "mine");
 }
 
+// Nothing is written through a link that holds a sample's name, not even one that leads nowhere.
+TEST_F(SeedFolder, ALinkHoldingASamplesNameIsKept) {
+  std::filesystem::create_directories(user_);
+  const std::filesystem::path nowhere = root_ / "nowhere.pcx";
+  std::filesystem::create_symlink(nowhere, user_ / "LINEAR.PCX");
+  ASSERT_TRUE(Seed()) << error_;
+  EXPECT_TRUE(std::filesystem::is_symlink(user_ / "LINEAR.PCX"));
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+  EXPECT_EQ(test::ReadText(user_ / "grafmess.pic"), "installed grafmess.pic");
+}
+
 TEST_F(SeedFolder, AFolderThatCannotBeMadeIsReported) {
   test::WriteText(root_ / "home", "a file where the folder would go");
   EXPECT_FALSE(Seed());

@@ -7,6 +7,7 @@
 
 #include "dos_test_folder.h"
 #include "hw/cp437.h"
+#include "hw/dos_commands.h"
 #include "hw/dos_drive.h"
 #include "hw/handbuch.h"
 #include "hw/keyboard.h"
@@ -36,12 +37,12 @@ TEST(CompanionFiles, TheSearchAndDirFindThemReadOnlyInPlaceOfHostFilesOfTheirNam
   ASSERT_EQ(drive.FindFirst("infobild.exe", 0, entry), DosError::kNone);
   EXPECT_EQ(entry.name, "INFOBILD.EXE");
 
-  const std::string listing = drive.DirListing("*.EXE");
+  const std::string listing = hw::CommandInterpreter(drive).DirListing("*.EXE");
   EXPECT_NE(listing.find("\r\nHANDBUCH EXE     48128 06-01-93  12:00p\r\n"), std::string::npos)
       << listing;
   EXPECT_NE(listing.find("\r\nINFOBILD EXE "), std::string::npos) << listing;
   EXPECT_NE(listing.find("        2 file(s)"), std::string::npos) << listing;
-  EXPECT_EQ(drive.DirListing("*.PCX").find("EXE"), std::string::npos);
+  EXPECT_EQ(hw::CommandInterpreter(drive).DirListing("*.PCX").find("EXE"), std::string::npos);
 }
 
 TEST(ManualText, FitsTheScreenInCodePage437AndStartsEveryChapterOnAPage) {

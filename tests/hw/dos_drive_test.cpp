@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "dos_test_folder.h"
+#include "support/drive_faults.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ TEST_F(DosDriveTest, TooManyOpenFiles) {
 }
 
 TEST_F(DosDriveTest, LimitedWritesReportAFullDiskWithTheShortCount) {
-  drive.LimitWrites(10);
+  test::FaultsOf(drive).LimitWrites(10);
   int handle = -1;
   ASSERT_EQ(drive.Create("FULL.DAT", handle), DosError::kNone);
   size_t count = 0;
@@ -171,12 +172,12 @@ TEST_F(DosDriveTest, LimitedWritesReportAFullDiskWithTheShortCount) {
   EXPECT_EQ(count, 0u);
   EXPECT_EQ(drive.Close(handle), DosError::kNone);
   EXPECT_EQ(folder.Read("FULL.DAT"), "123456abcd");
-  drive.LimitWrites(std::nullopt);
+  test::FaultsOf(drive).LimitWrites(std::nullopt);
   EXPECT_EQ(CreateWith("MORE.DAT", "fits"), DosError::kNone);
 }
 
 TEST_F(DosDriveTest, FailCreatesFailsTheNextCreationOnly) {
-  drive.FailCreates(true);
+  test::FaultsOf(drive).FailCreates(true);
   int handle = -1;
   EXPECT_EQ(drive.Create("A.DAT", handle), DosError::kAccessDenied);
   EXPECT_FALSE(folder.Exists("A.DAT"));
@@ -464,14 +465,14 @@ TEST_F(DosDriveTest, ReplaceChecksTheTargetAtTheMomentOfTheRename) {
     const auto one = drive.Identify("MESSUN~1.PCX");
     ASSERT_TRUE(one) << what;
     folder.Write("NEW.$$$", "new");
-    drive.BeforeReplace(change);
+    test::FaultsOf(drive).BeforeReplace(change);
     EXPECT_EQ(drive.Replace("NEW.$$$", *one), DosError::kFileNotFound) << what;
     EXPECT_EQ(folder.Read("NEW.$$$"), "new") << what;
     EXPECT_EQ(folder.Exists("messung 1.pcx"), other_left) << what;
     if (other_left) {
       EXPECT_EQ(folder.Read("messung 1.pcx"), "other picture") << what;
     }
-    drive.BeforeReplace(nullptr);
+    test::FaultsOf(drive).BeforeReplace(nullptr);
   }
 }
 

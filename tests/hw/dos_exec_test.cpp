@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "dos_test_folder.h"
+#include "hw/dos_commands.h"
 #include "hw/dos_drive.h"
 #include "hw/keyboard.h"
+#include "support/drive_faults.h"
 #include "support/test_host.h"
 
 namespace {
@@ -35,7 +37,7 @@ class DosExecTest : public ::testing::Test {
     return config;
   }
   void Run(std::string_view command) {
-    machine.pc.drive().Execute(
+    machine.pc.commands().Execute(
         command, [this](std::string_view text) { printed += text; }, machine.host, machine.pc);
   }
   void Stamp(const std::string& name) {
@@ -97,7 +99,7 @@ TEST_F(DosExecTest, DirWithoutMatchesSaysFileNotFound) {
 
 TEST_F(DosExecTest, DirIntoAnUnwritableFileSaysAccessDeniedAndWritesNothing) {
   folder.Write("A.PCX", "a");
-  machine.pc.drive().FailCreates(true);
+  test::FaultsOf(machine.pc.drive()).FailCreates(true);
   Run("DIR *.PCX > FILELIST.TMP");
   EXPECT_EQ(printed, "Access denied\r\n");
   EXPECT_FALSE(folder.Exists("FILELIST.TMP"));

@@ -8,14 +8,20 @@
 
 namespace import_test {
 
-ImportRun RunGrafmess(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+ImportRun RunGrafmess(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                      Output output) {
   const std::filesystem::path streams = test::MakeTempFolder("grafmess-import-run-");
   const std::string out_file = (streams / "out").string(), err_file = (streams / "err").string();
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);
-    dup2(open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    if (output == Output::kKept) {
+      dup2(open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    } else if (output == Output::kFull) {
+      dup2(open("/dev/full", O_WRONLY), 1);
+    }
     dup2(open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    if (output == Output::kClosed) close(1);
     std::vector<std::string> copies = args;
     std::string binary = GRAFMESS_BINARY;
     std::vector<char*> argv{binary.data()};

@@ -13,7 +13,12 @@ struct ImportRun {
   std::string out, err;
 };
 
-ImportRun RunGrafmess(const std::filesystem::path& folder, const std::vector<std::string>& args);
+// Where the program's standard output goes: a file kept for `out`, a full device, or nowhere
+// (closed).
+enum class Output { kKept, kFull, kClosed };
+
+ImportRun RunGrafmess(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                      Output output = Output::kKept);
 
 // A script for the program: Datei, "Diagramm einlesen", the folder's only picture (shot as
 // picture.png), then the Diagramm menu opened (shot as diagramm.png).

@@ -457,6 +457,34 @@ TEST_F(ImportTest, ForceKeepsTheOwnerGroupAndModeOfTheReplacedPicture) {
   EXPECT_EQ(info.st_mode & 07777, 02640u);
 }
 
+// The picture goes in only once its line is out: where the line cannot be written, nothing is,
+// neither a new picture nor a replacement nor a temporary file.
+TEST_F(ImportTest, ALineThatCannotBeWrittenLeavesNoPicture) {
+  WritePngFile(folder_ / "chart.png", kPicture);
+  WriteFile("ziel.pcx", std::string("the old picture"));
+  const std::vector<std::string> before = FolderNames();
+  const struct {
+    Output output;
+    std::vector<std::string> extra;
+  } cases[] = {
+      {Output::kFull, {}},
+      {Output::kClosed, {}},
+      {Output::kFull, {"--output", "ZIEL", "--force"}},
+      {Output::kClosed, {"--output", "NEU"}},
+  };
+  for (const auto& [output, extra] : cases) {
+    SCOPED_TRACE(output == Output::kFull ? "/dev/full" : "closed");
+    std::vector<std::string> args = {"--import", "chart.png"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const ImportRun run = RunGrafmess(folder_, args, output);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("grafmess: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
+    EXPECT_EQ(FolderNames(), before);
+    EXPECT_EQ(test::ReadText(folder_ / "ziel.pcx"), "the old picture");
+  }
+}
+
 TEST_F(ImportTest, ABadOutputNameIsAUsageError) {
   WritePngFile(folder_ / "chart.png", kPicture);
   for (const char* name : {"NEUNZEICH", "A.B", "CON", "BAD*", ""}) {

@@ -9,6 +9,7 @@
 
 #include "front/sdl/sdl_display.h"
 #include "front/window_host.h"
+#include "hw/dos_commands.h"
 #include "hw/dos_drive.h"
 #include "image_files.h"
 #include "support/temp_folder.h"
@@ -67,8 +68,27 @@ TEST_F(WindowDrop, ADroppedPngIsListedUnderItsDosName) {
   WritePngFile(photos_ / "Messung vom Mai.png", TestPicture(400, 300));
   Drop(photos_ / "Messung vom Mai.png");
   EXPECT_NE(Title().find("imported as MESSUNGV.PCX"), std::string::npos) << Title();
-  const std::string listing = pc_->drive().DirListing("*.PCX");
+  const std::string listing = pc_->commands().DirListing("*.PCX");
   EXPECT_NE(listing.find("MESSUNGV PCX"), std::string::npos) << listing;
+}
+
+// The drop goes into the folder the running program holds, even once that folder has been moved
+// away and a link to another put in its place.
+TEST_F(WindowDrop, ADropAfterTheFolderWasSwappedForALinkGoesIntoTheHeldFolder) {
+  WritePngFile(photos_ / "small.png", TestPicture(400, 300));
+  const std::filesystem::path held = folder_.string() + ".held";
+  const std::filesystem::path elsewhere = test::MakeTempFolder("grafmess-drop-elsewhere-");
+  std::filesystem::rename(folder_, held);
+  std::filesystem::create_symlink(elsewhere, folder_);
+  Drop(photos_ / "small.png");
+  EXPECT_NE(Title().find("imported as SMALL.PCX"), std::string::npos) << Title();
+  const bool in_held = std::filesystem::is_regular_file(held / "SMALL.PCX");
+  const bool elsewhere_empty = std::filesystem::is_empty(elsewhere);
+  std::filesystem::remove(folder_);
+  std::filesystem::rename(held, folder_);
+  std::filesystem::remove_all(elsewhere);
+  EXPECT_TRUE(in_held);
+  EXPECT_TRUE(elsewhere_empty);
 }
 
 TEST_F(WindowDrop, AFileThatCannotBeImportedSaysSoAndChangesNothing) {

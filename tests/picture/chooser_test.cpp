@@ -15,6 +15,7 @@
 #include "hw/keyboard.h"
 #include "picture/chooser_listing.h"
 #include "picture/pcxheadr.h"
+#include "support/drive_faults.h"
 #include "ui/ui_fixture.h"
 
 namespace picture_test {
@@ -141,7 +142,7 @@ TEST_F(ChooserTest, AFolderWhereTheListCannotBeMadeGivesAMessageAndNo) {
   FillPattern();
   const std::vector<uint32_t> before = Screen();
   Put("A.PCX");
-  pc().drive().FailCreates(true);
+  test::FaultsOf(pc().drive()).FailCreates(true);
   KeyAfter(400, ' ');
   EXPECT_EQ(picture::ChoosePicture(), "NO");
   const std::vector<std::string> log = Log();
@@ -183,10 +184,10 @@ TEST_F(ChooserTest, NamesHoldingPcxAndHostNamesOutsideDosAreListedAndOpen) {
 
 TEST_F(ChooserTest, AListingThatDoesNotFitTheDiskIsReportedAlone) {
   Put("A.PCX");
-  pc().drive().LimitWrites(20);
+  test::FaultsOf(pc().drive()).LimitWrites(20);
   KeyAfter(400, ' ');
   EXPECT_EQ(picture::ChoosePicture(), "NO");
-  pc().drive().LimitWrites(std::nullopt);
+  test::FaultsOf(pc().drive()).LimitWrites(std::nullopt);
   EXPECT_TRUE(Logged("tty Insufficient disk space"));
   EXPECT_TRUE(Logged("160 25 Die Dateiliste FILELIST.TMP"));
   EXPECT_TRUE(Logged("176 25 konnte nicht geschrieben"));

@@ -24,6 +24,7 @@
 #include "picture/pcx_decoders.h"
 #include "picture/pcx_writer.h"
 #include "picture/pcxheadr.h"
+#include "support/drive_faults.h"
 #include "support/log_lines.h"
 #include "support/planes.h"
 #include "support/temp_folder.h"
@@ -368,9 +369,9 @@ TEST_F(ColourChange, AFailedWriteSaysSoAndLeavesTheFileByteForByte) {
     const char* what;
     void (*arrange)(hw::Pc&);
   } failures[] = {
-      {"create fails", [](hw::Pc& pc) { pc.drive().FailCreates(true); }},
-      {"disk full at the header", [](hw::Pc& pc) { pc.drive().LimitWrites(100); }},
-      {"disk full half-way", [](hw::Pc& pc) { pc.drive().LimitWrites(30000); }},
+      {"create fails", [](hw::Pc& pc) { test::FaultsOf(pc.drive()).FailCreates(true); }},
+      {"disk full at the header", [](hw::Pc& pc) { test::FaultsOf(pc.drive()).LimitWrites(100); }},
+      {"disk full half-way", [](hw::Pc& pc) { test::FaultsOf(pc.drive()).LimitWrites(30000); }},
   };
   MakePicture(4);
   const Bytes file = ReadFile(kPicture);
@@ -382,8 +383,8 @@ TEST_F(ColourChange, AFailedWriteSaysSoAndLeavesTheFileByteForByte) {
     host_.ThenKey('j');
     host_.ThenKey('\r');
     Run();
-    pc_->drive().FailCreates(false);
-    pc_->drive().LimitWrites(std::nullopt);
+    test::FaultsOf(pc_->drive()).FailCreates(false);
+    test::FaultsOf(pc_->drive()).LimitWrites(std::nullopt);
     EXPECT_TRUE(Has(Drawn(), "Die Änderung konnte nicht in BILD.PCX gespeichert werden")) << f.what;
     EXPECT_EQ(ReadFile(kPicture), file) << f.what;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1) << f.what;

@@ -9,6 +9,7 @@
 #include "picture/pcx_writer.h"
 #include "picture/pcxheadr.h"
 #include "picture_machine.h"
+#include "support/drive_faults.h"
 
 namespace picture_test {
 namespace {
@@ -123,9 +124,10 @@ TEST_F(Writer, AFailedWriteLeavesTheOriginalByteForByte) {
     void (*arrange)(hw::Pc&);
   };
   const Failure failures[] = {
-      {"create fails", [](hw::Pc& pc) { pc.drive().FailCreates(true); }},
-      {"disk full after the header", [](hw::Pc& pc) { pc.drive().LimitWrites(300); }},
-      {"disk full near the end", [](hw::Pc& pc) { pc.drive().LimitWrites(20000); }},
+      {"create fails", [](hw::Pc& pc) { test::FaultsOf(pc.drive()).FailCreates(true); }},
+      {"disk full after the header",
+       [](hw::Pc& pc) { test::FaultsOf(pc.drive()).LimitWrites(300); }},
+      {"disk full near the end", [](hw::Pc& pc) { test::FaultsOf(pc.drive()).LimitWrites(20000); }},
       {"350-line screen", [](hw::Pc&) { gfx::SetVideoMode(0x10); }},
       {"text screen", [](hw::Pc&) { gfx::SetVideoMode(0x03); }},
   };
@@ -133,8 +135,8 @@ TEST_F(Writer, AFailedWriteLeavesTheOriginalByteForByte) {
     WriteFile("BILD.PCX", original);
     failure.arrange(*pc_);
     EXPECT_EQ(picture::WritePcxFromScreen("BILD.PCX"), -1) << failure.what;
-    pc_->drive().FailCreates(false);
-    pc_->drive().LimitWrites(std::nullopt);
+    test::FaultsOf(pc_->drive()).FailCreates(false);
+    test::FaultsOf(pc_->drive()).LimitWrites(std::nullopt);
     EXPECT_EQ(ReadFile("BILD.PCX"), original) << failure.what;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1) << failure.what;
   }

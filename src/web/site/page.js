@@ -3,7 +3,6 @@
 'use strict';
 
 const FOLDER = '/grafmess';
-const INCOMING = '/incoming';
 const CANVAS_W = 640, CANVAS_H = 480;
 // The browser keeps no single stored file much above 127 MiB, and a store that fails leaves the
 // whole folder unstored; no picture the program reads comes near this size.
@@ -253,16 +252,14 @@ function showFolder(listing) {
   storeFolder();
 }
 
-let staged = 0;
+// The bytes go to the program, which puts them into the folder as it writes its own files.
 openFile.addEventListener('change', async () => {
   for (const file of openFile.files) {
     if (file.size > LARGEST_FILE) {
       showStatus('tooLarge', file.name);
       continue;
     }
-    const path = INCOMING + '/' + staged++;
-    Module.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
-    page.uploads.push({ path, name: file.name });
+    page.uploads.push({ bytes: new Uint8Array(await file.arrayBuffer()), name: file.name });
   }
   openFile.value = '';
   if (page.wake) page.wake();
@@ -327,7 +324,6 @@ var Module = {
   preRun: [() => {
     const FS = Module.FS;
     FS.mkdir(FOLDER);
-    FS.mkdir(INCOMING);
     FS.mount(FS.filesystems.IDBFS, {}, FOLDER);
     Module.addRunDependency('stored folder');
     holdFolder(() => FS.syncfs(true, (error) => {
