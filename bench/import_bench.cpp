@@ -35,15 +35,15 @@ class ImportBench {
   void Run(benchmark::State& state, const std::filesystem::path& image,
            std::optional<std::array<double, 8>> corners) {
     hw::DosDrive drive(folder_);
-    import::ImportRequest request;
+    image_import::ImportRequest request;
     request.image = image;
     request.drive = &drive;
     request.corners = corners;
     request.output = "BENCH";
     for (auto _ : state) {
-      import::ImportResult result = import::ImportImage(request);
+      image_import::ImportResult result = image_import::ImportImage(request);
       int error_number = 0;
-      if (result.status != import::ImportStatus::kReady) {
+      if (result.status != image_import::ImportStatus::kReady) {
         state.SkipWithError(result.reason.c_str());
       } else if (drive.Commit(result.picture, result.name, hw::Placement::kReplace, error_number) !=
                  hw::PutOutcome::kPut) {

@@ -16,17 +16,17 @@ constexpr int kThin = 3;
 }  // namespace
 
 void RunImportReaders(std::span<const uint8_t> file) {
-  import::LimitPixels(kFuzzPixels);
+  image_import::LimitPixels(kFuzzPixels);
   try {
-    const import::DecodedImage image = import::DecodeImage(file, {1, 36});
-    const import::Layout layout = import::LayoutWhole(image.width, image.height);
+    const image_import::DecodedImage image = image_import::DecodeImage(file, {1, 36});
+    const image_import::Layout layout = image_import::LayoutWhole(image.width, image.height);
     if (image.width <= kThin || image.height <= kThin) {
-      static_cast<void>(import::Resample(image, layout.picture_to_source));
+      static_cast<void>(image_import::Resample(image, layout.picture_to_source));
     }
-  } catch (const import::ImportFailure&) {
+  } catch (const image_import::ImportFailure&) {
     // A refusal is the expected answer to most inputs.
   }
-  import::LimitPixels(0);
+  image_import::LimitPixels(0);
 }
 
 }  // namespace fuzzing

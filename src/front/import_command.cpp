@@ -16,8 +16,8 @@
 
 // Linked into a program that carries the import itself (the tests do); the program takes it from
 // its module instead, so that runs without an import never map the readers' libraries.
-extern "C" void grafmess_import_image(const import::ImportRequest& request,
-                                      import::ImportResult& result) __attribute__((weak));
+extern "C" void grafmess_import_image(const image_import::ImportRequest& request,
+                                      image_import::ImportResult& result) __attribute__((weak));
 
 namespace front {
 namespace {
@@ -30,24 +30,21 @@ constexpr const char* kExtension = ".PCX";
 // How often a dropped picture looks for a free name again when others keep taking it first.
 constexpr int kNameAttempts = 100;
 
-std::string CornerText(const import::ImportResult& result, const std::string& shown_name) {
+std::string CornerText(const image_import::ImportResult& result, const std::string& shown_name) {
   std::string text = shown_name;
-  for (const import::PixelPosition& p : result.corners) {
+  for (const image_import::PixelPosition& p : result.corners) {
     text += " " + std::to_string(p.column) + "," + std::to_string(p.row);
   }
   return text;
 }
 
 // The import's code, loaded on the first import; nullptr with the reason in `error`.
-// (Named without its namespace: the formatter takes a line that starts with "import" for a
-// module import.)
-using import::ImportEntry;
-ImportEntry FindImport(std::string& error) {
+image_import::ImportEntry FindImport(std::string& error) {
   if (grafmess_import_image != nullptr) return grafmess_import_image;
-  static ImportEntry loaded = nullptr;
+  static image_import::ImportEntry loaded = nullptr;
   if (loaded == nullptr) {
-    loaded =
-        reinterpret_cast<ImportEntry>(LoadModuleEntry(kImportModule, import::kImportEntry, error));
+    loaded = reinterpret_cast<image_import::ImportEntry>(
+        LoadModuleEntry(kImportModule, image_import::kImportEntry, error));
   }
   return loaded;
 }
@@ -57,7 +54,7 @@ ImportEntry FindImport(std::string& error) {
 // name nobody has seen yet: it takes the next free one when another program takes its name first.
 // Whether it was put, with the name as the host spells it (UTF-8) or why not in `text`.
 template <typename Announce>
-bool PutPicture(hw::DosDrive& drive, import::ImportResult& result, bool force, bool dropped,
+bool PutPicture(hw::DosDrive& drive, image_import::ImportResult& result, bool force, bool dropped,
                 std::string& text, const Announce& announce) {
   // Other imports of this program wait from the choice of a name to the put, so that none
   // takes a name another has chosen and printed. A window never waits on an import whose line
@@ -129,14 +126,14 @@ int RunImport(const Options& options) {
   }
   hw::DosDrive drive(folder);
   std::string load_error;
-  const import::ImportEntry import_image = FindImport(load_error);
+  const image_import::ImportEntry import_image = FindImport(load_error);
   if (import_image == nullptr) {
     std::cerr << "grafmess: cannot load the import: " << load_error << "\n";
     return hw::kExitFailed;
   }
   const auto start = std::chrono::steady_clock::now();
-  import::ImportRequest request{o.image,   &drive,   o.corners, o.page, o.page_dpi,
-                                o.colours, o.dither, o.output,  nullptr};
+  image_import::ImportRequest request{o.image,   &drive,   o.corners, o.page, o.page_dpi,
+                                      o.colours, o.dither, o.output,  nullptr};
   // The progress line is for a person at a terminal; scripts read one line on each stream.
   bool shown = false;
   if (isatty(STDERR_FILENO) != 0) {
@@ -146,11 +143,11 @@ int RunImport(const Options& options) {
       shown = true;
     };
   }
-  import::ImportResult result;
+  image_import::ImportResult result;
   import_image(request, result);
   if (shown) std::cerr << "\r" << kClearToEnd;
   switch (result.status) {
-    case import::ImportStatus::kReady: {
+    case image_import::ImportStatus::kReady: {
       std::string text;
       int print_error = 0;
       const bool put =
@@ -166,13 +163,13 @@ int RunImport(const Options& options) {
       std::cerr << "grafmess: " << text << "\n";
       return hw::kExitFailed;
     }
-    case import::ImportStatus::kBadName:
+    case image_import::ImportStatus::kBadName:
       std::cerr << "grafmess: " << result.reason << "\n";
       return hw::kExitUsage;
-    case import::ImportStatus::kUnusable:
+    case image_import::ImportStatus::kUnusable:
       std::cerr << "grafmess: " << o.image << ": " << result.reason << "\n";
       return hw::kExitUnusableImage;
-    case import::ImportStatus::kNotWritten:
+    case image_import::ImportStatus::kNotWritten:
       break;
   }
   std::cerr << "grafmess: " << result.reason << "\n";
@@ -180,19 +177,19 @@ int RunImport(const Options& options) {
 }
 
 std::string ImportDroppedFile(const std::filesystem::path& file, hw::DosDrive& drive) {
-  import::ImportRequest request;
+  image_import::ImportRequest request;
   request.image = file;
   request.drive = &drive;
   std::string load_error;
-  const import::ImportEntry import_image = FindImport(load_error);
+  const image_import::ImportEntry import_image = FindImport(load_error);
   if (import_image == nullptr) {
     return "GRAFMESS - " + file.filename().string() +
            " not imported: cannot load the import: " + load_error;
   }
-  import::ImportResult result;
+  image_import::ImportResult result;
   import_image(request, result);
   std::string text = result.reason;
-  if (result.status == import::ImportStatus::kReady &&
+  if (result.status == image_import::ImportStatus::kReady &&
       PutPicture(drive, result, false, true, text, [](const std::string&) { return true; })) {
     return "GRAFMESS - " + file.filename().string() + " imported as " + text;
   }

@@ -1,6 +1,6 @@
 #include "import/decoded_image.h"
 
-namespace import {
+namespace image_import {
 namespace {
 
 uint64_t g_pixel_limit = kMaxPixels;
@@ -28,4 +28,4 @@ DecodedImage WhiteImage(int64_t width, int64_t height) {
   return image;
 }
 
-}  // namespace import
+}  // namespace image_import

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace import {
+namespace image_import {
 
 struct DecodedImage {
   int width = 0;
@@ -43,4 +43,4 @@ inline uint8_t OnWhite(unsigned value, unsigned alpha) {
   return static_cast<uint8_t>((value * alpha + 255u * (255u - alpha) + 127u) / 255u);
 }
 
-}  // namespace import
+}  // namespace image_import

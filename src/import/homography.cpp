@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-namespace import {
+namespace image_import {
 namespace {
 
 // Solves the 8x8 system a x = b by Gaussian elimination with partial pivoting.
@@ -70,4 +70,4 @@ bool IsConvex(const Quad& q) {
   return true;
 }
 
-}  // namespace import
+}  // namespace image_import

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-namespace import {
+namespace image_import {
 
 struct Point {
   double x = 0, y = 0;
@@ -34,4 +34,4 @@ class Homography {
 // top-right, bottom-right, bottom-left (clockwise on a screen, y down); not mirrored.
 bool IsConvex(const Quad& quad);
 
-}  // namespace import
+}  // namespace image_import

@@ -8,7 +8,7 @@
 #include "import/read_image.h"
 #include "import/resample.h"
 
-namespace import {
+namespace image_import {
 namespace {
 
 constexpr int kTwoColours = 2;
@@ -84,4 +84,4 @@ ImportResult ImportImage(const ImportRequest& request) {
   return result;
 }
 
-}  // namespace import
+}  // namespace image_import

@@ -10,7 +10,7 @@
 #include "hw/dos_drive.h"
 #include "import/layout.h"
 
-namespace import {
+namespace image_import {
 
 struct ImportRequest {
   std::filesystem::path image;
@@ -45,7 +45,7 @@ ImportResult ImportImage(const ImportRequest& request);
 using ImportEntry = void (*)(const ImportRequest& request, ImportResult& result);
 inline constexpr const char* kImportEntry = "grafmess_import_image";
 
-}  // namespace import
+}  // namespace image_import
 
-extern "C" void grafmess_import_image(const import::ImportRequest& request,
-                                      import::ImportResult& result);
+extern "C" void grafmess_import_image(const image_import::ImportRequest& request,
+                                      image_import::ImportResult& result);

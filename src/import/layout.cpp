@@ -6,7 +6,7 @@
 #include "import/decoded_image.h"
 #include "import/picture_screen.h"
 
-namespace import {
+namespace image_import {
 namespace {
 
 // The margin round the rectangle is at least this share of its size on each side.
@@ -74,4 +74,4 @@ Layout LayoutWhole(int width, int height) {
   return layout;
 }
 
-}  // namespace import
+}  // namespace image_import

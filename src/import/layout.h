@@ -5,7 +5,7 @@
 
 #include "import/homography.h"
 
-namespace import {
+namespace image_import {
 
 struct PixelPosition {
   int column = 0, row = 0;
@@ -27,4 +27,4 @@ Layout LayoutOnCorners(const Quad& corners, int width, int height);
 // The whole image, aspect kept, as large as fits, centred.
 Layout LayoutWhole(int width, int height);
 
-}  // namespace import
+}  // namespace image_import

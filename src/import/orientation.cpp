@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-namespace import {
+namespace image_import {
 namespace {
 
 constexpr uint8_t kExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
@@ -53,4 +53,4 @@ void ApplyOrientation(DecodedImage& image, int orientation) {
   image = std::move(out);
 }
 
-}  // namespace import
+}  // namespace image_import

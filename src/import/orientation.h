@@ -5,7 +5,7 @@
 
 #include "import/decoded_image.h"
 
-namespace import {
+namespace image_import {
 
 // The orientation tag (1 to 8) of an EXIF block: either an APP1 payload starting with
 // "Exif\0\0" or a bare TIFF structure (PNG's eXIf chunk). 1 when there is none or it is damaged.
@@ -15,4 +15,4 @@ int ExifOrientation(std::span<const uint8_t> exif);
 // right, 8 turned left, 5 and 7 transposed); other values leave it as it is.
 void ApplyOrientation(DecodedImage& image, int orientation);
 
-}  // namespace import
+}  // namespace image_import

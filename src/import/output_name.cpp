@@ -3,7 +3,7 @@
 #include "hw/dos_drive.h"
 #include "hw/dos_names.h"
 
-namespace import {
+namespace image_import {
 namespace {
 
 constexpr size_t kBaseChars = 8;
@@ -31,4 +31,4 @@ std::string DerivedBaseName(const std::filesystem::path& image) {
   return IsPictureBaseName(base) ? base : kFallbackBase;
 }
 
-}  // namespace import
+}  // namespace image_import

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace import {
+namespace image_import {
 
 // Whether `name` can stand before ".PCX": 1 to 8 characters DOS allows, not a device name.
 bool IsPictureBaseName(std::string_view name);
@@ -18,4 +18,4 @@ std::string DosBaseName(std::string_view host_text);
 // from the part before its extension; "BILD" when it has none.
 std::string DerivedBaseName(const std::filesystem::path& image);
 
-}  // namespace import
+}  // namespace image_import

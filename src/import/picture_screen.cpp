@@ -4,7 +4,7 @@
 #include "hw/vga.h"
 #include "picture/pcx_encoding.h"
 
-namespace import {
+namespace image_import {
 namespace {
 
 constexpr uint8_t kMode640x480x16 = 0x12;
@@ -53,4 +53,4 @@ std::vector<uint8_t> EncodePicture(std::span<const uint8_t> colours, const Palet
                             [&](int plane, int y) { return PlaneLineOf(colours, plane, y); });
 }
 
-}  // namespace import
+}  // namespace image_import

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace import {
+namespace image_import {
 
 inline constexpr int kPictureWidth = 640;
 inline constexpr int kPictureHeight = 480;
@@ -30,4 +30,4 @@ inline uint8_t Shown(int component) {
 std::vector<uint8_t> EncodePicture(std::span<const uint8_t> colours, const Palette& palette,
                                    int planes);
 
-}  // namespace import
+}  // namespace image_import

@@ -11,7 +11,7 @@
 #include "hw/colours.h"
 #include "import/decoded_image.h"
 
-namespace import {
+namespace image_import {
 namespace {
 
 // Entries the picture may use with their standard colour, and the entries it may fill.
@@ -28,7 +28,8 @@ struct LiqDeleter {
 };
 
 liq_color Shown(const DacColour& c) {
-  return {import::Shown(c.red), import::Shown(c.green), import::Shown(c.blue), 255};
+  return {image_import::Shown(c.red), image_import::Shown(c.green), image_import::Shown(c.blue),
+          255};
 }
 
 int Distance(const liq_color& a, const liq_color& b) {
@@ -167,4 +168,4 @@ ColouredPicture ThresholdTwo(const std::vector<uint8_t>& rgb, bool dither) {
   return out;
 }
 
-}  // namespace import
+}  // namespace image_import

@@ -6,7 +6,7 @@
 
 #include "import/picture_screen.h"
 
-namespace import {
+namespace image_import {
 
 struct ColouredPicture {
   std::vector<uint8_t> colours;  // one colour number per pixel, 640x480
@@ -21,4 +21,4 @@ ColouredPicture QuantiseSixteen(const std::vector<uint8_t>& rgb, bool dither);
 // each pixel's difference from the black or white it became over its neighbours still to come.
 ColouredPicture ThresholdTwo(const std::vector<uint8_t>& rgb, bool dither);
 
-}  // namespace import
+}  // namespace image_import

@@ -8,7 +8,7 @@
 
 #include "import/readers.h"
 
-namespace import {
+namespace image_import {
 namespace {
 
 constexpr size_t kFileHeaderBytes = 14;
@@ -62,4 +62,4 @@ DecodedImage ReadBmp(std::span<const uint8_t> file) {
   return image;
 }
 
-}  // namespace import
+}  // namespace image_import

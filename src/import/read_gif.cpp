@@ -10,7 +10,7 @@
 
 #include "import/readers.h"
 
-namespace import {
+namespace image_import {
 namespace {
 
 constexpr int kTransparentFlag = 0x01;
@@ -116,4 +116,4 @@ DecodedImage ReadGif(std::span<const uint8_t> file) {
   }
 }
 
-}  // namespace import
+}  // namespace image_import

@@ -8,7 +8,7 @@
 #include "hw/host_file_read.h"
 #include "import/readers.h"
 
-namespace import {
+namespace image_import {
 namespace {
 
 using namespace std::string_view_literals;
@@ -61,4 +61,4 @@ std::vector<uint8_t> ReadImageFile(const std::filesystem::path& path) {
   return bytes;
 }
 
-}  // namespace import
+}  // namespace image_import

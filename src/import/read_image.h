@@ -7,7 +7,7 @@
 
 #include "import/decoded_image.h"
 
-namespace import {
+namespace image_import {
 
 struct PageChoice {
   int page = 1;      // of a PDF, from 1
@@ -20,4 +20,4 @@ DecodedImage DecodeImage(std::span<const uint8_t> file, const PageChoice& choice
 // The whole file; throws ImportFailure when it cannot be read or is empty.
 std::vector<uint8_t> ReadImageFile(const std::filesystem::path& path);
 
-}  // namespace import
+}  // namespace image_import

@@ -16,7 +16,7 @@
 #include "import/orientation.h"
 #include "import/readers.h"
 
-namespace import {
+namespace image_import {
 namespace {
 
 constexpr int kApp1 = JPEG_APP0 + 1;
@@ -114,4 +114,4 @@ DecodedImage ReadJpeg(std::span<const uint8_t> file) {
   return image;
 }
 
-}  // namespace import
+}  // namespace image_import

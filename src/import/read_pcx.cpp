@@ -9,7 +9,7 @@
 #include "picture/pcx_rle.h"
 #include "picture/pcx_sources.h"
 
-namespace import {
+namespace image_import {
 namespace {
 
 constexpr size_t kHeaderBytes = 128;
@@ -137,4 +137,4 @@ DecodedImage ReadPcx(std::span<const uint8_t> file) {
   return image;
 }
 
-}  // namespace import
+}  // namespace image_import

@@ -12,7 +12,7 @@
 
 #include "import/readers.h"
 
-namespace import {
+namespace image_import {
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
@@ -70,4 +70,4 @@ DecodedImage ReadPdfPage(std::span<const uint8_t> file, int page_number, double 
   return image;
 }
 
-}  // namespace import
+}  // namespace image_import

@@ -8,7 +8,7 @@
 #include "import/orientation.h"
 #include "import/readers.h"
 
-namespace import {
+namespace image_import {
 namespace {
 
 struct Reading {
@@ -93,4 +93,4 @@ DecodedImage ReadPng(std::span<const uint8_t> file) {
   return image;
 }
 
-}  // namespace import
+}  // namespace image_import

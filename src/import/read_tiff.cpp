@@ -11,7 +11,7 @@
 #include "import/orientation.h"
 #include "import/readers.h"
 
-namespace import {
+namespace image_import {
 namespace {
 
 // libtiff refuses single allocations above this, whatever a damaged header asks for.
@@ -123,4 +123,4 @@ DecodedImage ReadTiff(std::span<const uint8_t> file) {
   return image;
 }
 
-}  // namespace import
+}  // namespace image_import

@@ -8,7 +8,7 @@
 #include "import/orientation.h"
 #include "import/readers.h"
 
-namespace import {
+namespace image_import {
 namespace {
 
 int OrientationOf(std::span<const uint8_t> file) {
@@ -85,4 +85,4 @@ DecodedImage ReadWebp(std::span<const uint8_t> file) {
   return image;
 }
 
-}  // namespace import
+}  // namespace image_import

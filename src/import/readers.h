@@ -6,7 +6,7 @@
 
 #include "import/decoded_image.h"
 
-namespace import {
+namespace image_import {
 
 DecodedImage ReadPng(std::span<const uint8_t> file);
 DecodedImage ReadJpeg(std::span<const uint8_t> file);
@@ -18,4 +18,4 @@ DecodedImage ReadPcx(std::span<const uint8_t> file);
 // `page` counts from 1; the page is rendered at `dpi` dots per inch.
 DecodedImage ReadPdfPage(std::span<const uint8_t> file, int page, double dpi);
 
-}  // namespace import
+}  // namespace image_import

@@ -5,7 +5,7 @@
 
 #include "import/picture_screen.h"
 
-namespace import {
+namespace image_import {
 namespace {
 
 constexpr double kWhiteLevel = 255.0;
@@ -140,4 +140,4 @@ std::vector<uint8_t> Resample(const DecodedImage& source, const Homography& pict
   return rgb;
 }
 
-}  // namespace import
+}  // namespace image_import

@@ -9,8 +9,8 @@
 #include "import/decoded_image.h"
 #include "import/homography.h"
 
-namespace import {
+namespace image_import {
 
 std::vector<uint8_t> Resample(const DecodedImage& source, const Homography& picture_to_source);
 
-}  // namespace import
+}  // namespace image_import

@@ -19,7 +19,7 @@ TEST(ImportFuzzSeeds, EachIsAnImageTheImportReads) {
            std::filesystem::path(GRAFMESS_FUZZ_DIR) / "import_corpus")) {
     SCOPED_TRACE(entry.path().string());
     const std::vector<uint8_t> bytes = test::ReadBytes(entry.path());
-    EXPECT_NO_THROW(import::DecodeImage(bytes, {1, 72}));
+    EXPECT_NO_THROW(image_import::DecodeImage(bytes, {1, 72}));
     fuzzing::RunImportReaders(bytes);
     formats.insert(entry.path().extension().string());
   }

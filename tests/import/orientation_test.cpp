@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace import {
+namespace image_import {
 namespace {
 
 // Rows of the picture, each pixel by its red value as a letter, rows joined by '/'.
@@ -54,4 +54,4 @@ TEST(ExifOrientationTag, DamagedBlocksReadAsUpright) {
 }
 
 }  // namespace
-}  // namespace import
+}  // namespace image_import

@@ -27,14 +27,15 @@ constexpr double kTurnDegrees = 3.0;
 constexpr int kQuality = 90;
 constexpr uint8_t kTable[3] = {96, 84, 72};  // what lies round the print
 
-using import::Homography;
-using import::Point;
+using image_import::Homography;
+using image_import::Point;
 
 // The print's corners in the photo: the top edge a tenth shorter than the bottom one (the
 // camera tilted back), the whole turned by three degrees.
 Homography PrintToPhoto() {
-  const import::Quad print = {Point{0, 0}, Point{640, 0}, Point{640, 480}, Point{0, 480}};
-  import::Quad photo = {Point{230, 150}, Point{1370, 150}, Point{1430, 1060}, Point { 170, 1060 }};
+  const image_import::Quad print = {Point{0, 0}, Point{640, 0}, Point{640, 480}, Point{0, 480}};
+  image_import::Quad photo = {Point{230, 150}, Point{1370, 150}, Point{1430, 1060},
+                              Point{170, 1060}};
   const double turn = kTurnDegrees * std::acos(-1.0) / 180.0;
   for (Point& p : photo) {
     const double x = p.x - kPhotoWidth / 2.0, y = p.y - kPhotoHeight / 2.0;

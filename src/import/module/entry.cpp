@@ -1,7 +1,7 @@
 // The import module's one entry point.
 #include "import/import.h"
 
-extern "C" void grafmess_import_image(const import::ImportRequest& request,
-                                      import::ImportResult& result) {
-  result = import::ImportImage(request);
+extern "C" void grafmess_import_image(const image_import::ImportRequest& request,
+                                      image_import::ImportResult& result) {
+  result = image_import::ImportImage(request);
 }
