@@ -48,7 +48,7 @@ int ChooseCommand() {
       g_last_status_code = code;
     }
   } while (m.state != ui::kMenuChosen);
-  return m.key == ui::CharacterKey(ui::kEscapeChar) ? kEscapeCode : m.menu * 10 + m.item;
+  return m.key == ui::CharacterKey(hw::ascii::kEscape) ? kEscapeCode : m.menu * 10 + m.item;
 }
 
 void CarryOut(int code) {
