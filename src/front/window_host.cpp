@@ -330,17 +330,24 @@ void WindowHost::Present(hw::Pc& pc, When when) {
     if (drawn) DrawPointer(frame_, drawn->first, drawn->second);
   }
   bool panel_changed = false;
+  PanelRows panel_rows;
   if (panel_on_) {
     PanelContent content = watch_.Content(pc, screen_changed || !panel_content_);
     if (screen_changed || force || content != panel_content_) {
-      DrawPanel(content, screen_, panel_frame_);
+      // A pointer that moves changes the magnifier and its position only.
+      const PanelContent* shown = force || !panel_content_ ? nullptr : &*panel_content_;
+      panel_rows = DrawPanel(content, screen_, panel_frame_, shown);
       panel_content_ = std::move(content);
       panel_changed = true;
     }
   }
-  std::vector<WindowLayer> layers{{&frame_, picture_changed, PictureRect()}};
-  if (panel_on_) layers.push_back({&panel_frame_, panel_changed, PanelRect()});
-  display_->Present(layers);
+  layers_.clear();
+  layers_.push_back({&frame_, picture_changed, PictureRect()});
+  if (panel_on_) {
+    layers_.push_back(
+        {&panel_frame_, panel_changed, PanelRect(), panel_rows.top, panel_rows.bottom});
+  }
+  display_->Present(layers_);
 }
 
 void WindowHost::ProgramStarting(hw::Pc& pc) {

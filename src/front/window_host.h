@@ -106,6 +106,7 @@ class WindowHost : public Window, private InputCore::Owner {
   PanelWatch watch_;
   std::optional<PanelContent> panel_content_;  // what the panel shows
   hw::Frame panel_frame_;
+  std::vector<WindowLayer> layers_;  // kept from present to present, as its room is
   std::optional<std::pair<int, int>> presented_drawn_;  // where the pointer was drawn
   int64_t presents_ = 0;
   PointerShown pointer_shown_ = PointerShown::kNone;
