@@ -7,11 +7,14 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fake_display.h"
+#include "front/script.h"
 #include "front/window_panel.h"
 #include "hw/keyboard.h"
 #include "hw/mouse_driver.h"
@@ -353,6 +356,81 @@ TEST_F(WindowHostTest, ARepeatingAltStaysOneAltKey) {
   EXPECT_TRUE(pc_->keyboard().alt_down());
   EXPECT_EQ(pc_->keyboard().TakeKeyString(), Extended(0x79));
   EXPECT_TRUE(pc_->keyboard().empty());
+}
+
+// ---- Recording ----
+
+class RecordingWindowHostTest : public WindowHostTest {
+ protected:
+  WindowSettings Settings() const override {
+    return WindowSettings{2, false, file_.string(), 3600, false};
+  }
+  void TearDown() override { std::filesystem::remove(file_); }
+
+  // The recorded script's lines without its waits, which follow real time.
+  std::vector<std::string> Recorded() {
+    EXPECT_TRUE(host_->FinishRecording());
+    std::ifstream in(file_);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.starts_with("wait ")) lines.push_back(line);
+    }
+    return lines;
+  }
+
+  std::filesystem::path file_ =
+      std::filesystem::temp_directory_path() /
+      ("window_record_" +
+       std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt");
+};
+
+// What reached the machine, as a script says it: a burst of moves as its last, the move before
+// a key or a click first, Alt with a letter as the Alt key, and the window's own F12 not at all
+// (the panel it brings takes the picture to scale 1).
+TEST_F(RecordingWindowHostTest, WritesTheInputAsTheMachineGotIt) {
+  Push(MotionEvent(10, 10));
+  Push(MotionEvent(20, 20));
+  Push(MotionEvent(200, 100));
+  Push(KeyDown(WindowKey::kEnter));
+  Push(KeyDown(WindowKey::kF12));
+  Push(TextEvent("ä "));
+  PollUntilTaken();
+  PollFor(5);
+  Push(KeyDown(WindowKey::kLeftAlt));
+  Push(KeyDown(WindowKey::kLetterOrDigit, 'd'));
+  Push(TextEvent("d"));
+  Push(MotionEvent(400, 300));
+  Push(KeyEvent(Type::kKeyUp, WindowKey::kLeftAlt));
+  Push(ButtonEvent(true, 1, 400, 300));
+  Push(ButtonEvent(false, 1, 402, 300));
+  PollUntilTaken();
+  PollFor(ShortestClick::kPolls + 5);
+  const std::vector<std::string> expected{
+      "clock 01:00:00.000", "pace 0",        "move 100 50", "key Enter",    "key ä",  "key  ",
+      "alt down",           "key Alt+D",     "alt down",    "move 400 300", "alt up", "press right",
+      "move 402 300",       "release right",
+  };
+  EXPECT_EQ(Recorded(), expected);
+}
+
+// The script replays: read back, it gives the machine the same keys and buttons.
+TEST_F(RecordingWindowHostTest, ReadsBackAsAScript) {
+  Push(KeyDown(WindowKey::kF5));
+  Push(ButtonEvent(true, 0, 30, 40));
+  Push(ButtonEvent(false, 0, 30, 40));
+  PollUntilTaken();
+  PollFor(ShortestClick::kPolls + 5);
+  std::string text;
+  for (const std::string& line : Recorded()) text += line + "\n";
+  std::string error;
+  const auto script = ParseScript(text, "session.txt", error);
+  ASSERT_TRUE(script) << error << "\n" << text;
+  ASSERT_EQ(script->events.size(), 4u) << text;
+  EXPECT_EQ(script->events[0].key, *KeyFromName("F5"));
+  EXPECT_EQ(script->events[1].x, 15);
+  EXPECT_EQ(script->events[1].y, 20);
+  EXPECT_TRUE(script->events[2].down);
+  EXPECT_FALSE(script->events[3].down);
 }
 
 // ---- Presenting ----
