@@ -6,7 +6,7 @@
 Headless: start, start picture and end, against netpbm's pcxtoppm reading the same picture;
 opening the chooser in a folder of 2,000 long-named pictures, against the same run without them.
 Under Xvfb: time from exec until the settled picture is on the screen, peak resident memory,
-threads, CPU and wake-ups while idle and while the mouse moves (about 190 moves a second), for
+threads, CPU and wake-ups while idle and while the mouse moves (200 moves a second), for
 grafmess (on the X11 window system, and once more on SDL) and, when installed, for g3data
 opening the same picture as PNG. Medians of 7 runs (of 201 for the headless ones); at the end,
 each goal met or not.
@@ -23,6 +23,10 @@ import tempfile
 import time
 
 RUNS = 7
+# The mouse moves this often over the window, for long enough that the CPU time, which the
+# kernel counts in ticks of 10 ms, is measured to a few per cent of itself.
+MOVES_PER_S = 200
+MOTION_S = 10.0
 # A run of a few milliseconds varies more than that from run to run: short runs take more.
 SHORT_RUNS = 201
 SCREEN_W, SCREEN_H = 1024, 768
@@ -129,10 +133,11 @@ def window_run(command, cwd, env, screen, reference=None):
     figures["idle_cpu_pct"] = (cpu_ticks(process.pid) - ticks) * 100.0 / HZ / 5.0
     figures["idle_wakeups_s"] = (wakeups(process.pid) - woken) / 5.0
     ticks, moves, began = cpu_ticks(process.pid), 0, time.monotonic()
-    while time.monotonic() - began < 5.0:
+    while time.monotonic() - began < MOTION_S:
         screen.move(300 + moves % 200, 250 + (moves // 200) % 100)
         moves += 1
-        time.sleep(1 / 190)
+        # Paced by the clock, not by the sleeps, so that the rate holds on a busy machine.
+        time.sleep(max(0.0, began + moves / MOVES_PER_S - time.monotonic()))
     elapsed = time.monotonic() - began
     figures["motion_cpu_pct"] = (cpu_ticks(process.pid) - ticks) * 100.0 / HZ / elapsed
     figures["moves_s"] = moves / elapsed

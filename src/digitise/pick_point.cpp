@@ -36,16 +36,16 @@ void ShowCoordinates(int16_t x, int16_t y) {
 // One pixel in the arrow's direction, unless that leaves the screen. False for other keys.
 bool ArrowStep(int scan, int16_t& x, int16_t& y) {
   switch (scan) {
-    case ui::kUpScan:
+    case hw::scan::kUp:
       if (y > 0) --y;
       return true;
-    case ui::kDownScan:
+    case hw::scan::kDown:
       if (y < kLastRow) ++y;
       return true;
-    case ui::kLeftScan:
+    case hw::scan::kLeft:
       if (x > 0) --x;
       return true;
-    case ui::kRightScan:
+    case hw::scan::kRight:
       if (x < kLastColumn) ++x;
       return true;
     default:

@@ -1,15 +1,11 @@
 #include "front/headless_host.h"
 
+#include "front/input_core.h"
 #include "front/png.h"
 #include "hw/keyboard.h"
 #include "hw/mouse_driver.h"
 
 namespace front {
-
-void DeliverKey(hw::Pc& pc, const BiosKey& key) {
-  if (key.alt) pc.keyboard().SetAlt(true);
-  pc.keyboard().Push(key.ascii, key.scan);
-}
 
 void HeadlessHost::Poll(hw::Pc& pc) {
   ++now_ms_;

@@ -33,7 +33,4 @@ class HeadlessHost : public hw::Host {
   bool output_failed_ = false;
 };
 
-// Delivers one keystroke as the BIOS would, Alt going down with an Alt+X.
-void DeliverKey(hw::Pc& pc, const BiosKey& key);
-
 }  // namespace front

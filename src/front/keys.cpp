@@ -3,8 +3,9 @@
 #include <array>
 #include <cctype>
 
+#include "front/window_display.h"
 #include "hw/cp437.h"
-#include "hw/keyboard.h"
+#include "hw/key_codes.h"
 
 namespace front {
 namespace {
@@ -12,37 +13,52 @@ namespace {
 struct NamedKey {
   std::string_view name;
   BiosKey key;
+  WindowKey window;
 };
 
+using W = WindowKey;
+namespace scan = hw::scan;
+namespace ascii = hw::ascii;
 constexpr std::array<NamedKey, 24> kNamedKeys{{
-    {"Enter", {0x0D, hw::scan::kEnter}}, {"Esc", {0x1B, hw::scan::kEscape}},
-    {"Tab", {0x09, hw::scan::kTab}},     {"Backspace", {0x08, hw::scan::kBackspace}},
-    {"Up", {0, hw::scan::kUp}},          {"Down", {0, hw::scan::kDown}},
-    {"Left", {0, hw::scan::kLeft}},      {"Right", {0, hw::scan::kRight}},
-    {"Home", {0, hw::scan::kHome}},      {"End", {0, hw::scan::kEnd}},
-    {"PgUp", {0, hw::scan::kPageUp}},    {"PgDn", {0, hw::scan::kPageDown}},
-    {"Ins", {0, hw::scan::kInsert}},     {"Del", {0, hw::scan::kDelete}},
-    {"F1", {0, hw::scan::kF1}},          {"F2", {0, hw::scan::kF1 + 1}},
-    {"F3", {0, hw::scan::kF1 + 2}},      {"F4", {0, hw::scan::kF1 + 3}},
-    {"F5", {0, hw::scan::kF1 + 4}},      {"F6", {0, hw::scan::kF1 + 5}},
-    {"F7", {0, hw::scan::kF1 + 6}},      {"F8", {0, hw::scan::kF1 + 7}},
-    {"F9", {0, hw::scan::kF1 + 8}},      {"F10", {0, hw::scan::kF10}},
+    {"Enter", {ascii::kEnter, scan::kEnter}, W::kEnter},
+    {"Esc", {ascii::kEscape, scan::kEscape}, W::kEsc},
+    {"Tab", {ascii::kTab, scan::kTab}, W::kTab},
+    {"Backspace", {ascii::kBackspace, scan::kBackspace}, W::kBackspace},
+    {"Up", {0, scan::kUp}, W::kUp},
+    {"Down", {0, scan::kDown}, W::kDown},
+    {"Left", {0, scan::kLeft}, W::kLeft},
+    {"Right", {0, scan::kRight}, W::kRight},
+    {"Home", {0, scan::kHome}, W::kHome},
+    {"End", {0, scan::kEnd}, W::kEnd},
+    {"PgUp", {0, scan::kPageUp}, W::kPgUp},
+    {"PgDn", {0, scan::kPageDown}, W::kPgDn},
+    {"Ins", {0, scan::kInsert}, W::kIns},
+    {"Del", {0, scan::kDelete}, W::kDel},
+    {"F1", {0, scan::kF1}, W::kF1},
+    {"F2", {0, scan::kF1 + 1}, W::kF2},
+    {"F3", {0, scan::kF1 + 2}, W::kF3},
+    {"F4", {0, scan::kF1 + 3}, W::kF4},
+    {"F5", {0, scan::kF1 + 4}, W::kF5},
+    {"F6", {0, scan::kF1 + 5}, W::kF6},
+    {"F7", {0, scan::kF1 + 6}, W::kF7},
+    {"F8", {0, scan::kF1 + 7}, W::kF8},
+    {"F9", {0, scan::kF1 + 8}, W::kF9},
+    {"F10", {0, scan::kF10}, W::kF10},
 }};
 
-// The umlauts and ß lie where a German keyboard has them.
 uint8_t GermanScan(char32_t c) {
   switch (c) {
     case U'ü':
     case U'Ü':
-      return 0x1A;
+      return scan::kUmlautU;
     case U'ö':
     case U'Ö':
-      return 0x27;
+      return scan::kUmlautO;
     case U'ä':
     case U'Ä':
-      return 0x28;
+      return scan::kUmlautA;
     case U'ß':
-      return 0x0C;
+      return scan::kSharpS;
     default:
       return 0;
   }
@@ -90,6 +106,13 @@ std::optional<BiosKey> KeyFromName(std::string_view name) {
     if (SameIgnoringCase(name, named.name)) return named.key;
   }
   if (name.size() == 5 && SameIgnoringCase(name.substr(0, 4), "Alt+")) return AltKey(name[4]);
+  return std::nullopt;
+}
+
+std::optional<BiosKey> KeyOfWindowKey(WindowKey key) {
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.window == key) return named.key;
+  }
   return std::nullopt;
 }
 

@@ -29,6 +29,11 @@ std::optional<BiosKey> KeyFromCharacter(char32_t code_point);
 // The script name of a keystroke (the inverse of KeyFromName); "" for none.
 std::string NameOfKey(const BiosKey& key);
 
+// The keystroke of a key the window tells apart by what it is, the one its script name stands
+// for; nothing for the keys no script names (F11, F12, the keys that arrive as text).
+enum class WindowKey;
+std::optional<BiosKey> KeyOfWindowKey(WindowKey key);
+
 // Alt with a letter or digit (code page 437 byte 'a'..'z', 'A'..'Z', '0'..'9').
 std::optional<BiosKey> AltKey(char letter_or_digit);
 

@@ -4,6 +4,7 @@
 // a module of its own, so that a run maps only the libraries of the one it uses.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,9 @@ struct WindowLayer {
   const hw::Frame* frame = nullptr;
   bool changed = true;  // differs from what this layer showed last time
   WindowRect rect;
+  // Where it changed: only the frame's rows from `changed_top` up to `changed_bottom` differ
+  // from what this layer showed last time (a pointer moving over the panel changes a part).
+  int changed_top = 0, changed_bottom = std::numeric_limits<int>::max();
 };
 
 enum class CursorShown {

@@ -8,7 +8,7 @@
 #include "front/pointer.h"
 #include "hw/cp437.h"
 #include "hw/dos_drive.h"
-#include "hw/keyboard.h"
+#include "hw/key_codes.h"
 #include "hw/mouse_driver.h"
 
 namespace front {
@@ -27,69 +27,15 @@ constexpr int64_t kIdleAheadMs = 250;
 constexpr int64_t kStartAheadMs = 60;
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 constexpr auto kPresentInterval = std::chrono::microseconds(1000000 / 60);
-// A window lost to its window system is an end the person did not ask for.
-constexpr int kLostStatus = 1;
-
-std::optional<BiosKey> NamedKeyOf(WindowKey key) {
-  const char* name = nullptr;
-  switch (key) {
-    case WindowKey::kEnter:
-      name = "Enter";
-      break;
-    case WindowKey::kEsc:
-      name = "Esc";
-      break;
-    case WindowKey::kBackspace:
-      name = "Backspace";
-      break;
-    case WindowKey::kTab:
-      name = "Tab";
-      break;
-    case WindowKey::kUp:
-      name = "Up";
-      break;
-    case WindowKey::kDown:
-      name = "Down";
-      break;
-    case WindowKey::kLeft:
-      name = "Left";
-      break;
-    case WindowKey::kRight:
-      name = "Right";
-      break;
-    case WindowKey::kHome:
-      name = "Home";
-      break;
-    case WindowKey::kEnd:
-      name = "End";
-      break;
-    case WindowKey::kPgUp:
-      name = "PgUp";
-      break;
-    case WindowKey::kPgDn:
-      name = "PgDn";
-      break;
-    case WindowKey::kIns:
-      name = "Ins";
-      break;
-    case WindowKey::kDel:
-      name = "Del";
-      break;
-    default: {
-      // A script names F1 to F10 only.
-      const int f = static_cast<int>(key) - static_cast<int>(WindowKey::kF1) + 1;
-      if (f >= 1 && f <= 10) return KeyFromName("F" + std::to_string(f));
-      return std::nullopt;
-    }
-  }
-  return KeyFromName(name);
-}
 
 }  // namespace
 
 WindowHost::WindowHost(std::unique_ptr<WindowDisplay> display, const WindowSettings& settings)
     : display_(std::move(display)), settings_(settings) {
-  if (!settings_.record.empty()) recorder_.emplace(settings_.start_seconds);
+  if (!settings_.record.empty()) {
+    recorder_.emplace(settings_.start_seconds);
+    input_.Record(&*recorder_);
+  }
 }
 
 std::unique_ptr<WindowHost> WindowHost::Open(std::unique_ptr<WindowDisplay> display,
@@ -116,12 +62,12 @@ bool WindowHost::Create(std::string& error) {
   }
   MakeCursor();
   epoch_ = Clock::now();
-  clock_.Start(0);
+  input_.Start(0);
   return true;
 }
 
 double WindowHost::ElapsedSeconds() {
-  return clock_.seconds();
+  return input_.clock().seconds();
 }
 
 int64_t WindowHost::RealMs() const {
@@ -142,11 +88,12 @@ bool WindowHost::WaitForInput(hw::Pc& pc, int64_t ms) {
 }
 
 void WindowHost::Poll(hw::Pc& pc) {
+  ProgramClock& clock = input_.clock();
   // Real time counts in whole milliseconds here, so program time is ahead by whole ones.
-  const auto ahead_ms = static_cast<int64_t>(clock_.Poll(static_cast<double>(RealMs())));
-  DeliverHeld(pc);
+  const auto ahead_ms = static_cast<int64_t>(clock.Poll(static_cast<double>(RealMs())));
+  input_.DeliverHeld(pc);
   bool input = false;
-  const bool idle = clock_.idle() && !NeedsPresent(pc);
+  const bool idle = clock.idle() && !NeedsPresent(pc);
   const int64_t lead = started_ ? kAheadMs : kStartAheadMs;
   bool waited = false;
   if (ahead_ms > (idle ? kIdleAheadMs : lead)) {
@@ -158,7 +105,7 @@ void WindowHost::Poll(hw::Pc& pc) {
     input = WaitForInput(pc, ahead_ms);
     // Input ends the idle lead.
     const auto real_ms = static_cast<double>(RealMs());
-    if (input && clock_.Ahead(real_ms) > kAheadMs) clock_.CatchUp(real_ms);
+    if (input && clock.Ahead(real_ms) > kAheadMs) clock.CatchUp(real_ms);
   }
   const auto now = Clock::now();
   if (input || (!waited && now - last_pump_ >= kPumpInterval)) {
@@ -168,66 +115,25 @@ void WindowHost::Poll(hw::Pc& pc) {
     }
     last_pump_ = now;
   }
-  FlushMove(pc);
-  clock_.Polled(input);
+  input_.FlushMove(pc);
+  clock.Polled(input);
   ShowPointer(pc);
   // A change drawn ahead of real time waits for its moment.
-  if (clock_.Ahead(static_cast<double>(RealMs())) <= kAheadMs) Present(pc, When::kDue);
-}
-
-namespace {
-
-bool IsInput(const WindowEvent& event) {
-  using Type = WindowEvent::Type;
-  switch (event.type) {
-    case Type::kText:
-    case Type::kKeyDown:
-    case Type::kKeyUp:
-    case Type::kMotion:
-    case Type::kButton:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
-// A button stays down, and up again, for the shortest click at least, so that two quick clicks
-// that arrive in one pump are still seen as two.
-bool WindowHost::TooEarly(const WindowEvent& event) const {
-  if (event.type != WindowEvent::Type::kButton) return false;
-  return !click_.Due(event.down, clock_.polls());
+  if (clock.Ahead(static_cast<double>(RealMs())) <= kAheadMs) Present(pc, When::kDue);
 }
 
 void WindowHost::Handle(hw::Pc& pc, const WindowEvent& event) {
-  if (IsInput(event) && (!held_.empty() || TooEarly(event))) {
-    held_.push_back(event);  // kept in order behind what already waits
-    return;
-  }
-  Deliver(pc, event);
-}
-
-void WindowHost::DeliverHeld(hw::Pc& pc) {
-  while (!held_.empty()) {
-    if (TooEarly(held_.front())) return;
-    const WindowEvent next = std::move(held_.front());
-    held_.pop_front();
-    Deliver(pc, next);
-  }
-}
-
-void WindowHost::Deliver(hw::Pc& pc, const WindowEvent& event) {
   using Type = WindowEvent::Type;
   switch (event.type) {
     case Type::kClose:
-      throw hw::ProgramExit{0};
+      throw hw::ProgramExit{hw::kExitOk};
     case Type::kLost:
+      // A window lost to its window system is an end the person did not ask for.
       std::cerr << "grafmess: " << event.text << "\n";
-      throw hw::ProgramExit{kLostStatus};
+      throw hw::ProgramExit{hw::kExitFailed};
     case Type::kText:
       // Alt with a letter arrives as its key; the text the system makes of it is not a key.
-      if (!alt_down_) HandleText(pc, event.text);
+      if (!alt_typed_) HandleText(pc, event.text);
       break;
     case Type::kKeyDown:
       HandleKeyDown(pc, event);
@@ -236,17 +142,11 @@ void WindowHost::Deliver(hw::Pc& pc, const WindowEvent& event) {
       if (event.key == WindowKey::kLeftAlt) Alt(pc, false);
       break;
     case Type::kMotion:
-      MouseAt(event.x, event.y);
+      input_.Take(pc, InputEvent::Move(event.x, event.y));
       break;
-    case Type::kButton: {
-      if (event.button > 1) break;  // a script cannot name the middle button
-      MouseAt(event.x, event.y);
-      FlushMove(pc);
-      click_.Changed(event.down, clock_.polls());
-      pc.mouse().HostButton(event.button, event.down);
-      if (recorder_) recorder_->Button(event.button, event.down, ElapsedSeconds());
+    case Type::kButton:
+      input_.Take(pc, InputEvent::Button(event.button, event.down, event.x, event.y));
       break;
-    }
     case Type::kResized:
       MakeCursor();
       Present(pc, When::kAlways);
@@ -263,19 +163,20 @@ void WindowHost::Deliver(hw::Pc& pc, const WindowEvent& event) {
 void WindowHost::HandleKeyDown(hw::Pc& pc, const WindowEvent& event) {
   // The window's own key: the program never sees it, a recording never holds it.
   if (event.key == WindowKey::kF12) {
-    if (!event.repeat) TogglePanel();  // a held key toggles once
+    // A held key toggles once; the toggle waits its turn behind held input.
+    if (!event.repeat) input_.Take(pc, InputEvent::Own(kTogglePanel));
     return;
   }
   // Only the left Alt is Alt: the right one is AltGr on German keyboards and types @ or {.
   if (event.key == WindowKey::kLeftAlt) {
-    if (!alt_down_) Alt(pc, true);
+    if (!alt_typed_) Alt(pc, true);
     return;
   }
-  if (alt_down_ && event.key == WindowKey::kLetterOrDigit) {
+  if (alt_typed_ && event.key == WindowKey::kLetterOrDigit) {
     if (const auto key = AltKey(event.character)) Key(pc, *key);
     return;
   }
-  if (const auto key = NamedKeyOf(event.key)) Key(pc, *key);
+  if (const auto key = KeyOfWindowKey(event.key)) Key(pc, *key);
 }
 
 void WindowHost::HandleText(hw::Pc& pc, std::string_view text) {
@@ -285,17 +186,21 @@ void WindowHost::HandleText(hw::Pc& pc, std::string_view text) {
 }
 
 void WindowHost::Key(hw::Pc& pc, const BiosKey& key) {
-  FlushMove(pc);
-  if (key.alt) pc.keyboard().SetAlt(true);
-  pc.keyboard().Push(key.ascii, key.scan);
-  if (recorder_) recorder_->Key(key, ElapsedSeconds());
+  input_.Take(pc, InputEvent::Key(key));
 }
 
 void WindowHost::Alt(hw::Pc& pc, bool down) {
-  FlushMove(pc);
-  alt_down_ = down;
-  pc.keyboard().SetAlt(down);
-  if (recorder_) recorder_->Alt(down, ElapsedSeconds());
+  alt_typed_ = down;
+  input_.Take(pc, InputEvent::Alt(down));
+}
+
+PictureArea WindowHost::Area() {
+  const WindowRect rect = PictureRect();
+  return {rect.x, rect.y, rect.w, rect.h};
+}
+
+void WindowHost::OwnInput(hw::Pc&, int own) {
+  if (own == kTogglePanel) TogglePanel();
 }
 
 // The picture and, when shown, the panel right of it, at the largest whole scale that fits,
@@ -342,25 +247,6 @@ void WindowHost::TogglePanel() {
   display_->Resize(fitted_size_.first, fitted_size_.second);
 }
 
-void WindowHost::MouseAt(int window_x, int window_y) {
-  const WindowRect rect = PictureRect();
-  mouse_inside_ = window_x >= rect.x && window_x < rect.x + rect.w && window_y >= rect.y &&
-                  window_y < rect.y + rect.h;
-  if (rect.w <= 0 || rect.h <= 0) return;
-  const int x = std::clamp((window_x - rect.x) * frame_w_ / rect.w, 0, frame_w_ - 1);
-  const int y = std::clamp((window_y - rect.y) * frame_h_ / rect.h, 0, frame_h_ - 1);
-  if (x != mouse_x_ || y != mouse_y_) pending_move_ = std::make_pair(x, y);
-}
-
-void WindowHost::FlushMove(hw::Pc& pc) {
-  if (!pending_move_) return;
-  mouse_x_ = pending_move_->first;
-  mouse_y_ = pending_move_->second;
-  pending_move_.reset();
-  pc.mouse().HostMove(mouse_x_, mouse_y_);
-  if (recorder_) recorder_->Move(mouse_x_, mouse_y_, ElapsedSeconds());
-}
-
 // The arrow at the picture's scale, so that it looks as the drawn one does.
 void WindowHost::MakeCursor() {
   const int scale = std::max(1, PictureRect().w / kShapeW);
@@ -377,12 +263,12 @@ void WindowHost::MakeCursor() {
 // program has it. Outside the picture the desktop's own cursor shows.
 void WindowHost::ShowPointer(hw::Pc& pc) {
   const hw::MouseDriver& mouse = pc.mouse();
-  const bool at_mouse = mouse.x() == mouse_x_ && mouse.y() == mouse_y_;
+  const bool at_mouse = mouse.x() == input_.mouse_x() && mouse.y() == input_.mouse_y();
   PointerShown shown = PointerShown::kNone;
   if (mouse.pointer_visible()) {
     shown = at_mouse && has_arrow_ ? PointerShown::kCursor : PointerShown::kDrawn;
   }
-  const bool desktop_cursor = !mouse_inside_;
+  const bool desktop_cursor = !input_.mouse_inside();
   if (shown != pointer_shown_ || desktop_cursor != desktop_cursor_) {
     display_->ShowCursor(desktop_cursor                   ? CursorShown::kDesktop
                          : shown == PointerShown::kCursor ? CursorShown::kArrow
@@ -404,7 +290,7 @@ std::optional<std::pair<int, int>> WindowHost::DrawnPointer(hw::Pc& pc) const {
 }
 
 bool WindowHost::NeedsPresent(hw::Pc& pc) const {
-  if (presented_changes_ != pc.display_changes() || PanelNeedsDrawing(pc)) return true;
+  if (input_.ScreenChanged(pc) || PanelNeedsDrawing(pc)) return true;
   return DrawnPointer(pc) != presented_drawn_;
 }
 
@@ -415,9 +301,11 @@ void WindowHost::Present(hw::Pc& pc, When when) {
   if (when == When::kDue && now - last_present_ < kPresentInterval) return;
   last_present_ = now;
   ++presents_;
-  const bool screen_changed = presented_changes_ != pc.display_changes();
-  if (screen_changed || force) pc.Render(screen_);
-  presented_changes_ = pc.display_changes();
+  const bool screen_changed = input_.ScreenChanged(pc);
+  if (screen_changed || force) {
+    pc.Render(screen_);
+    input_.Rendered(pc, screen_);
+  }
   const std::optional<std::pair<int, int>> drawn = DrawnPointer(pc);
   // The picture's texture is filled anew only when the picture changed: a pointer that moves
   // over a still picture changes the panel alone.
@@ -425,22 +313,27 @@ void WindowHost::Present(hw::Pc& pc, When when) {
   presented_drawn_ = drawn;
   if (picture_changed) {
     frame_ = screen_;
-    frame_w_ = frame_.width;
-    frame_h_ = frame_.height;
     if (drawn) DrawPointer(frame_, drawn->first, drawn->second);
   }
   bool panel_changed = false;
+  PanelRows panel_rows;
   if (panel_on_) {
     PanelContent content = watch_.Content(pc, screen_changed || !panel_content_);
     if (screen_changed || force || content != panel_content_) {
-      DrawPanel(content, screen_, panel_frame_);
+      // A pointer that moves changes the magnifier and its position only.
+      const PanelContent* shown = force || !panel_content_ ? nullptr : &*panel_content_;
+      panel_rows = DrawPanel(content, screen_, panel_frame_, shown);
       panel_content_ = std::move(content);
       panel_changed = true;
     }
   }
-  std::vector<WindowLayer> layers{{&frame_, picture_changed, PictureRect()}};
-  if (panel_on_) layers.push_back({&panel_frame_, panel_changed, PanelRect()});
-  display_->Present(layers);
+  layers_.clear();
+  layers_.push_back({&frame_, picture_changed, PictureRect()});
+  if (panel_on_) {
+    layers_.push_back(
+        {&panel_frame_, panel_changed, PanelRect(), panel_rows.top, panel_rows.bottom});
+  }
+  display_->Present(layers_);
 }
 
 void WindowHost::ProgramStarting(hw::Pc& pc) {

@@ -3,16 +3,14 @@
 // every window system; what it needs of one is a WindowDisplay.
 #pragma once
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "front/program_clock.h"
+#include "front/input_core.h"
 #include "front/recorder.h"
-#include "front/shortest_click.h"
 #include "front/window.h"
 #include "front/window_display.h"
 #include "front/window_drop.h"
@@ -22,7 +20,7 @@
 
 namespace front {
 
-class WindowHost : public Window {
+class WindowHost : public Window, private InputCore::Owner {
  public:
   // Opens the window on `display`; nothing with `error` set when it cannot.
   static std::unique_ptr<WindowHost> Open(std::unique_ptr<WindowDisplay> display,
@@ -58,16 +56,14 @@ class WindowHost : public Window {
   bool Create(std::string& error);
   // The display's next event, its wait kept within the drop title's deadline.
   std::optional<WindowEvent> NextEvent(int timeout_ms);
+  // Input goes to the input core as the machine takes it; the rest is the window's.
   void Handle(hw::Pc& pc, const WindowEvent& event);
-  void Deliver(hw::Pc& pc, const WindowEvent& event);
-  void DeliverHeld(hw::Pc& pc);
-  bool TooEarly(const WindowEvent& event) const;
   void HandleKeyDown(hw::Pc& pc, const WindowEvent& event);
   void HandleText(hw::Pc& pc, std::string_view utf8);
   void Key(hw::Pc& pc, const BiosKey& key);
   void Alt(hw::Pc& pc, bool down);
-  void MouseAt(int window_x, int window_y);
-  void FlushMove(hw::Pc& pc);
+  PictureArea Area() override;
+  void OwnInput(hw::Pc& pc, int own) override;
   int64_t RealMs() const;
   // Waits for an event at most `ms` milliseconds; true when one came (and was handled).
   bool WaitForInput(hw::Pc& pc, int64_t ms);
@@ -94,7 +90,8 @@ class WindowHost : public Window {
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point epoch_ = Clock::now();  // real time counts from here
-  ProgramClock clock_;
+  InputCore input_{*this, true};
+  static constexpr int kTogglePanel = 1;  // F12, the window's own key
   Clock::time_point last_pump_{};
   Clock::time_point last_present_{};
   bool started_ = false;  // the program has waited for real time once
@@ -107,20 +104,12 @@ class WindowHost : public Window {
   PanelWatch watch_;
   std::optional<PanelContent> panel_content_;  // what the panel shows
   hw::Frame panel_frame_;
-  std::optional<uint64_t> presented_changes_;
+  std::vector<WindowLayer> layers_;  // kept from present to present, as its room is
   std::optional<std::pair<int, int>> presented_drawn_;  // where the pointer was drawn
   int64_t presents_ = 0;
   PointerShown pointer_shown_ = PointerShown::kNone;
-  bool mouse_inside_ = false;
   bool desktop_cursor_ = true;
-  int frame_w_ = 640, frame_h_ = 480;  // the picture's size, for the mouse mapping
-  std::optional<std::pair<int, int>> pending_move_;
-  // Input that waits until the program has seen the button press before it: a click whose
-  // press and release arrive in one pump would otherwise never show the button down.
-  std::deque<WindowEvent> held_;
-  ShortestClick click_;
-  int mouse_x_ = -1, mouse_y_ = -1;
-  bool alt_down_ = false;
+  bool alt_typed_ = false;  // Alt as the keys arriving now find it, held ones included
 };
 
 }  // namespace front

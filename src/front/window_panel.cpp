@@ -16,7 +16,8 @@ constexpr uint32_t kCyanRgb = 0x55FFFF, kBlackRgb = 0x000000, kOffScreenRgb = 0x
 constexpr int kGlyphW = 8, kGlyphH = 16;
 constexpr int kColumns = (kPanelWidth - 8) / kGlyphW;
 constexpr int kTextX = 4;
-constexpr int kPositionY = kMagnifierY + kMagnifiedPixels * kMagnification + 8;
+constexpr int kMagnifierSize = kMagnifiedPixels * kMagnification;
+constexpr int kPositionY = kMagnifierY + kMagnifierSize + 8;
 constexpr int kValuesY = kPositionY + 20;
 constexpr int kHintY = kValuesY + 24;
 constexpr int kPointsY = kHintY + 2 * kGlyphH + 8;
@@ -71,33 +72,66 @@ void DrawMagnifier(const PanelContent& content, const hw::Frame& screen, hw::Fra
   constexpr int kHalf = kMagnifiedPixels / 2;
   for (int row = 0; row < kMagnifiedPixels; ++row) {
     const int sy = content.y - kHalf + row;
+    const int top = kMagnifierY + row * kMagnification;
+    uint32_t* first = panel.rgb.data() + static_cast<size_t>(top) * panel.width + kMagnifierX;
     for (int column = 0; column < kMagnifiedPixels; ++column) {
       const int sx = content.x - kHalf + column;
       const bool inside = sx >= 0 && sy >= 0 && sx < screen.width && sy < screen.height;
       const uint32_t colour =
           inside ? screen.rgb[static_cast<size_t>(sy) * screen.width + static_cast<size_t>(sx)]
                  : kOffScreenRgb;
-      Fill(panel, kMagnifierX + column * kMagnification, kMagnifierY + row * kMagnification,
-           kMagnification, kMagnification, colour);
+      std::fill(first + column * kMagnification, first + (column + 1) * kMagnification, colour);
+    }
+    // Every pixel row of a cell row is the same.
+    for (int line = 1; line < kMagnification; ++line) {
+      std::copy(first, first + kMagnifiedPixels * kMagnification,
+                first + static_cast<size_t>(line) * panel.width);
     }
   }
-  constexpr int kSize = kMagnifiedPixels * kMagnification;
-  Frame(panel, kMagnifierX - 1, kMagnifierY - 1, kSize + 2, kSize + 2, kWhiteRgb);
+  Frame(panel, kMagnifierX - 1, kMagnifierY - 1, kMagnifierSize + 2, kMagnifierSize + 2, kWhiteRgb);
   // The pointer's pixel: a yellow frame on black, seen on any colour.
   const int cx = kMagnifierX + kHalf * kMagnification, cy = kMagnifierY + kHalf * kMagnification;
   Frame(panel, cx - 2, cy - 2, kMagnification + 4, kMagnification + 4, kBlackRgb);
   Frame(panel, cx - 1, cy - 1, kMagnification + 2, kMagnification + 2, kYellowRgb);
 }
 
-}  // namespace
+// The rows the magnifier, its frame and the position line take, and nothing else does.
+constexpr PanelRows kPointerRows{kMagnifierY - 1, kPositionY + kGlyphH};
 
-void DrawPanel(const PanelContent& content, const hw::Frame& screen, hw::Frame& panel) {
-  panel.width = kPanelWidth;
-  panel.height = kPanelHeight;
-  panel.rgb.assign(static_cast<size_t>(kPanelWidth) * kPanelHeight, kBlueRgb);
+void DrawPointerRows(const PanelContent& content, const hw::Frame& screen, hw::Frame& panel) {
   DrawMagnifier(content, screen, panel);
   Text(panel, kTextX, kPositionY,
        "x " + std::to_string(content.x) + "  y " + std::to_string(content.y), kWhiteRgb);
+}
+
+bool SameButThePointer(const PanelContent& a, const PanelContent& b) {
+  return a.values == b.values && a.hint == b.hint && a.points == b.points && a.result == b.result;
+}
+
+}  // namespace
+
+PanelRows DrawPanel(const PanelContent& content, const hw::Frame& screen, hw::Frame& panel,
+                    const PanelContent* shown) {
+  const std::vector<std::string> result = Wrapped(content.result);
+  const int result_y = kBottom - static_cast<int>(result.size()) * kGlyphH;
+  if (shown != nullptr && SameButThePointer(content, *shown) && result_y >= kPointerRows.bottom &&
+      panel.width == kPanelWidth && panel.height == kPanelHeight &&
+      panel.rgb.size() == static_cast<size_t>(kPanelWidth) * kPanelHeight) {
+    // The magnifier and its frame cover their square: the background around it, and below it
+    // under the position, is all there is to clear.
+    constexpr int kLeft = kMagnifierX - 1, kRight = kMagnifierX + kMagnifierSize + 1;
+    constexpr int kUnder = kMagnifierY + kMagnifierSize + 1;
+    Fill(panel, 0, kPointerRows.top, kLeft, kUnder - kPointerRows.top, kBlueRgb);
+    Fill(panel, kRight, kPointerRows.top, kPanelWidth - kRight, kUnder - kPointerRows.top,
+         kBlueRgb);
+    Fill(panel, 0, kUnder, kPanelWidth, kPointerRows.bottom - kUnder, kBlueRgb);
+    DrawPointerRows(content, screen, panel);
+    return kPointerRows;
+  }
+  panel.width = kPanelWidth;
+  panel.height = kPanelHeight;
+  panel.rgb.assign(static_cast<size_t>(kPanelWidth) * kPanelHeight, kBlueRgb);
+  DrawPointerRows(content, screen, panel);
   Text(panel, kTextX, kValuesY, content.values ? *content.values : "nicht kalibriert", kCyanRgb);
   int y = kHintY;
   for (const std::string& line : Wrapped(content.hint)) {
@@ -105,19 +139,18 @@ void DrawPanel(const PanelContent& content, const hw::Frame& screen, hw::Frame& 
     Text(panel, kTextX, y, line, kYellowRgb);
     y += kGlyphH;
   }
-  const std::vector<std::string> result = Wrapped(content.result);
-  const int result_y = kBottom - static_cast<int>(result.size()) * kGlyphH;
   for (size_t i = 0; i < result.size(); ++i) {
     Text(panel, kTextX, result_y + static_cast<int>(i) * kGlyphH, result[i], kYellowRgb);
   }
   // The newest points that fit above the result, newest last.
   const int fit = std::max(0, (result_y - kPointsY) / kGlyphH);
-  const size_t shown = std::min(content.points.size(), static_cast<size_t>(fit));
+  const size_t count = std::min(content.points.size(), static_cast<size_t>(fit));
   y = kPointsY;
-  for (size_t i = content.points.size() - shown; i < content.points.size(); ++i) {
+  for (size_t i = content.points.size() - count; i < content.points.size(); ++i) {
     Text(panel, kTextX, y, content.points[i], kWhiteRgb);
     y += kGlyphH;
   }
+  return PanelRows{};
 }
 
 }  // namespace front

@@ -25,7 +25,16 @@ struct PanelContent {
   bool operator==(const PanelContent&) const = default;
 };
 
+// The panel's rows from `top` up to `bottom`.
+struct PanelRows {
+  int top = 0, bottom = kPanelHeight;
+};
+
 // Draws the panel (kPanelWidth x kPanelHeight) from the content and the screen it magnifies.
-void DrawPanel(const PanelContent& content, const hw::Frame& screen, hw::Frame& panel);
+// `shown`: the content the panel was drawn from last, if it still holds that drawing. Where
+// the content differs from it in the pointer's position alone, as while the mouse moves, only
+// the magnifier and the position are drawn anew. Returns the rows drawn.
+PanelRows DrawPanel(const PanelContent& content, const hw::Frame& screen, hw::Frame& panel,
+                    const PanelContent* shown = nullptr);
 
 }  // namespace front

@@ -13,7 +13,7 @@ constexpr size_t kReadChunk = 0xFFFF;  // the most one DOS read takes
 
 // Both ends that stop a start which cannot go on mark the program's end before their key.
 bool Ending(const hw::Pc& pc) {
-  return pc.ending_status() != 0;
+  return pc.ending_status() != hw::kExitOk;
 }
 
 // TABELLE.TMP's lines as the program wrote them so far; false when it cannot be read.

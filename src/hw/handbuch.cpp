@@ -16,7 +16,6 @@ constexpr uint8_t kBarAttribute = TextAttribute(kBlack, kCyan);
 constexpr std::string_view kTitle = " GRAFMESS V1.0 - Handbuch";
 constexpr std::string_view kKeyLine =
     " Bild↑ Bild↓ Seite   ↑ ↓ Zeile   Pos1 Ende Anfang/Schluss   Esc oder F10 zurück";
-constexpr char kEscape = 27;
 
 void PadToPage(std::vector<ManualLine>& lines) {
   while (lines.size() % kManualPageLines != 0) lines.emplace_back();
@@ -67,7 +66,7 @@ std::vector<ManualLine> ManualLines() {
 
 std::optional<int> ManualScroll(int top, std::string_view key, int line_count) {
   const int last_top = std::max(0, line_count - kManualPageLines);
-  if (key.size() == 1 && key[0] == kEscape) return std::nullopt;
+  if (key.size() == 1 && static_cast<uint8_t>(key[0]) == ascii::kEscape) return std::nullopt;
   if (key.size() != 2 || key[0] != '\0') return top;
   int next = top;
   switch (static_cast<uint8_t>(key[1])) {

@@ -4,6 +4,8 @@
 #include <deque>
 #include <string>
 
+#include "hw/key_codes.h"
+
 namespace hw {
 
 class Keyboard {
@@ -30,18 +32,5 @@ class Keyboard {
   std::deque<Stroke> buffer_;
   bool alt_down_ = false;
 };
-
-// Scan codes of the keys a script or the window can deliver.
-namespace scan {
-inline constexpr uint8_t kEscape = 0x01, kBackspace = 0x0E, kTab = 0x0F, kEnter = 0x1C,
-                         kSpace = 0x39, kF1 = 0x3B, kF10 = 0x44, kHome = 0x47, kUp = 0x48,
-                         kPageUp = 0x49, kLeft = 0x4B, kRight = 0x4D, kEnd = 0x4F, kDown = 0x50,
-                         kPageDown = 0x51, kInsert = 0x52, kDelete = 0x53;
-// Alt with the digits 1..9, 0 gives 78h..81h; Alt with a letter gives the letter's scan code.
-inline constexpr uint8_t kAltDigit1 = 0x78;
-// The scan code of the key that types `c` on a US keyboard, with or without Shift: letters,
-// digits, punctuation and the space bar (0 when no key types it).
-uint8_t OfCharacter(char c);
-}  // namespace scan
 
 }  // namespace hw

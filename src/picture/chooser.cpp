@@ -94,7 +94,7 @@ std::string Pick(std::vector<std::string>& entries) {
     int max_row = kListBottomRow;
     ui::VERTMENU(entries, sel, static_cast<int>(kEntryWidth), max_row, key, state);
   } while (state != ui::kMenuChosen);
-  const bool cancelled = key == ui::CharacterKey(ui::kEscapeChar);
+  const bool cancelled = key == ui::CharacterKey(hw::ascii::kEscape);
   const std::string chosen = cancelled ? std::string() : entries[size_t(sel)];
   int max_row = kListBottomRow;
   state = ui::kMenuClose;

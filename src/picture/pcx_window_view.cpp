@@ -22,18 +22,18 @@ struct Window {
 // Moves the window for an extended key; false for keys that do not move it.
 bool Move(Window& w, int scan, int bytes_per_line, int ymax, int last_screen_line) {
   switch (scan) {
-    case ui::kUpScan:
+    case hw::scan::kUp:
       w.line = w.line > kLineStep - 1 ? w.line - kLineStep : 0;
       return true;
-    case ui::kLeftScan:
+    case hw::scan::kLeft:
       w.column = w.column > kColumnStep ? w.column - kColumnStep : 1;
       return true;
-    case ui::kRightScan:
+    case hw::scan::kRight:
       w.column = w.column < bytes_per_line - 140 ? w.column + kColumnStep
                                                  : bytes_per_line - (kWindowColumns - 1);
       w.column = std::max(w.column, 1);
       return true;
-    case ui::kDownScan:
+    case hw::scan::kDown:
       w.line = last_screen_line + w.line + kLineStep < ymax ? w.line + kLineStep
                                                             : ymax - last_screen_line;
       w.line = std::max(w.line, 0);
@@ -57,7 +57,7 @@ void ShowPcxWindowView(const std::string& name, std::string& header, int last_sc
   Draw(w, last_screen_line);
   for (;;) {
     const std::string key = gfx::InKey();
-    if (key.size() == 1 && key[0] == ui::kEscapeChar) return;
+    if (key.size() == 1 && key[0] == hw::ascii::kEscape) return;
     if (key.size() != 2) continue;
     if (!Move(w, static_cast<uint8_t>(key[1]), bytes_per_line, ymax, last_screen_line)) continue;
     if (OpenPcx(name, header) == 0) EndProgram();

@@ -51,7 +51,7 @@ int ChooseCommand() {
     }
   } while (m.state != ui::kMenuChosen);
   status::Writable().main_menu = false;
-  return m.key == ui::CharacterKey(ui::kEscapeChar) ? kEscapeCode : m.menu * 10 + m.item;
+  return m.key == ui::CharacterKey(hw::ascii::kEscape) ? kEscapeCode : m.menu * 10 + m.item;
 }
 
 status::Command CommandOf(int code) {

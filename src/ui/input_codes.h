@@ -1,38 +1,35 @@
 // The codes the program's input hands over: keys as gfx::InKey returns them, key codes as the
 // editors pass them on, the mouse driver's button bits, and the states a menu call goes through.
 #pragma once
+#include <cstdint>
 #include <string>
+
+#include "hw/key_codes.h"
 
 namespace ui {
 
 // ---- Keys ----
-// Characters as InKey returns them.
-inline constexpr char kEnterChar = '\r';
-inline constexpr char kEscapeChar = '\x1b';
-// Scan codes of the extended keys, which InKey returns after a zero character.
-inline constexpr int kHomeScan = 71, kUpScan = 72, kPgUpScan = 73, kLeftScan = 75, kRightScan = 77,
-                     kEndScan = 79, kDownScan = 80, kPgDnScan = 81, kInsertScan = 82,
-                     kDeleteScan = 83;
-
-inline std::string CharacterKey(char c) {
-  return std::string(1, c);
+// Keys as InKey returns them: a character, or a zero character and the scan code of an extended
+// key. The codes themselves are the BIOS's (hw/key_codes.h).
+inline std::string CharacterKey(uint8_t ascii) {
+  return std::string(1, static_cast<char>(ascii));
 }
-inline std::string ExtendedKey(int scan) {
+inline std::string ExtendedKey(uint8_t scan) {
   return std::string{'\0', static_cast<char>(scan)};
 }
 
 // Key codes: 0 none, 1..255 characters, minus the scan code for extended keys.
-inline constexpr int kKeyBackspace = 8;
-inline constexpr int kKeyEnter = kEnterChar;
-inline constexpr int kKeyEscape = kEscapeChar;
-inline constexpr int kKeyHome = -kHomeScan;
-inline constexpr int kKeyUp = -kUpScan;
-inline constexpr int kKeyLeft = -kLeftScan;
-inline constexpr int kKeyRight = -kRightScan;
-inline constexpr int kKeyEnd = -kEndScan;
-inline constexpr int kKeyDown = -kDownScan;
-inline constexpr int kKeyInsert = -kInsertScan;
-inline constexpr int kKeyDelete = -kDeleteScan;
+inline constexpr int kKeyBackspace = hw::ascii::kBackspace;
+inline constexpr int kKeyEnter = hw::ascii::kEnter;
+inline constexpr int kKeyEscape = hw::ascii::kEscape;
+inline constexpr int kKeyHome = -hw::scan::kHome;
+inline constexpr int kKeyUp = -hw::scan::kUp;
+inline constexpr int kKeyLeft = -hw::scan::kLeft;
+inline constexpr int kKeyRight = -hw::scan::kRight;
+inline constexpr int kKeyEnd = -hw::scan::kEnd;
+inline constexpr int kKeyDown = -hw::scan::kDown;
+inline constexpr int kKeyInsert = -hw::scan::kInsert;
+inline constexpr int kKeyDelete = -hw::scan::kDelete;
 
 // ---- Mouse ----
 // The button bits of the mouse driver's status word.

@@ -187,22 +187,22 @@ void FollowMouse(const Call& c) {
       }
     }
   } else if ((status & kRightButton) != 0) {
-    c.key = CharacterKey(kEscapeChar);
+    c.key = CharacterKey(hw::ascii::kEscape);
     WaitRightButtonUp();
   }
 
   if (status == 0 && g_bar.press_pending) {
     g_bar.press_pending = false;
     if (InItemArea(row, column)) {
-      c.key = CharacterKey(kEnterChar);
+      c.key = CharacterKey(hw::ascii::kEnter);
     } else if (row == 1) {
       if (g_bar.drop.width == 0) {
-        c.key = CharacterKey(kEnterChar);
+        c.key = CharacterKey(hw::ascii::kEnter);
       } else {
         ShowItem(c);
       }
     } else {
-      c.key = CharacterKey(kEscapeChar);
+      c.key = CharacterKey(hw::ascii::kEscape);
     }
   }
   g_bar.last_row = status == 0 ? -1 : row;
@@ -279,7 +279,7 @@ PassEnd HandleKey(const Call& c) {
       const int found = FindHotLetter(c, UpperAscii(code));
       if (found != 0) {
         c.item = found;
-        c.key = CharacterKey(kEnterChar);
+        c.key = CharacterKey(hw::ascii::kEnter);
         if (Accept(c) == PassEnd::kReturn) return PassEnd::kReturn;
       }
     }

@@ -61,10 +61,10 @@ void StatusLine(std::string_view text) {
 void WaitForEnter() {
   DiscardKeys(kFlushReads);
   std::string key;
-  while (key != CharacterKey(kEnterChar)) {
+  while (key != CharacterKey(hw::ascii::kEnter)) {
     key = gfx::InKey();
     if ((MouseButtons() & kLeftButton) != 0) {
-      key = CharacterKey(kEnterChar);
+      key = CharacterKey(hw::ascii::kEnter);
       WaitForButtonsUp();
     }
   }
@@ -78,11 +78,11 @@ void WaitKeyOrClick(std::string& key) {
     const int buttons = MouseButtons();
     int status = 0;
     if ((buttons & kLeftButton) != 0) {
-      key = CharacterKey(kEscapeChar);
+      key = CharacterKey(hw::ascii::kEscape);
       gfx::MouseReset(status);
     }
     if ((buttons & kRightButton) != 0) {
-      key = CharacterKey(kEnterChar);
+      key = CharacterKey(hw::ascii::kEnter);
       gfx::MouseReset(status);
     }
     if ((buttons & (kLeftButton | kRightButton)) != 0) WaitForButtonsUp();

@@ -117,7 +117,7 @@ bool Pass(const Call& c) {
   c.key = gfx::InKey();
   FollowMouse(c);
   if (c.key.empty()) return false;
-  if (c.key == CharacterKey(kEnterChar) || c.key == CharacterKey(kEscapeChar)) {
+  if (c.key == CharacterKey(hw::ascii::kEnter) || c.key == CharacterKey(hw::ascii::kEscape)) {
     RestoreBackground();
     return true;
   }
@@ -137,7 +137,7 @@ void VERTMENU(std::vector<std::string>& entries, int& sel, int width, int& max_r
   }
   if (LastEntry(entries) == 0) {
     // Nothing to choose from: the list answers as if cancelled.
-    key = CharacterKey(kEscapeChar);
+    key = CharacterKey(hw::ascii::kEscape);
     if (state != kMenuModal) state = kMenuChosen;
     return;
   }

@@ -112,24 +112,24 @@ void HandleMoveKey(const Call& c) {
   }
   if (c.key.size() != 2 || c.key[0] != '\0') return;
   switch (c.key[1]) {
-    case kUpScan:
+    case hw::scan::kUp:
       Up(c);
       break;
-    case kDownScan:
+    case hw::scan::kDown:
       Down(c);
       break;
-    case kPgUpScan:
+    case hw::scan::kPageUp:
       PageUp(c);
       break;
-    case kPgDnScan:
+    case hw::scan::kPageDown:
       PageDown(c);
       break;
-    case kHomeScan:
+    case hw::scan::kHome:
       c.sel = 1;
       l.scroll_top = 0;
       RedrawEntries(c);
       break;
-    case kEndScan:
+    case hw::scan::kEnd:
       c.sel = l.n;
       l.scroll_top = l.n - l.visible;
       RedrawEntries(c);

@@ -59,18 +59,18 @@ void ArrowStep(const Call& c, List& l, const Mouse& m) {
   if (!RepeatDue(l, m)) return;
   if (m.row == l.top && c.sel > 1) {
     c.sel = l.scroll_top + 1;
-    c.key = ExtendedKey(kUpScan);
+    c.key = ExtendedKey(hw::scan::kUp);
   } else if (m.row == l.bottom && c.sel < l.n) {
     c.sel = l.scroll_top + l.visible;
-    c.key = ExtendedKey(kDownScan);
+    c.key = ExtendedKey(hw::scan::kDown);
   }
 }
 
 void Track(const Call& c, List& l, const Mouse& m) {
   if (!m.left_down()) {
     const int thumb = l.previous_thumb;
-    if (thumb < m.row) c.key = ExtendedKey(kPgDnScan);
-    if (thumb > m.row) c.key = ExtendedKey(kPgUpScan);
+    if (thumb < m.row) c.key = ExtendedKey(hw::scan::kPageDown);
+    if (thumb > m.row) c.key = ExtendedKey(hw::scan::kPageUp);
     l.track = l.drag = l.press_pending = false;
     return;
   }
@@ -95,7 +95,7 @@ void Release(const Call& c, List& l, const Mouse& m) {
       ticks - l.click_ticks < kDoubleClickTicks && l.click_entry == entry &&
       !IsSeparator(c, entry)) {
     c.sel = entry;
-    c.key = CharacterKey(kEnterChar);
+    c.key = CharacterKey(hw::ascii::kEnter);
     l.click_remembered = false;
     return;
   }
@@ -118,7 +118,7 @@ void InList(const Call& c, List& l, const Mouse& m) {
   } else if (m.left_down() && l.scrolls && m.column == l.right) {
     ArrowStep(c, l, m);
   } else if (m.status == kLeftButton && l.scrolls && (m.row < l.top || m.row > l.bottom)) {
-    if (RepeatDue(l, m)) c.key = ExtendedKey(m.row < l.top ? kUpScan : kDownScan);
+    if (RepeatDue(l, m)) c.key = ExtendedKey(m.row < l.top ? hw::scan::kUp : hw::scan::kDown);
   } else if (m.left_down()) {
     const bool moved = m.row != l.last_row || m.column != l.last_column;
     if ((moved || m.new_press()) && m.row >= l.top && m.row <= l.bottom) {
@@ -145,7 +145,7 @@ void FollowMouse(const Call& c) {
   if (m.new_press()) l.in_list = PressInList(l, m);
 
   if ((m.status & kRightButton) != 0) {
-    c.key = CharacterKey(kEscapeChar);
+    c.key = CharacterKey(hw::ascii::kEscape);
     WaitRightButtonUp();
   } else if (m.new_press() && !l.in_list) {
     if (l.push_back) {

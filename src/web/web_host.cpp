@@ -6,7 +6,6 @@
 
 #include "front/keys.h"
 #include "front/pointer.h"
-#include "hw/keyboard.h"
 #include "hw/mouse_driver.h"
 
 namespace web {
@@ -27,16 +26,14 @@ constexpr double kIdlePresentMs = 100;
 
 void WebHost::Start() {
   last_yield_ms_ = emscripten_get_now();
-  clock_.Start(last_yield_ms_);
-  click_ = front::ShortestClick{};
+  input_.Start(last_yield_ms_);
   presented_ = hw::Frame{};
-  presented_changes_.reset();
 }
 
 void WebHost::Poll(hw::Pc& pc) {
   const double now = emscripten_get_now();
-  const double ahead_ms = clock_.Poll(now);
-  const bool idle = clock_.idle() && waiting_.empty();
+  const double ahead_ms = input_.clock().Poll(now);
+  const bool idle = input_.clock().idle() && !input_.holding();
   if (ahead_ms > (idle ? kIdleAheadMs : kAheadMs)) {
     Present(pc, !idle);
     Sleep(ahead_ms);
@@ -55,71 +52,53 @@ void WebHost::Poll(hw::Pc& pc) {
 void WebHost::Sleep(double ms) {
   const bool woken = SleepInPage(ms);
   last_yield_ms_ = emscripten_get_now();
-  if (woken) clock_.CatchUp(last_yield_ms_);
+  if (woken) input_.clock().CatchUp(last_yield_ms_);
 }
 
-bool WebHost::Due(const PageEvent& event) const {
-  if (event.kind != PageEvent::Kind::kButton) return true;
-  return click_.Due(event.down, clock_.polls());
-}
+namespace {
 
-void WebHost::TakeInput(hw::Pc& pc) {
-  PageEvent event;
-  while (TakePageEvent(event)) waiting_.push_back(event);
-  bool input = false;
-  while (!waiting_.empty() && Due(waiting_.front())) {
-    Deliver(pc, waiting_.front());
-    waiting_.pop_front();
-    input = true;
-  }
-  clock_.Polled(input);
-}
-
-void WebHost::Deliver(hw::Pc& pc, const PageEvent& event) {
+front::InputEvent InputOf(const PageEvent& event) {
+  using front::InputEvent;
   switch (event.kind) {
     case PageEvent::Kind::kKey:
-      if (const auto key = front::KeyFromName(event.key)) {
-        if (key->alt) pc.keyboard().SetAlt(true);
-        pc.keyboard().Push(key->ascii, key->scan);
-      }
+      if (const auto key = front::KeyFromName(event.key)) return InputEvent::Key(*key);
       break;
     case PageEvent::Kind::kAlt:
-      pc.keyboard().SetAlt(event.down);
-      break;
+      return InputEvent::Alt(event.down);
     case PageEvent::Kind::kMove:
-      MoveTo(pc, event.x, event.y);
-      break;
+      return InputEvent::Move(event.x, event.y);
     case PageEvent::Kind::kButton:
-      if (event.button != 0 && event.button != 1) break;
-      MoveTo(pc, event.x, event.y);
-      click_.Changed(event.down, clock_.polls());
-      pc.mouse().HostButton(event.button, event.down);
-      break;
+      return InputEvent::Button(event.button, event.down, event.x, event.y);
   }
+  return InputEvent{};  // a key the program's keyboard lacks
 }
 
-// The canvas shows every mode in the 640x480 shape; the driver counts the mode's own pixels.
-void WebHost::MoveTo(hw::Pc& pc, int canvas_x, int canvas_y) {
-  const int x = std::clamp(canvas_x, 0, kCanvasW - 1) * frame_w_ / kCanvasW;
-  const int y = std::clamp(canvas_y, 0, kCanvasH - 1) * frame_h_ / kCanvasH;
-  if (x == mouse_x_ && y == mouse_y_) return;
-  mouse_x_ = x;
-  mouse_y_ = y;
-  pc.mouse().HostMove(x, y);
+}  // namespace
+
+void WebHost::TakeInput(hw::Pc& pc) {
+  bool input = input_.DeliverHeld(pc) > 0;
+  PageEvent event;
+  while (TakePageEvent(event)) input = input_.Take(pc, InputOf(event)) || input;
+  input_.clock().Polled(input);
+}
+
+// The canvas shows every mode in the 640x480 shape.
+front::PictureArea WebHost::Area() {
+  return {0, 0, kCanvasW, kCanvasH};
 }
 
 void WebHost::ProgramEnded(hw::Pc& pc) {
   // Keys typed while the companion program ran were meant for it, not for the menu.
   PageEvent event;
-  while (TakePageEvent(event)) waiting_.push_back(event);
-  std::erase_if(waiting_, [](const PageEvent& e) { return e.kind == PageEvent::Kind::kKey; });
+  while (TakePageEvent(event)) input_.Hold(InputOf(event));
+  input_.DropHeldKeys();
   Present(pc, true);
 }
 
 void WebHost::WaitForRestart(hw::Pc& pc) {
   Present(pc, true);
   ShowProgramEnded(true);
-  waiting_.clear();
+  input_.DropHeld();
   for (bool restart = false; !restart;) {
     SleepInPage(kServiceMs);
     folder_.Service();
@@ -134,7 +113,7 @@ void WebHost::WaitForRestart(hw::Pc& pc) {
 
 void WebHost::Present(hw::Pc& pc, bool force) {
   const double now = emscripten_get_now();
-  const double interval_ms = clock_.idle() ? kIdlePresentMs : kPresentMs;
+  const double interval_ms = input_.clock().idle() ? kIdlePresentMs : kPresentMs;
   if (!force && now - last_present_ms_ < interval_ms) return;
   last_present_ms_ = now;
   const bool pointer = pc.mouse().pointer_visible();
@@ -143,12 +122,9 @@ void WebHost::Present(hw::Pc& pc, bool force) {
       (!pointer || (pc.mouse().x() == presented_x_ && pc.mouse().y() == presented_y_));
   // The PC counts every change to what it shows: while the count stands still there is nothing
   // to render, which keeps an idle tab from redrawing the screen ten times a second.
-  const uint64_t changes = pc.display_changes();
-  if (pointer_same && presented_changes_ == changes) return;
-  presented_changes_ = changes;
+  if (pointer_same && !input_.ScreenChanged(pc)) return;
   pc.Render(frame_);
-  frame_w_ = frame_.width;
-  frame_h_ = frame_.height;
+  input_.Rendered(pc, frame_);
   if (pointer_same && frame_.width == presented_.width && frame_.height == presented_.height &&
       frame_.rgb == presented_.rgb) {
     return;

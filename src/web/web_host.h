@@ -3,25 +3,23 @@
 // inside the program's polls, so the program's loops stay as they are.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <optional>
 
-#include "front/program_clock.h"
-#include "front/shortest_click.h"
+#include "front/input_core.h"
 #include "hw/pc.h"
 #include "web/browser_folder.h"
 #include "web/page_bridge.h"
 
 namespace web {
 
-class WebHost : public hw::Host {
+class WebHost : public hw::Host, private front::InputCore::Owner {
  public:
   explicit WebHost(BrowserFolder& folder) : folder_(folder) {}
 
   // Program time advances one millisecond per poll, as in a headless run, held to real time:
   // a program that polls faster sleeps in the page until real time has caught up.
   void Poll(hw::Pc& pc) override;
-  double ElapsedSeconds() override { return clock_.seconds(); }
+  double ElapsedSeconds() override { return input_.clock().seconds(); }
   void ProgramStarting(hw::Pc& pc) override { Present(pc, true); }
   void ProgramEnded(hw::Pc& pc) override;
 
@@ -31,10 +29,9 @@ class WebHost : public hw::Host {
   void WaitForRestart(hw::Pc& pc);
 
  private:
-  bool Due(const PageEvent& event) const;
   void TakeInput(hw::Pc& pc);
-  void Deliver(hw::Pc& pc, const PageEvent& event);
-  void MoveTo(hw::Pc& pc, int canvas_x, int canvas_y);
+  front::PictureArea Area() override;
+  void OwnInput(hw::Pc&, int) override {}
   void Sleep(double ms);
   void Present(hw::Pc& pc, bool force);
 
@@ -42,16 +39,10 @@ class WebHost : public hw::Host {
   double last_yield_ms_ = 0;
   double last_service_ms_ = 0;
   double last_present_ms_ = 0;
-  front::ProgramClock clock_;
-  // Input waits here, in order, while a button must stay down or up a little longer.
-  std::deque<PageEvent> waiting_;
-  front::ShortestClick click_;
-  int frame_w_ = 640, frame_h_ = 480;
-  int mouse_x_ = -1, mouse_y_ = -1;
+  front::InputCore input_{*this, false};
 
-  hw::Frame frame_;                            // the screen as rendered last
-  hw::Frame presented_;                        // what the canvas shows, without the pointer
-  std::optional<uint64_t> presented_changes_;  // the PC's display count when it was rendered
+  hw::Frame frame_;      // the screen as rendered last
+  hw::Frame presented_;  // what the canvas shows, without the pointer
   bool presented_pointer_ = false;
   int presented_x_ = -1, presented_y_ = -1;
   std::vector<uint8_t> rgba_;

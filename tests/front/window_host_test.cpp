@@ -1,20 +1,20 @@
-// The window front end on the SDL window system, driven through SDL's dummy video driver: a
-// real window without a display, with input pushed into SDL's event queue as a person's would
-// arrive.
-#ifdef GRAFMESS_WINDOW
+// The window front end in-process on a fake window system: the events a window system would
+// deliver go in as WindowEvents, and what the host asks of the display stays to be looked at.
+// How a real window system turns a person's input into those events is its module's test.
 #include "front/window_host.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "front/sdl/sdl_display.h"
+#include "fake_display.h"
+#include "front/script.h"
 #include "front/window_panel.h"
 #include "hw/keyboard.h"
 #include "hw/mouse_driver.h"
@@ -23,43 +23,47 @@ namespace front {
 namespace {
 
 using namespace std::string_literals;
+using Type = WindowEvent::Type;
 
 // The BIOS key string of an extended key: "\0" + scan code.
 std::string Extended(uint8_t scan) {
   return std::string(1, '\0') + static_cast<char>(scan);
 }
 
-SDL_Event KeyEvent(Uint32 type, SDL_Keycode code) {
-  SDL_Event event{};
+WindowEvent KeyEvent(Type type, WindowKey key, char character = 0) {
+  WindowEvent event;
   event.type = type;
-  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.sym = code;
+  event.key = key;
+  event.character = character;
   return event;
 }
 
-SDL_Event TextEvent(const char* utf8) {
-  SDL_Event event{};
-  event.type = SDL_TEXTINPUT;
-  SDL_strlcpy(event.text.text, utf8, sizeof event.text.text);
+WindowEvent KeyDown(WindowKey key, char character = 0) {
+  return KeyEvent(Type::kKeyDown, key, character);
+}
+
+WindowEvent TextEvent(const char* utf8) {
+  WindowEvent event;
+  event.type = Type::kText;
+  event.text = utf8;
   return event;
 }
 
-SDL_Event MotionEvent(int x, int y) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.x = x;
-  event.motion.y = y;
+WindowEvent MotionEvent(int x, int y) {
+  WindowEvent event;
+  event.type = Type::kMotion;
+  event.x = x;
+  event.y = y;
   return event;
 }
 
-SDL_Event ButtonEvent(Uint32 type, Uint8 button, int x, int y) {
-  SDL_Event event{};
-  event.type = type;
-  event.button.button = button;
-  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.button.clicks = 1;
-  event.button.x = x;
-  event.button.y = y;
+WindowEvent ButtonEvent(bool down, int button, int x, int y) {
+  WindowEvent event;
+  event.type = Type::kButton;
+  event.down = down;
+  event.button = button;
+  event.x = x;
+  event.y = y;
   return event;
 }
 
@@ -69,17 +73,16 @@ class WindowHostTest : public testing::Test {
   virtual WindowSettings Settings() const { return WindowSettings{2, false, "", 0, false}; }
 
   void SetUp() override {
-    // Never a real window, whatever display the environment offers.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto owned = std::make_unique<FakeDisplay>(WindowSize{1024, 720});
+    display_ = owned.get();
+    display_->real_waits = true;
     std::string error;
-    if (auto display = OpenSdlDisplay(error))
-      host_ = WindowHost::Open(std::move(display), Settings(), error);
-    if (!host_) GTEST_SKIP() << "SDL's dummy video driver cannot open a window here: " << error;
+    host_ = WindowHost::Open(std::move(owned), Settings(), error);
+    ASSERT_TRUE(host_) << error;
     config_.folder = std::filesystem::temp_directory_path();
     pc_ = std::make_unique<hw::Pc>(config_, host_.get());
     scope_.emplace(*pc_);
     SetMode(0x12);
-    SDL_SetModState(KMOD_NONE);
   }
 
   void SetMode(uint16_t mode) {
@@ -88,27 +91,23 @@ class WindowHostTest : public testing::Test {
     pc_->Int10(regs);
   }
 
-  void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+  void Push(const WindowEvent& event) { display_->events.push_back(event); }
 
   // The window pumps its events at most once a millisecond of real time, so a pushed event
   // may need a few polls to be taken.
   void PollUntilTaken() {
-    for (int i = 0; i < 2000 && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE; ++i) {
-      host_->Poll(*pc_);
-    }
-    ASSERT_EQ(SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT), SDL_FALSE)
-        << "the window never took its events";
+    for (int i = 0; i < 2000 && !display_->events.empty(); ++i) host_->Poll(*pc_);
+    ASSERT_TRUE(display_->events.empty()) << "the window never took its events";
   }
 
   void PollFor(int polls) {
     for (int i = 0; i < polls; ++i) host_->Poll(*pc_);
   }
 
-  void PushAndPoll(SDL_Event event) {
+  void PushAndPoll(const WindowEvent& event) {
     Push(event);
     PollUntilTaken();
   }
-
   // Mouse driver function `function` (interrupt 33h) with BX = `bx`.
   hw::Regs Mouse(uint16_t function, uint16_t bx = 0) {
     hw::Regs regs;
@@ -129,6 +128,7 @@ class WindowHostTest : public testing::Test {
 
   int64_t NowMs() { return std::llround(host_->ElapsedSeconds() * 1000.0); }
 
+  FakeDisplay* display_ = nullptr;  // owned by the host
   hw::PcConfig config_;
   std::unique_ptr<WindowHost> host_;
   std::unique_ptr<hw::Pc> pc_;
@@ -138,8 +138,8 @@ class WindowHostTest : public testing::Test {
 // ---- Clicks ----
 
 TEST_F(WindowHostTest, ClickInOnePumpShowsTheButtonDownForAScriptClick) {
-  Push(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 100));
-  Push(ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 200, 100));
+  Push(ButtonEvent(true, 0, 200, 100));
+  Push(ButtonEvent(false, 0, 200, 100));
   PollUntilTaken();
   ASSERT_EQ(pc_->mouse().buttons(), 1) << "the press shows at once";
   const int64_t down_ms = NowMs();
@@ -166,8 +166,8 @@ TEST_F(WindowHostTest, ClickInOnePumpShowsTheButtonDownForAScriptClick) {
 
 TEST_F(WindowHostTest, TwoClicksInOnePumpShowTheButtonUpBetweenThem) {
   for (int i = 0; i < 2; ++i) {
-    Push(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 100));
-    Push(ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 200, 100));
+    Push(ButtonEvent(true, 0, 200, 100));
+    Push(ButtonEvent(false, 0, 200, 100));
   }
   PollUntilTaken();
   // Follow function 3 and count the times the button goes down.
@@ -183,8 +183,8 @@ TEST_F(WindowHostTest, TwoClicksInOnePumpShowTheButtonUpBetweenThem) {
 }
 
 TEST_F(WindowHostTest, RightButtonIsButtonOneAndMiddleButtonIsIgnored) {
-  Push(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 10, 10));
-  Push(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10));
+  Push(ButtonEvent(true, 2, 10, 10));
+  Push(ButtonEvent(true, 1, 10, 10));
   PollUntilTaken();
   EXPECT_EQ(pc_->mouse().buttons(), 2);
   EXPECT_EQ(Mouse(5, 1).bx, 1);
@@ -192,9 +192,9 @@ TEST_F(WindowHostTest, RightButtonIsButtonOneAndMiddleButtonIsIgnored) {
 }
 
 TEST_F(WindowHostTest, InputBehindAHeldReleaseKeepsItsOrder) {
-  Push(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 100));
-  Push(ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 200, 100));
-  Push(KeyEvent(SDL_KEYDOWN, SDLK_RETURN));
+  Push(ButtonEvent(true, 0, 200, 100));
+  Push(ButtonEvent(false, 0, 200, 100));
+  Push(KeyDown(WindowKey::kEnter));
   Push(MotionEvent(400, 300));
   Push(TextEvent("a"));
   PollUntilTaken();
@@ -256,19 +256,18 @@ TEST_F(WindowHostTest, A640x350PictureFillsTheSameShape) {
   }
 }
 
-// The dummy display is 1024x768: full screen, the 640x480 picture sits in its middle at
-// (192, 144), with a black border around it.
+// Full screen on a 1024x768 screen: the 640x480 picture sits in its middle at (192, 144), with a
+// black border around it.
 class FullscreenWindowHostTest : public WindowHostTest {
  protected:
   WindowSettings Settings() const override { return WindowSettings{0, true, "", 0, false}; }
 };
 
 TEST_F(FullscreenWindowHostTest, PointerMapsThroughTheLetterboxOffset) {
-  SDL_DisplayMode desktop{};
-  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
-  if (desktop.w != 1024 || desktop.h != 768) {
-    GTEST_SKIP() << "the dummy display is " << desktop.w << "x" << desktop.h << " here";
-  }
+  display_->size = {1024, 768};
+  WindowEvent resized;
+  resized.type = Type::kResized;
+  PushAndPoll(resized);
   const MappingCase cases[] = {
       {{192, 144}, {0, 0}},     {{831, 623}, {639, 479}},  {{500, 300}, {308, 156}},
       {{10, 10}, {0, 0}},       {{1023, 767}, {639, 479}}, {{191, 143}, {0, 0}},
@@ -280,7 +279,7 @@ TEST_F(FullscreenWindowHostTest, PointerMapsThroughTheLetterboxOffset) {
     EXPECT_EQ(pc_->mouse().y(), c.picture.y) << "window " << c.window.x << "," << c.window.y;
   }
   // A click in the border presses at the nearest picture pixel.
-  PushAndPoll(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 700));
+  PushAndPoll(ButtonEvent(true, 0, 100, 700));
   const hw::Regs press = Mouse(5, 0);
   EXPECT_EQ(press.bx, 1);
   EXPECT_EQ(press.cx, 0);
@@ -290,41 +289,32 @@ TEST_F(FullscreenWindowHostTest, PointerMapsThroughTheLetterboxOffset) {
 // ---- Keys ----
 
 struct KeyCase {
-  SDL_Keycode code;
+  WindowKey key;
   std::string bios;
 };
 
 TEST_F(WindowHostTest, NamedKeysReachTheBufferAsBiosKeyStrings) {
   const KeyCase cases[] = {
-      {SDLK_UP, Extended(0x48)},
-      {SDLK_DOWN, Extended(0x50)},
-      {SDLK_LEFT, Extended(0x4B)},
-      {SDLK_RIGHT, Extended(0x4D)},
-      {SDLK_HOME, Extended(0x47)},
-      {SDLK_END, Extended(0x4F)},
-      {SDLK_PAGEUP, Extended(0x49)},
-      {SDLK_PAGEDOWN, Extended(0x51)},
-      {SDLK_INSERT, Extended(0x52)},
-      {SDLK_DELETE, Extended(0x53)},
-      {SDLK_F1, Extended(0x3B)},
-      {SDLK_F10, Extended(0x44)},
-      {SDLK_RETURN, "\r"},
-      {SDLK_KP_ENTER, "\r"},
-      {SDLK_ESCAPE, "\x1B"},
-      {SDLK_BACKSPACE, "\b"},
-      {SDLK_TAB, "\t"},
+      {WindowKey::kUp, Extended(0x48)},   {WindowKey::kDown, Extended(0x50)},
+      {WindowKey::kLeft, Extended(0x4B)}, {WindowKey::kRight, Extended(0x4D)},
+      {WindowKey::kHome, Extended(0x47)}, {WindowKey::kEnd, Extended(0x4F)},
+      {WindowKey::kPgUp, Extended(0x49)}, {WindowKey::kPgDn, Extended(0x51)},
+      {WindowKey::kIns, Extended(0x52)},  {WindowKey::kDel, Extended(0x53)},
+      {WindowKey::kF1, Extended(0x3B)},   {WindowKey::kF10, Extended(0x44)},
+      {WindowKey::kEnter, "\r"},          {WindowKey::kEsc, "\x1B"},
+      {WindowKey::kBackspace, "\b"},      {WindowKey::kTab, "\t"},
   };
   for (const KeyCase& c : cases) {
-    PushAndPoll(KeyEvent(SDL_KEYDOWN, c.code));
-    EXPECT_EQ(pc_->keyboard().TakeKeyString(), c.bios) << SDL_GetKeyName(c.code);
-    EXPECT_TRUE(pc_->keyboard().empty()) << SDL_GetKeyName(c.code);
+    PushAndPoll(KeyDown(c.key));
+    EXPECT_EQ(pc_->keyboard().TakeKeyString(), c.bios) << static_cast<int>(c.key);
+    EXPECT_TRUE(pc_->keyboard().empty()) << static_cast<int>(c.key);
   }
 }
 
 TEST_F(WindowHostTest, KeysNoScriptCanNameGiveNothing) {
-  PushAndPoll(KeyEvent(SDL_KEYDOWN, SDLK_F11));
-  PushAndPoll(KeyEvent(SDL_KEYDOWN, SDLK_LSHIFT));
-  PushAndPoll(KeyEvent(SDL_KEYDOWN, SDLK_a));  // its character comes as text
+  PushAndPoll(KeyDown(WindowKey::kF11));
+  PushAndPoll(KeyDown(WindowKey::kOther));
+  PushAndPoll(KeyDown(WindowKey::kLetterOrDigit, 'a'));  // its character comes as text
   EXPECT_TRUE(pc_->keyboard().empty());
 }
 
@@ -338,50 +328,109 @@ TEST_F(WindowHostTest, TextArrivesInCodePage437) {
 }
 
 TEST_F(WindowHostTest, LeftAltWithALetterIsTheAltKey) {
-  PushAndPoll(KeyEvent(SDL_KEYDOWN, SDLK_LALT));
+  PushAndPoll(KeyDown(WindowKey::kLeftAlt));
   EXPECT_TRUE(pc_->keyboard().alt_down());
   EXPECT_EQ(pc_->Peek(0x40, 0x17) & 0x08, 0x08) << "the BIOS flag byte shows no Alt";
   // The text the system makes of Alt+D is not a key.
-  Push(KeyEvent(SDL_KEYDOWN, SDLK_d));
+  Push(KeyDown(WindowKey::kLetterOrDigit, 'd'));
   PushAndPoll(TextEvent("d"));
   EXPECT_EQ(pc_->keyboard().TakeKeyString(), Extended(0x20));
   EXPECT_TRUE(pc_->keyboard().empty());
-  PushAndPoll(KeyEvent(SDL_KEYUP, SDLK_LALT));
+  PushAndPoll(KeyEvent(Type::kKeyUp, WindowKey::kLeftAlt));
   EXPECT_FALSE(pc_->keyboard().alt_down());
   EXPECT_EQ(pc_->Peek(0x40, 0x17) & 0x08, 0);
   PushAndPoll(TextEvent("d"));
   EXPECT_EQ(pc_->keyboard().TakeKeyString(), "d");
 }
 
-TEST_F(WindowHostTest, RightAltIsAltGrNotAlt) {
-  Push(KeyEvent(SDL_KEYDOWN, SDLK_RALT));
-  Push(KeyEvent(SDL_KEYDOWN, SDLK_q));
-  PushAndPoll(TextEvent("@"));
-  EXPECT_FALSE(pc_->keyboard().alt_down());
-  EXPECT_EQ(pc_->keyboard().TakeKeyString(), "@");
+// Alt held down repeats its key: the program sees it go down once, and a letter typed with it
+// is still the Alt key after the repeats.
+TEST_F(WindowHostTest, ARepeatingAltStaysOneAltKey) {
+  Push(KeyDown(WindowKey::kLeftAlt));
+  WindowEvent repeat = KeyDown(WindowKey::kLeftAlt);
+  repeat.repeat = true;
+  Push(repeat);
+  Push(repeat);
+  Push(KeyDown(WindowKey::kLetterOrDigit, '2'));
+  PollUntilTaken();
+  EXPECT_TRUE(pc_->keyboard().alt_down());
+  EXPECT_EQ(pc_->keyboard().TakeKeyString(), Extended(0x79));
   EXPECT_TRUE(pc_->keyboard().empty());
 }
 
-TEST_F(WindowHostTest, WithNumLockOffTheKeypadIsCursorKeys) {
-  const KeyCase cases[] = {
-      {SDLK_KP_8, Extended(0x48)},      {SDLK_KP_2, Extended(0x50)}, {SDLK_KP_4, Extended(0x4B)},
-      {SDLK_KP_6, Extended(0x4D)},      {SDLK_KP_7, Extended(0x47)}, {SDLK_KP_1, Extended(0x4F)},
-      {SDLK_KP_9, Extended(0x49)},      {SDLK_KP_3, Extended(0x51)}, {SDLK_KP_0, Extended(0x52)},
-      {SDLK_KP_PERIOD, Extended(0x53)},
-  };
-  for (const KeyCase& c : cases) {
-    PushAndPoll(KeyEvent(SDL_KEYDOWN, c.code));
-    EXPECT_EQ(pc_->keyboard().TakeKeyString(), c.bios) << SDL_GetKeyName(c.code);
-    EXPECT_TRUE(pc_->keyboard().empty()) << SDL_GetKeyName(c.code);
+// ---- Recording ----
+
+class RecordingWindowHostTest : public WindowHostTest {
+ protected:
+  WindowSettings Settings() const override {
+    return WindowSettings{2, false, file_.string(), 3600, false};
   }
+  void TearDown() override { std::filesystem::remove(file_); }
+
+  // The recorded script's lines without its waits, which follow real time.
+  std::vector<std::string> Recorded() {
+    EXPECT_TRUE(host_->FinishRecording());
+    std::ifstream in(file_);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.starts_with("wait ")) lines.push_back(line);
+    }
+    return lines;
+  }
+
+  std::filesystem::path file_ =
+      std::filesystem::temp_directory_path() /
+      ("window_record_" +
+       std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt");
+};
+
+// What reached the machine, as a script says it: a burst of moves as its last, the move before
+// a key or a click first, Alt with a letter as the Alt key, and the window's own F12 not at all
+// (the panel it brings takes the picture to scale 1).
+TEST_F(RecordingWindowHostTest, WritesTheInputAsTheMachineGotIt) {
+  Push(MotionEvent(10, 10));
+  Push(MotionEvent(20, 20));
+  Push(MotionEvent(200, 100));
+  Push(KeyDown(WindowKey::kEnter));
+  Push(KeyDown(WindowKey::kF12));
+  Push(TextEvent("ä "));
+  PollUntilTaken();
+  PollFor(5);
+  Push(KeyDown(WindowKey::kLeftAlt));
+  Push(KeyDown(WindowKey::kLetterOrDigit, 'd'));
+  Push(TextEvent("d"));
+  Push(MotionEvent(400, 300));
+  Push(KeyEvent(Type::kKeyUp, WindowKey::kLeftAlt));
+  Push(ButtonEvent(true, 1, 400, 300));
+  Push(ButtonEvent(false, 1, 402, 300));
+  PollUntilTaken();
+  PollFor(ShortestClick::kPolls + 5);
+  const std::vector<std::string> expected{
+      "clock 01:00:00.000", "pace 0",        "move 100 50", "key Enter",    "key ä",  "key  ",
+      "alt down",           "key Alt+D",     "alt down",    "move 400 300", "alt up", "press right",
+      "move 402 300",       "release right",
+  };
+  EXPECT_EQ(Recorded(), expected);
 }
 
-TEST_F(WindowHostTest, WithNumLockOnTheKeypadTypesItsDigitOnce) {
-  SDL_SetModState(KMOD_NUM);
-  Push(KeyEvent(SDL_KEYDOWN, SDLK_KP_8));
-  PushAndPoll(TextEvent("8"));
-  EXPECT_EQ(pc_->keyboard().TakeKeyString(), "8");
-  EXPECT_TRUE(pc_->keyboard().empty());
+// The script replays: read back, it gives the machine the same keys and buttons.
+TEST_F(RecordingWindowHostTest, ReadsBackAsAScript) {
+  Push(KeyDown(WindowKey::kF5));
+  Push(ButtonEvent(true, 0, 30, 40));
+  Push(ButtonEvent(false, 0, 30, 40));
+  PollUntilTaken();
+  PollFor(ShortestClick::kPolls + 5);
+  std::string text;
+  for (const std::string& line : Recorded()) text += line + "\n";
+  std::string error;
+  const auto script = ParseScript(text, "session.txt", error);
+  ASSERT_TRUE(script) << error << "\n" << text;
+  ASSERT_EQ(script->events.size(), 4u) << text;
+  EXPECT_EQ(script->events[0].key, *KeyFromName("F5"));
+  EXPECT_EQ(script->events[1].x, 15);
+  EXPECT_EQ(script->events[1].y, 20);
+  EXPECT_TRUE(script->events[2].down);
+  EXPECT_FALSE(script->events[3].down);
 }
 
 // ---- Presenting ----
@@ -467,7 +516,7 @@ TEST_F(PanelWindowHostTest, MagnifierShowsTheScreenAroundThePointer) {
   const int edge_y = kMagnifierY + kHalf * kMagnification + 2;
   EXPECT_EQ(panel.rgb[static_cast<size_t>(edge_y * panel.width + edge_x)], 0xFFFF55u);
   // A click there records that pixel.
-  PushAndPoll(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 201, 101));
+  PushAndPoll(ButtonEvent(true, 0, 201, 101));
   const hw::Regs press = Mouse(5, 0);
   EXPECT_EQ(press.cx, 201);
   EXPECT_EQ(press.dx, 101);
@@ -484,20 +533,16 @@ TEST_F(PanelWindowHostTest, MagnifierFollowsThePointerTheProgramMovesAndShowsNot
 }
 
 TEST_F(PanelWindowHostTest, F12HidesAndShowsThePanelAndNeverReachesTheProgram) {
-  auto width = [this] {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(SDL_GetWindowFromID(1), &w, &h);
-    return w;
-  };
+  auto width = [this] { return display_->size.w; };
   ASSERT_TRUE(host_->panel_on());
   EXPECT_EQ(width(), 880);
-  PushAndPoll(KeyEvent(SDL_KEYDOWN, SDLK_F12));
+  PushAndPoll(KeyDown(WindowKey::kF12));
   EXPECT_FALSE(host_->panel_on());
   EXPECT_EQ(width(), 640) << "the window keeps the panel's room";
   // The picture keeps its place and size: the mouse maps as before.
   PushAndPoll(MotionEvent(639, 479));
   EXPECT_EQ(pc_->mouse().x(), 639);
-  PushAndPoll(KeyEvent(SDL_KEYDOWN, SDLK_F12));
+  PushAndPoll(KeyDown(WindowKey::kF12));
   EXPECT_TRUE(host_->panel_on());
   EXPECT_EQ(width(), 880);
   EXPECT_TRUE(pc_->keyboard().empty()) << "F12 reached the program";
@@ -506,27 +551,23 @@ TEST_F(PanelWindowHostTest, F12HidesAndShowsThePanelAndNeverReachesTheProgram) {
 // A desktop too narrow for the picture and the panel at the window's scale: the panel comes
 // on at a scale that fits, never beyond the desktop's edge.
 TEST_F(WindowHostTest, F12FitsThePanelOnTheDesktop) {
-  SDL_Rect usable{};
-  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  const WindowSize usable = display_->Usable();
   ASSERT_LT(usable.w, 2 * (640 + kPanelWidth)) << "the desktop fits the panel at scale 2";
   ASSERT_FALSE(host_->panel_on());
-  PushAndPoll(KeyEvent(SDL_KEYDOWN, SDLK_F12));
+  PushAndPoll(KeyDown(WindowKey::kF12));
   ASSERT_TRUE(host_->panel_on());
-  int w = 0, h = 0;
-  SDL_GetWindowSize(SDL_GetWindowFromID(1), &w, &h);
+  auto [w, h] = display_->size;
   EXPECT_LE(w, usable.w);
   EXPECT_EQ(w * 480, h * (640 + kPanelWidth)) << "the window lost the shape: " << w << "x" << h;
   // Off again, the picture has its scale back.
-  PushAndPoll(KeyEvent(SDL_KEYDOWN, SDLK_F12));
-  SDL_GetWindowSize(SDL_GetWindowFromID(1), &w, &h);
-  EXPECT_EQ(w, 1280);
-  EXPECT_EQ(h, 960);
+  PushAndPoll(KeyDown(WindowKey::kF12));
+  EXPECT_EQ(display_->size, (WindowSize{1280, 960}));
 }
 
 TEST_F(WindowHostTest, AHeldF12TogglesThePanelOnce) {
-  PushAndPoll(KeyEvent(SDL_KEYDOWN, SDLK_F12));
-  SDL_Event repeat = KeyEvent(SDL_KEYDOWN, SDLK_F12);
-  repeat.key.repeat = 1;
+  PushAndPoll(KeyDown(WindowKey::kF12));
+  WindowEvent repeat = KeyDown(WindowKey::kF12);
+  repeat.repeat = true;
   for (int i = 0; i < 3; ++i) PushAndPoll(repeat);
   EXPECT_TRUE(host_->panel_on()) << "the key's repeats toggled the panel";
   EXPECT_TRUE(pc_->keyboard().empty());
@@ -534,12 +575,13 @@ TEST_F(WindowHostTest, AHeldF12TogglesThePanelOnce) {
 
 // ---- Ending ----
 
-class WindowHostEndTest : public WindowHostTest, public testing::WithParamInterface<Uint32> {};
+class WindowHostEndTest : public WindowHostTest,
+                          public testing::WithParamInterface<std::pair<Type, int>> {};
 
-TEST_P(WindowHostEndTest, EndsTheProgramWithStatusZero) {
-  SDL_Event event{};
-  event.type = GetParam();
-  if (event.type == SDL_WINDOWEVENT) event.window.event = SDL_WINDOWEVENT_CLOSE;
+TEST_P(WindowHostEndTest, EndsTheProgramWithItsStatus) {
+  WindowEvent event;
+  event.type = GetParam().first;
+  event.text = "the window system went away";
   Push(event);
   std::optional<int> status;
   for (int i = 0; i < 2000 && !status; ++i) {
@@ -550,24 +592,26 @@ TEST_P(WindowHostEndTest, EndsTheProgramWithStatusZero) {
     }
   }
   ASSERT_TRUE(status) << "the program went on";
-  EXPECT_EQ(*status, hw::kExitOk);
+  EXPECT_EQ(*status, GetParam().second);
 }
 
 // After a fault the window waits for one key to close; F12 there is still the panel's key.
 TEST_F(WindowHostTest, F12DoesNotDismissTheEnd) {
-  Push(KeyEvent(SDL_KEYDOWN, SDLK_F12));
-  Push(KeyEvent(SDL_KEYDOWN, SDLK_a));
+  Push(KeyDown(WindowKey::kF12));
+  Push(KeyDown(WindowKey::kLetterOrDigit, 'a'));
+  Push(KeyDown(WindowKey::kLetterOrDigit, 'b'));
   host_->WaitForDismiss(*pc_);
   EXPECT_TRUE(host_->panel_on());
-  EXPECT_EQ(SDL_HasEvent(SDL_KEYDOWN), SDL_FALSE) << "F12 ended the wait";
+  EXPECT_EQ(display_->events.size(), 1u) << "F12 ended the wait";
 }
 
-INSTANTIATE_TEST_SUITE_P(QuitAndClose, WindowHostEndTest,
-                         testing::Values(Uint32{SDL_QUIT}, Uint32{SDL_WINDOWEVENT}),
+// A closed window ends with status 0, a window system lost with 1.
+INSTANTIATE_TEST_SUITE_P(CloseAndLoss, WindowHostEndTest,
+                         testing::Values(std::make_pair(Type::kClose, hw::kExitOk),
+                                         std::make_pair(Type::kLost, hw::kExitFailed)),
                          [](const auto& row) {
-                           return std::string(row.param == SDL_QUIT ? "Quit" : "WindowClosed");
+                           return std::string(row.param.first == Type::kClose ? "Closed" : "Lost");
                          });
 
 }  // namespace
 }  // namespace front
-#endif

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace front::x11 {
@@ -71,6 +73,34 @@ TEST(ScaleInto, KeepsToItsRectWithinAWiderRowAndSetsAlpha) {
   EXPECT_EQ(pixels[12], 0u);
   EXPECT_EQ(pixels[13], 0u);
   EXPECT_EQ(pixels[14], 7u);
+}
+
+// A part of a picture changed: drawing only the window rows that show it, at any scale, gives
+// what drawing it all gives.
+TEST(ScaleInto, TheRowsShowingAPartAreThoseTheWholeDrawsForIt) {
+  const hw::Frame frame{3, 7, {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3}};
+  for (const WindowRect& rect : {WindowRect{0, 0, 3, 7}, WindowRect{0, 1, 6, 14},
+                                 WindowRect{0, 0, 5, 11}, WindowRect{0, 2, 4, 5}}) {
+    for (const auto& [top, bottom] :
+         {std::pair{0, 7}, std::pair{2, 5}, std::pair{6, 7}, std::pair{3, 3}}) {
+      const std::string at = std::to_string(rect.w) + "x" + std::to_string(rect.h) + " rows " +
+                             std::to_string(top) + ".." + std::to_string(bottom);
+      std::vector<uint32_t> whole(6 * 16, 0), part(6 * 16, 0);
+      ScaleInto(frame, rect, {whole.data(), 6, 16, 6}, 0);
+      const auto [first, last] = RowsShowing(frame, rect, top, bottom);
+      ScaleInto(frame, rect, {part.data(), 6, 16, 6}, 0, first, last);
+      for (int y = 0; y < 16; ++y) {
+        const int source_y = (y - rect.y) * frame.height / std::max(rect.h, 1);
+        const bool shows_part =
+            y >= rect.y && y < rect.y + rect.h && source_y >= top && source_y < bottom;
+        EXPECT_EQ(y >= first && y < last, shows_part) << at << ", row " << y;
+        for (int x = 0; x < 6; ++x) {
+          const size_t i = static_cast<size_t>(y * 6 + x);
+          EXPECT_EQ(part[i], shows_part ? whole[i] : 0u) << at << ", " << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

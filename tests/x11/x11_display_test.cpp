@@ -236,6 +236,31 @@ TEST_P(PresentTest, ShowsALayerScaledIntoItsRectOnBlackAndBlackWhereItLeft) {
   EXPECT_EQ(pixel(100, 50), 0xff0000u);
 }
 
+// A layer that changed in some rows only: those are sent, the rest shows as it was; a layer
+// that also moved is drawn whole whatever rows it names.
+TEST_P(PresentTest, ALayerChangedInSomeRowsShowsThoseAnew) {
+  if (!GetParam().empty()) OpenWindow(GetParam() + server_->name());
+  hw::Frame frame{2, 3, {0x111111, 0x222222, 0x333333, 0x444444, 0x555555, 0x666666}};
+  const auto pixel = [&](int x, int y) {
+    XImage* image = XGetImage(control_, display_->window(), 0, 0, 320, 240, AllPlanes, ZPixmap);
+    const auto value = static_cast<uint32_t>(XGetPixel(image, x, y) & 0xffffff);
+    XDestroyImage(image);
+    return value;
+  };
+  display_->Present({WindowLayer{&frame, true, {10, 10, 4, 6}}});
+  frame.rgb = {0xaaaaaa, 0xaaaaaa, 0xbbbbbb, 0xbbbbbb, 0xcccccc, 0xcccccc};
+  display_->Present({WindowLayer{&frame, true, {10, 10, 4, 6}, 1, 2}});
+  XSync(display_->connection(), False);
+  EXPECT_EQ(pixel(10, 10), 0x111111u) << "a row outside the change was drawn";
+  EXPECT_EQ(pixel(13, 12), 0xbbbbbbu);
+  EXPECT_EQ(pixel(10, 13), 0xbbbbbbu);
+  EXPECT_EQ(pixel(10, 14), 0x555555u) << "a row outside the change was drawn";
+  display_->Present({WindowLayer{&frame, true, {20, 10, 4, 6}, 1, 2}});
+  XSync(display_->connection(), False);
+  EXPECT_EQ(pixel(20, 10), 0xaaaaaau) << "a layer that moved was drawn in part";
+  EXPECT_EQ(pixel(23, 15), 0xccccccu);
+}
+
 INSTANTIATE_TEST_SUITE_P(Connections, PresentTest, testing::Values("", "127.0.0.1"),
                          [](const testing::TestParamInfo<std::string>& row) {
                            return row.param.empty() ? "Local" : "Tcp";

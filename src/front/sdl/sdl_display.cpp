@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <exception>
@@ -291,17 +292,26 @@ class SdlDisplay : public WindowDisplay {
   void Show(SDL_Texture*& texture, const WindowLayer& layer) {
     if (layer.frame == nullptr) return;
     const hw::Frame& frame = *layer.frame;
-    bool changed = layer.changed;
+    bool made = false;
     int texture_w = 0, texture_h = 0;
     if (texture != nullptr) SDL_QueryTexture(texture, nullptr, nullptr, &texture_w, &texture_h);
     if (texture == nullptr || texture_w != frame.width || texture_h != frame.height) {
       if (texture != nullptr) SDL_DestroyTexture(texture);
       texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                   frame.width, frame.height);
-      changed = true;
+      made = true;
     }
     if (texture == nullptr) return;
-    if (changed) SDL_UpdateTexture(texture, nullptr, frame.rgb.data(), frame.width * 4);
+    if (made || layer.changed) {
+      // Only the rows that changed, where the texture holds the rest already.
+      const int top = made ? 0 : std::clamp(layer.changed_top, 0, frame.height);
+      const int bottom = made ? frame.height : std::clamp(layer.changed_bottom, top, frame.height);
+      const SDL_Rect rows{0, top, frame.width, bottom - top};
+      if (rows.h > 0) {
+        SDL_UpdateTexture(texture, &rows, frame.rgb.data() + static_cast<size_t>(top) * frame.width,
+                          frame.width * 4);
+      }
+    }
     int window_w = 1, window_h = 1, output_w = 1, output_h = 1;
     SDL_GetWindowSize(window_, &window_w, &window_h);
     SDL_GetRendererOutputSize(renderer_, &output_w, &output_h);

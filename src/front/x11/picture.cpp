@@ -136,18 +136,28 @@ void WindowPicture::Present(const std::vector<WindowLayer>& layers, WindowSize s
     const hw::Frame* frame = layer.frame;
     Shown shown{frame, frame != nullptr ? frame->width : 0, frame != nullptr ? frame->height : 0,
                 layer.rect};
-    bool again = all || layer.changed || shown.frame != shown_[i].frame ||
-                 shown.frame_w != shown_[i].frame_w || shown.frame_h != shown_[i].frame_h;
+    bool anew = all || shown.frame != shown_[i].frame || shown.frame_w != shown_[i].frame_w ||
+                shown.frame_h != shown_[i].frame_h;
     // A layer drawn anew below this one may have drawn over it.
-    for (size_t d = 0; !again && d < drawn.size(); ++d) again = Overlap(drawn[d], layer.rect);
+    for (size_t d = 0; !anew && d < drawn.size(); ++d) anew = Overlap(drawn[d], layer.rect);
     now.push_back(shown);
-    if (!again) continue;
-    if (frame != nullptr && frame->width > 0 && frame->height > 0) {
-      ScaleInto(*frame, layer.rect, buffer, alpha_);
+    if (!anew && !layer.changed) continue;
+    const bool has_picture = frame != nullptr && frame->width > 0 && frame->height > 0;
+    // Only the rows that changed, where nothing else asks for the whole layer.
+    const bool part =
+        !anew && has_picture && (layer.changed_top > 0 || layer.changed_bottom < frame->height);
+    WindowRect area = layer.rect;
+    if (part) {
+      const auto [first, last] =
+          RowsShowing(*frame, layer.rect, layer.changed_top, layer.changed_bottom);
+      area = {layer.rect.x, first, layer.rect.w, last - first};
+    }
+    if (has_picture) {
+      ScaleInto(*frame, layer.rect, buffer, alpha_, area.y, area.y + area.h);
     } else {
       FillBlack(layer.rect, buffer, alpha_);
     }
-    if (!all) drawn.push_back(layer.rect);
+    if (!all && area.h > 0) drawn.push_back(area);
   }
   shown_ = std::move(now);
   // Nothing new: the window lost its content and shows it all again.

@@ -27,6 +27,10 @@ namespace {
 // other goes through the column table.
 void ScaleRow(const uint32_t* source, const std::vector<int>& columns, int scale, int first,
               uint32_t* row, int w, uint32_t alpha) {
+  if (scale == 1) {
+    for (int x = 0; x < w; ++x) row[x] = source[first + x] | alpha;
+    return;
+  }
   if (scale > 0) {
     int column = first / scale, x = 0;
     // The first source pixel may be cut by the left edge, the last by the right.
@@ -46,12 +50,28 @@ void ScaleRow(const uint32_t* source, const std::vector<int>& columns, int scale
 
 }  // namespace
 
+std::pair<int, int> RowsShowing(const hw::Frame& frame, const WindowRect& rect, int top,
+                                int bottom) {
+  if (frame.height <= 0) return {rect.y, rect.y};
+  // Window row y shows frame row (y - rect.y) * height / rect.h, rounded down: the first row
+  // showing frame row r is the least y with (y - rect.y) * height >= r * rect.h.
+  const auto first = [&](int row) {
+    const int64_t clamped = std::clamp(row, 0, frame.height);
+    return rect.y + static_cast<int>((clamped * rect.h + frame.height - 1) / frame.height);
+  };
+  return {first(top), first(bottom)};
+}
+
 void ScaleInto(const hw::Frame& frame, const WindowRect& rect, const PixelBuffer& target,
-               uint32_t alpha) {
+               uint32_t alpha, int top, int bottom) {
   if (frame.width <= 0 || frame.height <= 0 || rect.w <= 0 || rect.h <= 0) return;
   if (frame.rgb.size() < static_cast<size_t>(frame.width) * frame.height) return;
-  const WindowRect clip = Clip(rect, target.width, target.height);
+  WindowRect clip = Clip(rect, target.width, target.height);
   if (clip.w == 0) return;
+  const int clip_bottom = std::min(clip.y + clip.h, bottom);
+  clip.y = std::max(clip.y, top);
+  clip.h = clip_bottom - clip.y;
+  if (clip.h <= 0) return;
   // Rows repeat by the row table below whatever the scale; only columns need a fast path.
   const int scale = rect.w % frame.width == 0 ? rect.w / frame.width : 0;
   std::vector<int> columns;
