@@ -14,6 +14,11 @@ constexpr double kWhiteLevel = 255.0;
 constexpr int kMostTaps = 64;
 // Picture points this close to the horizon map to no finite source point worth reading.
 constexpr double kNearHorizon = 1e-9;
+// A source pixel this much darker than its footprint's mean, in any channel, is ink: more than
+// the noise of a photographed page, less than a light grey grid line is below white.
+constexpr double kInkContrast = 40.0;
+// The share of a one-pixel line across the footprint that ink must cover to be shown.
+constexpr double kInkShare = 0.25;
 
 // The share of the span [from, to) that lies in [lo, hi).
 double Overlap(double lo, double hi, double from, double to) {
@@ -63,7 +68,32 @@ class Sampler {
       inside += wy * line_weight;
     }
     const double white = std::max(0.0, area - inside) * kWhiteLevel;
-    for (int c = 0; c < 3; ++c) out[c] = Byte((sum[c] + white) / area);
+    double mean[3];
+    for (int c = 0; c < 3; ++c) mean[c] = (sum[c] + white) / area;
+    // Ink much darker than the mean in some channel (a thin line, a dot, a stroke of text)
+    // would average away into the paper: where it covers a quarter of a line one source pixel
+    // wide across the footprint, it is what the pixel shows. A lone speck in a wider footprint
+    // covers less and stays averaged away.
+    double ink[3] = {0, 0, 0};
+    double ink_weight = 0;
+    for (int y = rows.first; y <= rows.last; y += rows.step) {
+      const double wy = rows.Weight(y, y0, y1);
+      const uint8_t* row = image_.Row(y);
+      for (int x = columns.first; x <= columns.last; x += columns.step) {
+        const uint8_t* p = row + x * 3;
+        const double darker = std::max({mean[0] - p[0], mean[1] - p[1], mean[2] - p[2]});
+        if (darker <= kInkContrast) continue;
+        const double w = wy * columns.Weight(x, x0, x1);
+        for (int c = 0; c < 3; ++c) ink[c] += w * p[c];
+        ink_weight += w;
+      }
+    }
+    const double widest = std::max(x1 - x0, y1 - y0);
+    if (ink_weight > 0 && ink_weight >= kInkShare * area / widest) {
+      for (int c = 0; c < 3; ++c) out[c] = Byte(ink[c] / ink_weight);
+      return;
+    }
+    for (int c = 0; c < 3; ++c) out[c] = Byte(mean[c]);
   }
 
   // Bilinear interpolation between the four pixel centres round (x, y).
