@@ -14,9 +14,10 @@ constexpr double kWhiteLevel = 255.0;
 constexpr int kMostTaps = 64;
 // Picture points this close to the horizon map to no finite source point worth reading.
 constexpr double kNearHorizon = 1e-9;
-// A source pixel this much darker than its footprint's mean, in any channel, is ink: more than
-// the noise of a photographed page, less than a light grey grid line is below white.
-constexpr double kInkContrast = 40.0;
+// A source pixel darker than its footprint's paper by this share of it, in any channel, is ink:
+// more than the noise of a photographed page, less than a light grey grid line is below white
+// or a blurred dot below its paper. A share, so that dimly lit paper keeps its ink too.
+constexpr double kInkContrast = 0.14;
 // The share of a one-pixel line across the footprint that ink must cover to be shown.
 constexpr double kInkShare = 0.25;
 
@@ -40,6 +41,19 @@ struct Taps {
     return Overlap(i, std::min(i + step, last + 1), from, to);
   }
 };
+
+// Calls visit(pixel, weight) for each read source pixel of the footprint [x0, x1) x [y0, y1).
+template <typename Visit>
+void ForEachTapOf(const DecodedImage& image, const Taps& columns, const Taps& rows, double x0,
+                  double y0, double x1, double y1, Visit visit) {
+  for (int y = rows.first; y <= rows.last; y += rows.step) {
+    const double wy = rows.Weight(y, y0, y1);
+    const uint8_t* row = image.Row(y);
+    for (int x = columns.first; x <= columns.last; x += columns.step) {
+      visit(row + x * 3, wy * columns.Weight(x, x0, x1));
+    }
+  }
+}
 
 class Sampler {
  public:
@@ -70,27 +84,29 @@ class Sampler {
     const double white = std::max(0.0, area - inside) * kWhiteLevel;
     double mean[3];
     for (int c = 0; c < 3; ++c) mean[c] = (sum[c] + white) / area;
-    // Ink much darker than the mean in some channel (a thin line, a dot, a stroke of text)
-    // would average away into the paper: where it covers a quarter of a line one source pixel
-    // wide across the footprint, it is what the pixel shows. A lone speck in a wider footprint
-    // covers less and stays averaged away.
-    double ink[3] = {0, 0, 0};
-    double ink_weight = 0;
-    for (int y = rows.first; y <= rows.last; y += rows.step) {
-      const double wy = rows.Weight(y, y0, y1);
-      const uint8_t* row = image_.Row(y);
-      for (int x = columns.first; x <= columns.last; x += columns.step) {
-        const uint8_t* p = row + x * 3;
-        const double darker = std::max({mean[0] - p[0], mean[1] - p[1], mean[2] - p[2]});
-        if (darker <= kInkContrast) continue;
-        const double w = wy * columns.Weight(x, x0, x1);
-        for (int c = 0; c < 3; ++c) ink[c] += w * p[c];
-        ink_weight += w;
-      }
-    }
+    // Ink much darker than the paper round it (a thin line, a dot, a stroke of text) would
+    // average away into the paper: where it covers a quarter of a line one source pixel wide
+    // across the footprint, its darkest pixel is what the pixel shows. A lone speck in a wider
+    // footprint covers less and stays averaged away. The paper is the footprint's brightest
+    // level in each channel, so the soft halo round a photographed line does not hide it.
+    double paper[3] = {0, 0, 0};
+    if (inside < area) std::fill(paper, paper + 3, kWhiteLevel);
+    ForEachTap(columns, rows, x0, y0, x1, y1, [&](const uint8_t* p, double) {
+      for (int c = 0; c < 3; ++c) paper[c] = std::max(paper[c], double(p[c]));
+    });
+    double ink_weight = 0, darkest_level = 3 * kWhiteLevel;
+    const uint8_t* darkest = nullptr;
+    ForEachTap(columns, rows, x0, y0, x1, y1, [&](const uint8_t* p, double w) {
+      bool ink = false;
+      for (int c = 0; c < 3; ++c) ink = ink || paper[c] - p[c] > kInkContrast * paper[c];
+      if (!ink) return;
+      ink_weight += w;
+      const double level = double(p[0]) + p[1] + p[2];
+      if (level < darkest_level) darkest_level = level, darkest = p;
+    });
     const double widest = std::max(x1 - x0, y1 - y0);
-    if (ink_weight > 0 && ink_weight >= kInkShare * area / widest) {
-      for (int c = 0; c < 3; ++c) out[c] = Byte(ink[c] / ink_weight);
+    if (darkest && ink_weight >= kInkShare * area / widest * (1 - 1e-9)) {
+      for (int c = 0; c < 3; ++c) out[c] = darkest[c];
       return;
     }
     for (int c = 0; c < 3; ++c) out[c] = Byte(mean[c]);
@@ -111,6 +127,11 @@ class Sampler {
   }
 
  private:
+  template <typename Visit>
+  void ForEachTap(const Taps& columns, const Taps& rows, double x0, double y0, double x1, double y1,
+                  Visit visit) const {
+    ForEachTapOf(image_, columns, rows, x0, y0, x1, y1, visit);
+  }
   double At(int x, int y, int c) const {
     if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return kWhiteLevel;
     return image_.Row(y)[x * 3 + c];
