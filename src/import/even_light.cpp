@@ -19,7 +19,11 @@ constexpr double kPaperRank = 0.9;
 // A cell whose brightest part is darker than this share of the brightest cells near it is
 // covered by ink (a filled bar, a dark region) and takes its paper from its neighbours.
 constexpr double kPaperShare = 0.8;
-constexpr int kNear = 2;  // cells either way that count as near
+// Cells either way that count as near: a region of one colour must be wider than this to pass
+// for paper, so filled bars and boxes keep their colour.
+constexpr int kNear = 6;
+// A cell needs a quarter of its pixels showing the source for its paper to count.
+constexpr int kLeastShown = 4;
 // Below this level no paper is assumed: dividing by less would raise noise, not paper.
 constexpr double kDarkestPaper = 96.0;
 // Paper, however the light tints it, is near grey; a cell of one saturated colour is ink.
@@ -36,47 +40,57 @@ bool NearGrey(const Colour& c) {
   return most - least <= kMostPaperTint * most;
 }
 
-// Each channel's value below which kPaperRank of the cell's pixels lie.
-Colour PaperOfCell(const std::vector<uint8_t>& rgb, int column, int row) {
+// Each channel's value below which kPaperRank of the cell's pixels of the source lie; false
+// where too little of the cell shows the source to tell.
+bool PaperOfCell(const std::vector<uint8_t>& rgb, const std::vector<bool>& blank, int column,
+                 int row, Colour& paper) {
   std::array<std::array<int, 256>, 3> histogram{};
+  int shown = 0;
   for (int y = row * kCell; y < (row + 1) * kCell; ++y) {
-    const uint8_t* p = &rgb[(static_cast<size_t>(y) * kPictureWidth + column * kCell) * 3];
-    for (int x = 0; x < kCell; ++x, p += 3) {
-      for (int c = 0; c < 3; ++c) ++histogram[c][p[c]];
+    const size_t first = static_cast<size_t>(y) * kPictureWidth + column * kCell;
+    for (size_t i = first; i < first + kCell; ++i) {
+      if (blank[i]) continue;
+      for (int c = 0; c < 3; ++c) ++histogram[c][rgb[i * 3 + c]];
+      ++shown;
     }
   }
-  const int wanted = static_cast<int>(kPaperRank * kCell * kCell);
-  Colour paper{};
+  if (shown * kLeastShown < kCell * kCell) return false;
+  const int wanted = static_cast<int>(kPaperRank * shown);
   for (int c = 0; c < 3; ++c) {
     int below = 0, v = 0;
     while (v < 255 && (below += histogram[c][v]) < wanted) ++v;
     paper[c] = v;
   }
-  return paper;
+  return true;
 }
 
 }  // namespace
 
-void EvenOutLight(std::vector<uint8_t>& rgb) {
+void EvenOutLight(std::vector<uint8_t>& rgb, const std::vector<bool>& blank) {
   std::vector<Colour> paper(static_cast<size_t>(kColumns) * kRows);
+  std::vector<bool> shown(paper.size());
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
-      paper[static_cast<size_t>(row) * kColumns + column] = PaperOfCell(rgb, column, row);
+      const size_t at = static_cast<size_t>(row) * kColumns + column;
+      shown[at] = PaperOfCell(rgb, blank, column, row, paper[at]);
     }
   }
-  // Cells under ink are dropped, then filled from the paper round them, ring by ring.
+  // Cells under ink are dropped, then filled from the paper round them, ring by ring, as are
+  // cells beyond the source, so that the paper next to them is divided by its own level.
   std::vector<bool> known(paper.size());
   bool any = false;
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
+      const size_t at = static_cast<size_t>(row) * kColumns + column;
+      if (!shown[at]) continue;
       double brightest = 0;
       for (int r = std::max(0, row - kNear); r <= std::min(kRows - 1, row + kNear); ++r) {
         for (int c = std::max(0, column - kNear); c <= std::min(kColumns - 1, column + kNear);
              ++c) {
-          brightest = std::max(brightest, Brightness(paper[static_cast<size_t>(r) * kColumns + c]));
+          const size_t near = static_cast<size_t>(r) * kColumns + c;
+          if (shown[near]) brightest = std::max(brightest, Brightness(paper[near]));
         }
       }
-      const size_t at = static_cast<size_t>(row) * kColumns + column;
       const double own = Brightness(paper[at]);
       known[at] = own >= kDarkestPaper && own >= kPaperShare * brightest && NearGrey(paper[at]);
       any = any || known[at];

@@ -7,7 +7,8 @@
 namespace image_import {
 
 // Divides each pixel of the 640x480 RGB picture by the paper's colour estimated round it, so
-// the paper is white throughout; a picture evenly lit on white paper stays as it is.
-void EvenOutLight(std::vector<uint8_t>& rgb);
+// the paper is white throughout; a picture evenly lit on white paper stays as it is. `blank`
+// marks the pixels beyond the source (white, but no paper to measure by).
+void EvenOutLight(std::vector<uint8_t>& rgb, const std::vector<bool>& blank);
 
 }  // namespace image_import

@@ -142,7 +142,8 @@ class Sampler {
 
 }  // namespace
 
-std::vector<uint8_t> Resample(const DecodedImage& source, const Homography& picture_to_source) {
+std::vector<uint8_t> Resample(const DecodedImage& source, const Homography& picture_to_source,
+                              std::vector<bool>* blank) {
   constexpr int kW = kPictureWidth, kH = kPictureHeight;
   // The source position of every pixel corner of the picture, each shared by four pixels;
   // a corner beyond the horizon (on the other side of it than the picture's middle, which
@@ -160,12 +161,14 @@ std::vector<uint8_t> Resample(const DecodedImage& source, const Homography& pict
   }
   const Sampler sampler(source);
   std::vector<uint8_t> rgb(static_cast<size_t>(kW) * kH * 3);
+  if (blank) blank->assign(static_cast<size_t>(kW) * kH, false);
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
       const size_t at = static_cast<size_t>(y) * (kW + 1) + x;
       uint8_t* out = &rgb[(static_cast<size_t>(y) * kW + x) * 3];
       if (beyond[at] || beyond[at + 1] || beyond[at + kW + 1] || beyond[at + kW + 2]) {
         std::fill(out, out + 3, uint8_t{255});
+        if (blank) (*blank)[static_cast<size_t>(y) * kW + x] = true;
         continue;
       }
       const Point* top = &grid[at];
@@ -179,6 +182,9 @@ std::vector<uint8_t> Resample(const DecodedImage& source, const Homography& pict
         y1 = std::max(y1, p.y);
       }
       const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+      if (blank && !(cx >= 0 && cy >= 0 && cx < source.width && cy < source.height)) {
+        (*blank)[static_cast<size_t>(y) * kW + x] = true;
+      }
       if (x1 - x0 <= 1 && y1 - y0 <= 1) {
         sampler.Bilinear(cx, cy, out);
         continue;

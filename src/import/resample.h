@@ -12,6 +12,8 @@
 
 namespace image_import {
 
-std::vector<uint8_t> Resample(const DecodedImage& source, const Homography& picture_to_source);
+// With `blank`, it marks the picture's pixels whose centre lies beyond the source.
+std::vector<uint8_t> Resample(const DecodedImage& source, const Homography& picture_to_source,
+                              std::vector<bool>* blank = nullptr);
 
 }  // namespace image_import

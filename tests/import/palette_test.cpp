@@ -192,6 +192,44 @@ TEST_F(Palette, AnUnevenlyLitPhotoKeepsItsGridItsPaperAndItsInks) {
   EXPECT_GT(orange_shown[1], orange_shown[2] + 40);
 }
 
+// A wide photo fitted whole has white bands above and below, where no paper is: the paper next
+// to them, at its dimmest there, is white all the same, and a grey bar wider than any line
+// stays grey.
+TEST_F(Palette, PaperBesideTheBandsIsWhiteAndAGreyBarStaysGrey) {
+  constexpr int kWide = 2560, kLow = 1600;
+  RgbPicture photo{kWide, kLow, std::vector<uint8_t>(size_t{kWide} * kLow * 3)};
+  uint32_t seed = 3;
+  for (int y = 0; y < kLow; ++y) {
+    for (int x = 0; x < kWide; ++x) {
+      const bool bar = x >= 1500 && x < 1900 && y >= 300 && y < 1300;
+      const double light = 1 - 0.3 * std::hypot(x, y) / std::hypot(kWide, kLow);
+      seed = seed * 1103515245u + 12345u;
+      const double noise = static_cast<double>((seed >> 16) % 13) - 6;
+      const auto v = static_cast<uint8_t>(std::lround((bar ? 150 : 240) * light + noise));
+      photo.Fill(x, y, x + 1, y + 1, 0x010101u * v);
+    }
+  }
+  WriteJpegFile(folder_ / "wide.jpg", photo, 90);
+  const ProgramPicture picture = ImportFile("wide.jpg");
+  // The picture shows the photo on rows 40 to 439, a quarter of its size.
+  std::map<int, int> band, paper, bar;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (y < 40 || y >= 440) {
+        ++band[picture.At(x, y)];
+      } else if (x >= 380 && x < 470 && y >= 120 && y < 360) {
+        ++bar[picture.At(x, y)];
+      } else if (x < 365 || x >= 485 || y < 105 || y >= 375) {
+        ++paper[picture.At(x, y)];
+      }
+    }
+  }
+  EXPECT_EQ(band, (std::map<int, int>{{15, 640 * 80}}));
+  EXPECT_EQ(paper.size(), 1u) << "paper also in entry " << paper.rbegin()->first;
+  EXPECT_EQ(paper.begin()->first, 15);
+  EXPECT_EQ(bar[15], 0);
+}
+
 // Over a picture whose inks fill every free entry, the calibration dialog shows its face in
 // the standard light blue and its labels in the standard yellow, as over the start picture.
 TEST_F(Palette, TheCalibrationDialogKeepsItsColoursOverAnImport) {
