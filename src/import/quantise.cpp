@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "hw/colours.h"
-#include "import/decoded_image.h"
 
 namespace image_import {
 namespace {
@@ -77,7 +76,7 @@ std::vector<Rgb> InkColours(const std::vector<uint8_t>& rgb) {
   std::array<int, kHueBins> ink_of{};
   ink_of.fill(-1);
   int inks = 0;
-  for (; inks < static_cast<int>(kFreeEntries.size()); ++inks) {
+  for (; inks < kHueBins; ++inks) {
     int peak = -1;
     for (int b = 0; b < kHueBins; ++b) {
       if (ink_of[b] < 0 && weight[b] > 0 && (peak < 0 || weight[b] > weight[peak])) peak = b;
@@ -174,6 +173,7 @@ ColouredPicture QuantiseSixteen(const std::vector<uint8_t>& rgb, bool dither) {
   choice.grey.assign(kGreyEntries.begin(), kGreyEntries.end());
   size_t next_free = 0;
   for (const Rgb& ink : InkColours(rgb)) {
+    if (next_free == kFreeEntries.size()) break;
     bool given = false;
     for (const int e : choice.coloured) {
       given = given || Difference(ink, choice.shown[static_cast<size_t>(e)]) <= kSameInk;
