@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -119,12 +120,30 @@ Seen Measure(const ProgramPicture& picture, bool dotted, bool curves) {
   return {static_cast<double>(on_line) / points, beside / (2.0 * points)};
 }
 
+// The program's own colours as the written header holds them: black, blue, green, cyan, light
+// grey, light blue, light red, yellow and white.
+const std::map<int, std::array<uint8_t, 3>> kProgramColours = {
+    {0, {0, 0, 0}},      {1, {0, 0, 168}},     {2, {0, 168, 0}},
+    {3, {0, 168, 168}},  {7, {168, 168, 168}}, {9, {84, 84, 252}},
+    {12, {252, 84, 84}}, {14, {252, 252, 84}}, {15, {252, 252, 252}}};
+
 class Palette : public scenario::ScenarioTest {
  protected:
-  ProgramPicture ImportFile(const std::string& file) {
-    const ImportRun run = RunGrafmess(folder_, {"--import", file, "--output", "OUT", "--force"});
+  // Every picture these tests import keeps the program's colours and uses neither 2 nor 3.
+  ProgramPicture ImportFile(const std::string& file, const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> args = {"--import", file, "--output", "OUT", "--force"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const ImportRun run = RunGrafmess(folder_, args);
     EXPECT_EQ(run.status, 0) << run.err;
-    return DecodeWithProgram(test::ReadBytes(folder_ / "OUT.PCX"));
+    ProgramPicture picture = DecodeWithProgram(test::ReadBytes(folder_ / "OUT.PCX"));
+    for (const auto& [entry, colour] : kProgramColours) {
+      EXPECT_EQ(picture.palette[entry], colour) << file << ": entry " << entry;
+    }
+    EXPECT_EQ(std::count_if(picture.colours.begin(), picture.colours.end(),
+                            [](uint8_t c) { return c == 2 || c == 3; }),
+              0)
+        << file;
+    return picture;
   }
 };
 
@@ -190,6 +209,9 @@ TEST_F(Palette, AnUnevenlyLitPhotoKeepsItsGridItsPaperAndItsInks) {
   EXPECT_GT(red_shown[0], 2 * red_shown[1]);
   EXPECT_GT(orange_shown[1], red_shown[1] + 40);
   EXPECT_GT(orange_shown[1], orange_shown[2] + 40);
+
+  // Error diffusion mixes the entries but takes none of the program's away.
+  ImportFile("photo.jpg", {"--dither"});
 }
 
 // A wide photo fitted whole has white bands above and below, where no paper is: the paper next
