@@ -20,6 +20,8 @@ constexpr double kNearHorizon = 1e-9;
 constexpr double kInkContrast = 0.14;
 // The share of a one-pixel line across the footprint that ink must cover to be shown.
 constexpr double kInkShare = 0.25;
+// Sums of overlaps that should be equal may differ by this share from rounding.
+constexpr double kRounding = 1e-9;
 
 // The share of the span [from, to) that lies in [lo, hi).
 double Overlap(double lo, double hi, double from, double to) {
@@ -64,6 +66,8 @@ class Sampler {
     const double area = (x1 - x0) * (y1 - y0);
     double sum[3] = {0, 0, 0};
     double inside = 0;
+    // The footprint's brightest level in each channel: the paper that ink is measured against.
+    double paper[3] = {0, 0, 0};
     const Taps columns(x0, x1, image_.width), rows(y0, y1, image_.height);
     for (int y = rows.first; y <= rows.last; y += rows.step) {
       const double wy = rows.Weight(y, y0, y1);
@@ -77,6 +81,7 @@ class Sampler {
         line[1] += wx * p[1];
         line[2] += wx * p[2];
         line_weight += wx;
+        for (int c = 0; c < 3; ++c) paper[c] = std::max(paper[c], double(p[c]));
       }
       for (int c = 0; c < 3; ++c) sum[c] += wy * line[c];
       inside += wy * line_weight;
@@ -87,13 +92,9 @@ class Sampler {
     // Ink much darker than the paper round it (a thin line, a dot, a stroke of text) would
     // average away into the paper: where it covers a quarter of a line one source pixel wide
     // across the footprint, its darkest pixel is what the pixel shows. A lone speck in a wider
-    // footprint covers less and stays averaged away. The paper is the footprint's brightest
-    // level in each channel, so the soft halo round a photographed line does not hide it.
-    double paper[3] = {0, 0, 0};
-    if (inside < area) std::fill(paper, paper + 3, kWhiteLevel);
-    ForEachTap(columns, rows, x0, y0, x1, y1, [&](const uint8_t* p, double) {
-      for (int c = 0; c < 3; ++c) paper[c] = std::max(paper[c], double(p[c]));
-    });
+    // footprint covers less and stays averaged away. Measured against the paper, not the mean,
+    // the soft halo round a photographed line does not hide it.
+    if (inside < area * (1 - kRounding)) std::fill(paper, paper + 3, kWhiteLevel);
     double ink_weight = 0, darkest_level = 3 * kWhiteLevel;
     const uint8_t* darkest = nullptr;
     ForEachTap(columns, rows, x0, y0, x1, y1, [&](const uint8_t* p, double w) {
@@ -105,7 +106,7 @@ class Sampler {
       if (level < darkest_level) darkest_level = level, darkest = p;
     });
     const double widest = std::max(x1 - x0, y1 - y0);
-    if (darkest && ink_weight >= kInkShare * area / widest * (1 - 1e-9)) {
+    if (darkest && ink_weight >= kInkShare * area / widest * (1 - kRounding)) {
       for (int c = 0; c < 3; ++c) out[c] = darkest[c];
       return;
     }
