@@ -44,19 +44,6 @@ struct Taps {
   }
 };
 
-// Calls visit(pixel, weight) for each read source pixel of the footprint [x0, x1) x [y0, y1).
-template <typename Visit>
-void ForEachTapOf(const DecodedImage& image, const Taps& columns, const Taps& rows, double x0,
-                  double y0, double x1, double y1, Visit visit) {
-  for (int y = rows.first; y <= rows.last; y += rows.step) {
-    const double wy = rows.Weight(y, y0, y1);
-    const uint8_t* row = image.Row(y);
-    for (int x = columns.first; x <= columns.last; x += columns.step) {
-      visit(row + x * 3, wy * columns.Weight(x, x0, x1));
-    }
-  }
-}
-
 class Sampler {
  public:
   explicit Sampler(const DecodedImage& image) : image_(image) {}
@@ -128,10 +115,17 @@ class Sampler {
   }
 
  private:
+  // Calls visit(pixel, weight) for each read source pixel of the footprint [x0, x1) x [y0, y1).
   template <typename Visit>
   void ForEachTap(const Taps& columns, const Taps& rows, double x0, double y0, double x1, double y1,
                   Visit visit) const {
-    ForEachTapOf(image_, columns, rows, x0, y0, x1, y1, visit);
+    for (int y = rows.first; y <= rows.last; y += rows.step) {
+      const double wy = rows.Weight(y, y0, y1);
+      const uint8_t* row = image_.Row(y);
+      for (int x = columns.first; x <= columns.last; x += columns.step) {
+        visit(row + x * 3, wy * columns.Weight(x, x0, x1));
+      }
+    }
   }
   double At(int x, int y, int c) const {
     if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return kWhiteLevel;
