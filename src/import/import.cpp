@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "hw/dos_names.h"
+#include "import/even_light.h"
 #include "import/output_name.h"
 #include "import/quantise.h"
 #include "import/read_image.h"
@@ -34,8 +35,10 @@ std::vector<uint8_t> MakePicture(const ImportRequest& request, ImportResult& res
   const Layout layout = LayoutFor(request, image);
   result.corners = layout.corners;
   Tell(request, "resampling");
-  const std::vector<uint8_t> rgb = Resample(image, layout.picture_to_source);
+  std::vector<bool> blank;
+  std::vector<uint8_t> rgb = Resample(image, layout.picture_to_source, &blank);
   Tell(request, "reducing the colours");
+  EvenOutLight(rgb, blank);
   const ColouredPicture picture = request.colours == kTwoColours
                                       ? ThresholdTwo(rgb, request.dither)
                                       : QuantiseSixteen(rgb, request.dither);

@@ -1,72 +1,165 @@
 #include "import/quantise.h"
 
-#include <libimagequant.h>
-
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
-#include <memory>
-#include <stdexcept>
 
 #include "hw/colours.h"
-#include "import/decoded_image.h"
 
 namespace image_import {
 namespace {
 
-// Entries the picture may use with their standard colour, and the entries it may fill.
-constexpr std::array<int, 5> kFixedEntries = {hw::kBlack, hw::kBlue, hw::kLightGrey, hw::kLightRed,
-                                              hw::kWhite};
-constexpr std::array<int, 9> kFreeEntries = {hw::kRed,       hw::kMagenta,      hw::kBrown,
-                                             hw::kDarkGrey,  hw::kLightBlue,    hw::kLightGreen,
-                                             hw::kLightCyan, hw::kLightMagenta, hw::kYellow};
+// The entries the program draws its own screens with keep their standard colours; of them the
+// picture may use these, never green and cyan, which are the program's own marks.
+constexpr std::array<int, 7> kFixedEntries = {
+    hw::kBlack, hw::kBlue, hw::kLightGrey, hw::kLightBlue, hw::kLightRed, hw::kYellow, hw::kWhite};
+// Near greys become one of these: paper, grid and ink.
+constexpr std::array<int, 3> kGreyEntries = {hw::kBlack, hw::kLightGrey, hw::kWhite};
+// The entries the picture's inks may take, the most prominent ink first.
+constexpr std::array<int, 7> kFreeEntries = {hw::kRed,         hw::kMagenta,    hw::kBrown,
+                                             hw::kDarkGrey,    hw::kLightGreen, hw::kLightCyan,
+                                             hw::kLightMagenta};
 
-struct LiqDeleter {
-  void operator()(liq_attr* p) const { liq_attr_destroy(p); }
-  void operator()(liq_image* p) const { liq_image_destroy(p); }
-  void operator()(liq_result* p) const { liq_result_destroy(p); }
-};
+// A pixel whose channels spread this far apart is coloured ink; closer, it is a grey.
+constexpr int kColoured = 48;
+// Hues are collected in bins of 10 degrees; an ink's hues spread over a few neighbouring ones.
+constexpr int kHueBins = 36;
+constexpr int kWidestInk = 3;  // bins either side of an ink's most common hue
+// An ink needs this many pixels to take an entry: a short curve has more, noise fewer.
+constexpr int kFewestInkPixels = 64;
+// An ink's colour this close (sum of the channels' differences) to an entry already given
+// keeps that entry.
+constexpr int kSameInk = 48;
 
-liq_color Shown(const DacColour& c) {
-  return {image_import::Shown(c.red), image_import::Shown(c.green), image_import::Shown(c.blue),
-          255};
+using Rgb = std::array<int, 3>;
+
+Rgb Standard(int entry) {
+  const DacColour& c = StandardPalette()[static_cast<size_t>(entry)];
+  return {image_import::Shown(c.red), image_import::Shown(c.green), image_import::Shown(c.blue)};
 }
 
-int Distance(const liq_color& a, const liq_color& b) {
-  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+int Spread(const uint8_t* p) {
+  const auto [least, most] = std::minmax({p[0], p[1], p[2]});
+  return most - least;
+}
+
+int HueBin(const uint8_t* p) {
+  const int r = p[0], g = p[1], b = p[2];
+  const int most = std::max({r, g, b}), spread = Spread(p);
+  double hue = 0;
+  if (most == r) {
+    hue = 60.0 * (g - b) / spread;
+  } else if (most == g) {
+    hue = 120.0 + 60.0 * (b - r) / spread;
+  } else {
+    hue = 240.0 + 60.0 * (r - g) / spread;
+  }
+  if (hue < 0) hue += 360;
+  return std::min(kHueBins - 1, static_cast<int>(hue / (360.0 / kHueBins)));
+}
+
+int Difference(const Rgb& a, const Rgb& b) {
+  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+// The inks' colours: the hues the coloured pixels gather round, the most ink first (each bin's
+// pixels weighted by how coloured they are), each as the mean of its most saturated quarter.
+std::vector<Rgb> InkColours(const std::vector<uint8_t>& rgb) {
+  const size_t pixels = rgb.size() / 3;
+  std::array<double, kHueBins> weight{};
+  for (size_t i = 0; i < pixels; ++i) {
+    const uint8_t* p = &rgb[i * 3];
+    if (Spread(p) >= kColoured) weight[static_cast<size_t>(HueBin(p))] += Spread(p);
+  }
+  // Each ink is its strongest remaining bin and the bins falling away from it on both sides.
+  std::array<int, kHueBins> ink_of{};
+  ink_of.fill(-1);
+  int inks = 0;
+  for (; inks < kHueBins; ++inks) {
+    int peak = -1;
+    for (int b = 0; b < kHueBins; ++b) {
+      if (ink_of[b] < 0 && weight[b] > 0 && (peak < 0 || weight[b] > weight[peak])) peak = b;
+    }
+    if (peak < 0) break;
+    ink_of[peak] = inks;
+    for (const int step : {-1, 1}) {
+      int last = peak;
+      for (int k = 1; k <= kWidestInk; ++k) {
+        const int b = (peak + step * k + kHueBins) % kHueBins;
+        if (ink_of[b] >= 0 || weight[b] == 0 || weight[b] > weight[last]) break;
+        ink_of[b] = inks;
+        last = b;
+      }
+    }
+  }
+  // Each ink's spread at which its most saturated quarter begins.
+  std::vector<std::array<int, 256>> spreads(static_cast<size_t>(inks));
+  std::vector<int> counts(static_cast<size_t>(inks));
+  for (size_t i = 0; i < pixels; ++i) {
+    const uint8_t* p = &rgb[i * 3];
+    if (Spread(p) < kColoured) continue;
+    const int ink = ink_of[HueBin(p)];
+    if (ink < 0) continue;
+    ++spreads[ink][Spread(p)];
+    ++counts[ink];
+  }
+  std::vector<int> core(static_cast<size_t>(inks), 256);
+  for (int ink = 0; ink < inks; ++ink) {
+    for (int v = 255, above = 0; v >= 0 && above * 4 < counts[ink]; --v) {
+      above += spreads[ink][v];
+      core[ink] = v;
+    }
+  }
+  std::vector<std::array<double, 4>> sums(static_cast<size_t>(inks));
+  for (size_t i = 0; i < pixels; ++i) {
+    const uint8_t* p = &rgb[i * 3];
+    if (Spread(p) < kColoured) continue;
+    const int ink = ink_of[HueBin(p)];
+    if (ink < 0 || Spread(p) < core[ink]) continue;
+    for (int c = 0; c < 3; ++c) sums[ink][c] += p[c];
+    ++sums[ink][3];
+  }
+  std::vector<Rgb> colours;
+  for (int ink = 0; ink < inks; ++ink) {
+    if (counts[ink] < kFewestInkPixels) continue;
+    const auto& s = sums[ink];
+    colours.push_back({static_cast<int>(std::lround(s[0] / s[3])),
+                       static_cast<int>(std::lround(s[1] / s[3])),
+                       static_cast<int>(std::lround(s[2] / s[3]))});
+  }
+  return colours;
 }
 
 int SixBits(int component) {
   return static_cast<int>(std::lround(component * 63.0 / 255.0));
 }
 
-// The palette entry each colour of libimagequant's palette becomes.
-std::array<uint8_t, 256> EntriesOf(const liq_palette& found, Palette& palette) {
-  std::array<uint8_t, 256> entry{};
-  size_t next_free = 0;
-  for (unsigned i = 0; i < found.count; ++i) {
-    const liq_color& c = found.entries[i];
-    int best = -1;
-    for (int fixed : kFixedEntries) {
-      if (Distance(c, Shown(palette[fixed])) <= 3) best = fixed;
+// The entries a pixel may take and their colours as shown.
+struct Choice {
+  std::vector<int> coloured, grey;
+  std::array<Rgb, 16> shown{};
+};
+
+// The nearest of `entries` to the colour (r, g, b), the eye's weights on the channels.
+int Nearest(const std::vector<int>& entries, const Choice& choice, double r, double g, double b) {
+  int best = entries.front();
+  double best_distance = std::numeric_limits<double>::max();
+  for (const int e : entries) {
+    const Rgb& s = choice.shown[static_cast<size_t>(e)];
+    const double dr = r - s[0], dg = g - s[1], db = b - s[2];
+    const double distance = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+    if (distance < best_distance) {
+      best_distance = distance;
+      best = e;
     }
-    if (best < 0 && next_free < kFreeEntries.size()) {
-      best = kFreeEntries[next_free++];
-      palette[best] = {SixBits(c.r), SixBits(c.g), SixBits(c.b)};
-    }
-    if (best < 0) {
-      // More colours than entries cannot come from a limit of 14, but stay safe: the nearest.
-      int nearest = std::numeric_limits<int>::max();
-      for (int fixed : kFixedEntries) {
-        if (Distance(c, Shown(palette[fixed])) < nearest) {
-          nearest = Distance(c, Shown(palette[fixed]));
-          best = fixed;
-        }
-      }
-    }
-    entry[i] = static_cast<uint8_t>(best);
   }
-  return entry;
+  return best;
+}
+
+int EntryFor(const Choice& choice, double r, double g, double b) {
+  const auto [least, most] = std::minmax({r, g, b});
+  return Nearest(most - least >= kColoured ? choice.coloured : choice.grey, choice, r, g, b);
 }
 
 }  // namespace
@@ -74,35 +167,55 @@ std::array<uint8_t, 256> EntriesOf(const liq_palette& found, Palette& palette) {
 ColouredPicture QuantiseSixteen(const std::vector<uint8_t>& rgb, bool dither) {
   ColouredPicture out;
   out.palette = StandardPalette();
-  const size_t pixels = rgb.size() / 3;
-  std::vector<uint8_t> rgba(pixels * 4);
-  for (size_t i = 0; i < pixels; ++i) {
-    rgba[i * 4] = rgb[i * 3];
-    rgba[i * 4 + 1] = rgb[i * 3 + 1];
-    rgba[i * 4 + 2] = rgb[i * 3 + 2];
-    rgba[i * 4 + 3] = 255;
+  Choice choice;
+  for (int e = 0; e < 16; ++e) choice.shown[static_cast<size_t>(e)] = Standard(e);
+  choice.coloured.assign(kFixedEntries.begin(), kFixedEntries.end());
+  choice.grey.assign(kGreyEntries.begin(), kGreyEntries.end());
+  size_t next_free = 0;
+  for (const Rgb& ink : InkColours(rgb)) {
+    if (next_free == kFreeEntries.size()) break;
+    bool given = false;
+    for (const int e : choice.coloured) {
+      given = given || Difference(ink, choice.shown[static_cast<size_t>(e)]) <= kSameInk;
+    }
+    if (given) continue;
+    const int entry = kFreeEntries[next_free++];
+    out.palette[static_cast<size_t>(entry)] = {SixBits(ink[0]), SixBits(ink[1]), SixBits(ink[2])};
+    const DacColour& dac = out.palette[static_cast<size_t>(entry)];
+    choice.shown[static_cast<size_t>(entry)] = {image_import::Shown(dac.red),
+                                                image_import::Shown(dac.green),
+                                                image_import::Shown(dac.blue)};
+    choice.coloured.push_back(entry);
   }
-  std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
-  if (!attr) throw ImportFailure("out of memory");
-  liq_set_max_colors(attr.get(), static_cast<int>(kFixedEntries.size() + kFreeEntries.size()));
-  std::unique_ptr<liq_image, LiqDeleter> image(
-      liq_image_create_rgba(attr.get(), rgba.data(), kPictureWidth, kPictureHeight, 0));
-  if (!image) throw ImportFailure("out of memory");
-  for (int fixed : kFixedEntries) liq_image_add_fixed_color(image.get(), Shown(out.palette[fixed]));
-  liq_result* raw_result = nullptr;
-  if (liq_image_quantize(image.get(), attr.get(), &raw_result) != LIQ_OK) {
-    throw ImportFailure("the colours cannot be reduced to 16");
-  }
-  std::unique_ptr<liq_result, LiqDeleter> result(raw_result);
-  liq_set_dithering_level(result.get(), dither ? 1.0f : 0.0f);
-  std::vector<uint8_t> indices(pixels);
-  if (liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size()) !=
-      LIQ_OK) {
-    throw ImportFailure("the colours cannot be reduced to 16");
-  }
-  const std::array<uint8_t, 256> entry = EntriesOf(*liq_get_palette(result.get()), out.palette);
+  const size_t w = kPictureWidth, pixels = rgb.size() / 3, h = pixels / w;
   out.colours.resize(pixels);
-  for (size_t i = 0; i < pixels; ++i) out.colours[i] = entry[indices[i]];
+  if (!dither) {
+    for (size_t i = 0; i < pixels; ++i) {
+      const uint8_t* p = &rgb[i * 3];
+      out.colours[i] = static_cast<uint8_t>(EntryFor(choice, p[0], p[1], p[2]));
+    }
+    return out;
+  }
+  // Floyd and Steinberg's error diffusion over the chosen entries, one spare entry either side.
+  std::vector<std::array<double, 3>> row(w + 2), next(w + 2);
+  for (size_t y = 0; y < h; ++y) {
+    for (size_t x = 0; x < w; ++x) {
+      const uint8_t* p = &rgb[(y * w + x) * 3];
+      std::array<double, 3> v{};
+      for (int c = 0; c < 3; ++c) v[c] = std::clamp(p[c] + row[x + 1][c] / 16, 0.0, 255.0);
+      const int entry = EntryFor(choice, v[0], v[1], v[2]);
+      out.colours[y * w + x] = static_cast<uint8_t>(entry);
+      for (int c = 0; c < 3; ++c) {
+        const double error = v[c] - choice.shown[static_cast<size_t>(entry)][c];
+        row[x + 2][c] += error * 7;
+        next[x][c] += error * 3;
+        next[x + 1][c] += error * 5;
+        next[x + 2][c] += error;
+      }
+    }
+    std::swap(row, next);
+    std::fill(next.begin(), next.end(), std::array<double, 3>{});
+  }
   return out;
 }
 

@@ -1,5 +1,6 @@
-// The picture's colours: 16 palette entries of which the program's own (0, 1, 2, 3, 7, 12, 15)
-// stay standard and 2 and 3 are never used, or black and white for line scans.
+// The picture's colours: 16 palette entries of which the program's own (0, 1, 2, 3, 7, 9, 12, 14,
+// 15) stay standard, so its menus and dialogs look the same over any picture, and 2 and 3 are
+// never used; or black and white for line scans.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -13,8 +14,10 @@ struct ColouredPicture {
   Palette palette;
 };
 
-// libimagequant chooses nine colours for the free entries beside the fixed black, blue, light
-// grey, light red and white; `dither` asks for error diffusion.
+// Near greys become black, light grey or white; the seven free entries take the picture's inks,
+// one for each hue its coloured pixels gather round, the most ink first, and coloured pixels
+// the nearest of those and the program's blue, light blue, light red and yellow. `dither` asks
+// for error diffusion.
 ColouredPicture QuantiseSixteen(const std::vector<uint8_t>& rgb, bool dither);
 
 // Black 0 and white 1 on either side of Otsu's threshold of the brightness; `dither` spreads

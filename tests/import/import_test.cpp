@@ -117,7 +117,7 @@ TEST_P(EveryFormat, ImportsWithTheProgramsColoursKept) {
   EXPECT_EQ(picture.planes, 4);
   EXPECT_EQ(picture.width, 640);
   EXPECT_EQ(picture.height, 480);
-  for (const int entry : {0, 1, 2, 3, 7, 12, 15}) {
+  for (const int entry : {0, 1, 2, 3, 7, 9, 12, 14, 15}) {
     EXPECT_EQ(picture.palette[entry], kStandard[entry]) << "entry " << entry;
   }
   EXPECT_EQ(std::count_if(picture.colours.begin(), picture.colours.end(),
@@ -245,23 +245,27 @@ TEST_F(ImportTest, TwoColoursWriteOnePlaneOfBlackAndWhite) {
             0);
 }
 
-// Nine stripes of colours far from the fixed ones take the nine free entries, each close to
-// its own colour.
-TEST_F(ImportTest, FreeEntriesHoldThePicturesOwnColours) {
-  const uint32_t stripes[9] = {0x208020, 0x20A0A0, 0xE0E020, 0x804000, 0xA040C0,
-                               0x40C0F0, 0xF080C0, 0x606060, 0xC0E0A0};
+// Seven stripes of inks of different hues, far from the program's colours, take the seven
+// free entries, each close to its own colour.
+TEST_F(ImportTest, FreeEntriesHoldThePicturesOwnInks) {
+  const uint32_t stripes[7] = {0x208020, 0x20A0A0, 0x804000, 0xA040C0,
+                               0xF080C0, 0x80C000, 0x4020A0};
   RgbPicture picture{640, 480, std::vector<uint8_t>(640 * 480 * 3, 255)};
-  for (int i = 0; i < 9; ++i) picture.Fill(20 + 66 * i, 100, 80 + 66 * i, 380, stripes[i]);
+  for (int i = 0; i < 7; ++i) picture.Fill(20 + 86 * i, 100, 80 + 86 * i, 380, stripes[i]);
   WritePngFile(folder_ / "stripes.png", picture);
   const ImportRun result = Import("stripes.png");
   ASSERT_EQ(result.status, 0) << result.err;
   const ProgramPicture written = Written("STRIPES.PCX");
-  for (int i = 0; i < 9; ++i) {
-    const auto& shown = written.palette[written.At(50 + 66 * i, 240)];
+  std::set<int> entries;
+  for (int i = 0; i < 7; ++i) {
+    const int entry = written.At(50 + 86 * i, 240);
+    entries.insert(entry);
+    const auto& shown = written.palette[entry];
     for (int c = 0; c < 3; ++c) {
       EXPECT_NEAR(shown[c], (stripes[i] >> (16 - 8 * c)) & 0xFF, 12) << "stripe " << i;
     }
   }
+  EXPECT_EQ(entries, (std::set<int>{4, 5, 6, 8, 10, 11, 13}));
 }
 
 // A phone held upright writes its picture turned, with EXIF orientation 6 (turn right to
