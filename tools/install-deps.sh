@@ -3,9 +3,9 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev
           libbenchmark-dev console-setup-linux unifont
-          # the readers and the quantiser of the import
+          # the readers of the import
           libjpeg62-turbo-dev libtiff-dev libwebp-dev libgif-dev libpoppler-cpp-dev
-          libimagequant-dev libexif-dev libstb-dev
+          libexif-dev libstb-dev
           # the X11 window system
           libx11-dev libxext-dev libxrender-dev libxkbcommon-dev)
 if [ "${1:-}" = "--tests" ]; then
