@@ -10,11 +10,13 @@
 // clang-format on
 
 #include <csetjmp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "import/orientation.h"
 #include "import/readers.h"
+#include "import/reduce.h"
 
 namespace image_import {
 namespace {
@@ -77,12 +79,21 @@ void MixInks(std::span<const uint8_t> cmyk, bool inverted, uint8_t* rgb) {
 
 }  // namespace
 
+int DctScaleFor(int factor) {
+  for (const int scale : {4, 2}) {
+    if (factor % scale == 0) return scale;
+  }
+  return 1;
+}
+
 DecodedImage ReadJpeg(std::span<const uint8_t> file) {
   JpegDecoder d;
   d.info.err = jpeg_std_error(&d.errors.base);
   d.errors.base.error_exit = OnError;
   d.errors.base.emit_message = OnMessage;
   DecodedImage image;
+  std::optional<Reducer> reducer;
+  std::vector<uint8_t> rgb, cmyk;
   if (setjmp(d.errors.jump) != 0) {
     throw ImportFailure(std::string("damaged or truncated JPEG image (") + d.errors.message + ")");
   }
@@ -92,24 +103,35 @@ DecodedImage ReadJpeg(std::span<const uint8_t> file) {
   jpeg_mem_src(&d.info, file.data(), static_cast<unsigned long>(file.size()));
   jpeg_save_markers(&d.info, kApp1, 0xFFFF);
   jpeg_read_header(&d.info, TRUE);
-  CheckDimensions(d.info.image_width, d.info.image_height);
+  const int64_t width = d.info.image_width, height = d.info.image_height;
+  CheckDimensions(width, height);
+  // The DCT scale does part of the reduction for nothing; it averages, and no further than a
+  // quarter, where a one-pixel line still stands out of the paper enough for the rest of the
+  // reduction to keep it.
+  const int factor = ReductionFactor(width, height);
+  const int dct_scale = DctScaleFor(factor);
+  d.info.scale_num = 1;
+  d.info.scale_denom = static_cast<unsigned>(dct_scale);
   // The saved markers live in the image's memory pool, which finishing releases.
   const int orientation = OrientationOf(d.info);
   // libjpeg turns no ink into light: CMYK comes as it is and is mixed here.
   const bool inks = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
   d.info.out_color_space = inks ? JCS_CMYK : JCS_RGB;
   jpeg_start_decompress(&d.info);
-  image.width = static_cast<int>(d.info.output_width);
-  image.height = static_cast<int>(d.info.output_height);
-  image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
-  std::vector<uint8_t> cmyk(inks ? static_cast<size_t>(image.width) * 4 : 0);
+  reducer.emplace(d.info.output_width, d.info.output_height, factor / dct_scale);
+  rgb.resize(static_cast<size_t>(d.info.output_width) * 3);
+  cmyk.resize(inks ? static_cast<size_t>(d.info.output_width) * 4 : 0);
   while (d.info.output_scanline < d.info.output_height) {
-    uint8_t* out = image.Row(static_cast<int>(d.info.output_scanline));
-    JSAMPROW row = inks ? cmyk.data() : out;
+    JSAMPROW row = inks ? cmyk.data() : rgb.data();
     jpeg_read_scanlines(&d.info, &row, 1);
-    if (inks) MixInks(cmyk, d.info.saw_Adobe_marker != 0, out);
+    if (inks) MixInks(cmyk, d.info.saw_Adobe_marker != 0, rgb.data());
+    reducer->AddRow(rgb.data());
   }
   jpeg_finish_decompress(&d.info);
+  image = reducer->Finish();
+  image.factor = factor;
+  image.source_width = width;
+  image.source_height = height;
   ApplyOrientation(image, orientation);
   return image;
 }
