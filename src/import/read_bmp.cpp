@@ -40,8 +40,12 @@ Layout CheckLength(std::span<const uint8_t> file) {
   layout.core = header_bytes == kCoreHeaderBytes;
   const bool core = layout.core;
   if (!core && file.size() < kFileHeaderBytes + 20) throw ImportFailure("truncated BMP header");
-  const int64_t width = core ? Le(file, 18, 2) : static_cast<int32_t>(Le(file, 18, 4));
-  const int64_t height = core ? Le(file, 20, 2) : static_cast<int32_t>(Le(file, 22, 4));
+  // Signed in the longer header (a negative height: rows stored from the top); the branches are
+  // widened first, or the conditional would make the signed one unsigned again.
+  const int64_t width =
+      core ? int64_t{Le(file, 18, 2)} : int64_t{static_cast<int32_t>(Le(file, 18, 4))};
+  const int64_t height =
+      core ? int64_t{Le(file, 20, 2)} : int64_t{static_cast<int32_t>(Le(file, 22, 4))};
   layout.width = width;
   layout.height = height;
   const uint32_t bits = Le(file, core ? 24 : 28, 2);
@@ -87,6 +91,8 @@ DecodedImage ReadBmp(std::span<const uint8_t> file) {
   if (stbi_info_from_memory(file.data(), size, &width, &height, &channels) == 0) {
     throw ImportFailure(std::string("damaged BMP image (") + stbi_failure_reason() + ")");
   }
+  // stb's header reading gives a picture stored from the top a negative height.
+  height = std::abs(height);
   CheckDimensions(width, height);
   const int factor = ReductionFactor(width, height);
   const uint64_t band_rows =
