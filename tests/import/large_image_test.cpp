@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -143,6 +144,102 @@ TEST_F(LargeImage, CornersInTheImageMapOntoTheReducedPicture) {
     written.push_back(test::ReadBytes(folder_ / (name + ".PCX")));
   }
   EXPECT_EQ(written[0], written[1]);
+}
+
+// A BMP whose rows are stored from the top: stb's, its height negated and its rows turned over.
+void WriteTopDownBmpFile(const std::filesystem::path& path, const RgbPicture& picture) {
+  WriteBmpFile(path, picture);
+  std::vector<uint8_t> bytes = test::ReadBytes(path);
+  const size_t offset = bytes[10] | size_t{bytes[11]} << 8;
+  const size_t stride = (static_cast<size_t>(picture.width) * 3 + 3) / 4 * 4;
+  const auto height = static_cast<uint32_t>(-picture.height);
+  for (int i = 0; i < 4; ++i) bytes[22 + static_cast<size_t>(i)] = uint8_t(height >> (8 * i));
+  std::vector<uint8_t> rows(bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.end());
+  for (int y = 0; y < picture.height; ++y) {
+    std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(y)), stride,
+                bytes.begin() + static_cast<std::ptrdiff_t>(
+                                    offset + stride * static_cast<size_t>(picture.height - 1 - y)));
+  }
+  test::WriteBytes(path, bytes);
+}
+
+struct Writer {
+  const char* name;
+  const char* file;
+  void (*write)(const std::filesystem::path&, const RgbPicture&);
+};
+
+class ReducedFormat : public testing::TestWithParam<Writer> {
+ protected:
+  void SetUp() override { folder_ = test::FreshTestFolder("grafmess-reduced-"); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::filesystem::path folder_;
+};
+
+// Each reader, a row or a band at a time, gives the picture at half the size exactly; BMP's
+// bands are several of its 8 MiB at full size too.
+TEST_P(ReducedFormat, IsThePictureAtHalfTheSize) {
+  const auto path = folder_ / GetParam().file;
+  GetParam().write(path, Squares(2));
+  const DecodedImage large = DecodeImage(test::ReadBytes(path), {});
+  EXPECT_EQ(large.factor, 2);
+  EXPECT_EQ(large.source_width, 5200);
+  EXPECT_EQ(large.source_height, 3400);
+  EXPECT_TRUE(large.rgb == Squares(1).rgb);
+  const RgbPicture full = Squares(1);
+  GetParam().write(path, full);
+  const DecodedImage same = DecodeImage(test::ReadBytes(path), {});
+  EXPECT_EQ(same.factor, 1);
+  EXPECT_TRUE(same.rgb == full.rgb);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, ReducedFormat,
+                         testing::Values(Writer{"Png", "chart.png", WritePngFile},
+                                         Writer{"Tiff", "chart.tif",
+                                                [](const auto& p, const auto& picture) {
+                                                  WriteTiffFile(p, picture);
+                                                }},
+                                         Writer{"Gif", "chart.gif", WriteGifFile},
+                                         Writer{"Bmp", "chart.bmp", WriteBmpFile},
+                                         Writer{"BmpFromTheTop", "top.bmp", WriteTopDownBmpFile}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// An interlaced PNG of 8200 x 2050, written pass by pass, a black line down column 4001.
+void WriteInterlacedLinedPng(const std::filesystem::path& path) {
+  constexpr int kWidth = 8200, kHeight = 2050, kLine = 4001;
+  FILE* file = std::fopen(path.c_str(), "wb");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png)) != 0) throw std::runtime_error("cannot write " + path.string());
+  png_init_io(png, file);
+  png_set_compression_level(png, 1);
+  png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<uint8_t> row(size_t{kWidth} * 3, 255);
+  for (int c = 0; c < 3; ++c) row[size_t{kLine} * 3 + static_cast<size_t>(c)] = 0;
+  const int passes = png_set_interlace_handling(png);
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < kHeight; ++y) png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+}
+
+TEST_F(LargeImage, AnInterlacedPngIsReducedPassByPassAndKeepsItsLine) {
+  const auto image = folder_ / "interlaced.png";
+  WriteInterlacedLinedPng(image);
+  const DecodedImage decoded = DecodeImage(test::ReadBytes(image), {});
+  // Its rows come in any order, so its reduction keeps the smaller bound.
+  ASSERT_EQ(decoded.factor, 3);
+  ASSERT_EQ(decoded.width, 2734);
+  ASSERT_EQ(decoded.height, 684);
+  for (const int y : {0, 300, 683}) {
+    EXPECT_EQ(decoded.Row(y)[1333 * 3], 0) << y;
+    EXPECT_EQ(decoded.Row(y)[1332 * 3], 255) << y;
+    EXPECT_EQ(decoded.Row(y)[1334 * 3], 255) << y;
+  }
 }
 
 TEST_F(LargeImage, AReducedJpegKeepsItsPlaceAndColours) {
