@@ -42,9 +42,11 @@ Homography PictureToDecoded(const Layout& layout, const DecodedImage& image) {
 // The file's bytes for the picture, and where the corners landed; throws ImportFailure.
 std::vector<uint8_t> MakePicture(const ImportRequest& request, ImportResult& result) {
   Tell(request, "reading");
-  const std::vector<uint8_t> file = ReadImageFile(request.image);
-  Tell(request, "decoding");
-  const DecodedImage image = DecodeImage(file, {request.page, request.page_dpi});
+  const DecodedImage image = [&] {
+    const ImageFile file = ReadImageFile(request.image);
+    Tell(request, "decoding");
+    return DecodeImage(file.bytes(), {request.page, request.page_dpi});
+  }();
   const Layout layout = LayoutFor(request, image);
   result.corners = layout.corners;
   Tell(request, "resampling");

@@ -9,12 +9,14 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include <algorithm>
 #include <csetjmp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "import/orientation.h"
+#include "import/read_image.h"
 #include "import/readers.h"
 #include "import/reduce.h"
 
@@ -51,10 +53,55 @@ void OnProgress(j_common_ptr info) {
   std::longjmp(errors->jump, 1);
 }
 
+// The file in pieces, so that what the decoder has passed of a mapped file can leave memory.
+// At the end it reports the data ending early, and ends the picture, as libjpeg's own sources do.
+constexpr size_t kPiece = size_t{1} << 20;
+
+struct PieceSource {
+  jpeg_source_mgr base;
+  std::span<const uint8_t> file;
+  size_t next = 0;
+};
+
+const JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
+
+void InitSource(j_decompress_ptr) {}
+
+boolean FillInput(j_decompress_ptr info) {
+  auto* source = reinterpret_cast<PieceSource*>(info->src);
+  PassedBefore(source->file, source->next);
+  if (source->next >= source->file.size()) {
+    WARNMS(info, JWRN_JPEG_EOF);
+    source->base.next_input_byte = kEndOfImage;
+    source->base.bytes_in_buffer = sizeof kEndOfImage;
+    return TRUE;
+  }
+  const size_t count = std::min(kPiece, source->file.size() - source->next);
+  source->base.next_input_byte = source->file.data() + source->next;
+  source->base.bytes_in_buffer = count;
+  source->next += count;
+  return TRUE;
+}
+
+void SkipInput(j_decompress_ptr info, long count) {
+  auto* source = reinterpret_cast<PieceSource*>(info->src);
+  while (count > static_cast<long>(source->base.bytes_in_buffer)) {
+    count -= static_cast<long>(source->base.bytes_in_buffer);
+    FillInput(info);
+  }
+  if (count > 0) {
+    source->base.next_input_byte += count;
+    source->base.bytes_in_buffer -= static_cast<size_t>(count);
+  }
+}
+
+void TermSource(j_decompress_ptr) {}
+
 struct JpegDecoder {
   jpeg_decompress_struct info{};
   ErrorManager errors{};
   jpeg_progress_mgr progress{};
+  PieceSource source{};
   ~JpegDecoder() { jpeg_destroy_decompress(&info); }
 };
 
@@ -100,7 +147,13 @@ DecodedImage ReadJpeg(std::span<const uint8_t> file) {
   jpeg_create_decompress(&d.info);
   d.progress.progress_monitor = OnProgress;
   d.info.progress = &d.progress;
-  jpeg_mem_src(&d.info, file.data(), static_cast<unsigned long>(file.size()));
+  d.source.file = file;
+  d.source.base.init_source = InitSource;
+  d.source.base.fill_input_buffer = FillInput;
+  d.source.base.skip_input_data = SkipInput;
+  d.source.base.resync_to_restart = jpeg_resync_to_restart;
+  d.source.base.term_source = TermSource;
+  d.info.src = &d.source.base;
   jpeg_save_markers(&d.info, kApp1, 0xFFFF);
   jpeg_read_header(&d.info, TRUE);
   const int64_t width = d.info.image_width, height = d.info.image_height;

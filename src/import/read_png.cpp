@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "import/orientation.h"
+#include "import/read_image.h"
 #include "import/readers.h"
 #include "import/reduce.h"
 
@@ -26,6 +27,7 @@ void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
   if (reading->file.size() - reading->next < count) png_error(png, "the file is truncated");
   std::memcpy(out, reading->file.data() + reading->next, count);
   reading->next += count;
+  PassedBefore(reading->file, reading->next);
 }
 
 void OnError(png_structp png, png_const_charp message) {
