@@ -29,8 +29,9 @@ using image_import::DecodeImage;
 constexpr long kMemoryBoundKiB = 256 * 1024;
 
 // A PNG of width x height, white, with a black line one pixel wide down column `line_x`, written
-// a row at a time so that the test itself holds one row.
-void WriteLinedPng(const std::filesystem::path& path, int width, int height, int line_x) {
+// a row at a time so that the test itself holds one row; at `level` 0 it is stored unpacked.
+void WriteLinedPng(const std::filesystem::path& path, int width, int height, int line_x,
+                   int level = 1) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) throw std::runtime_error("cannot write " + path.string());
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -41,7 +42,7 @@ void WriteLinedPng(const std::filesystem::path& path, int width, int height, int
     throw std::runtime_error("cannot write " + path.string());
   }
   png_init_io(png, file);
-  png_set_compression_level(png, 1);
+  png_set_compression_level(png, level);
   png_set_filter(png, 0, PNG_FILTER_NONE);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -96,6 +97,15 @@ TEST_F(LargeImage, FourHundredMegapixelsImportWithinTheMemoryBound) {
   EXPECT_LE(run.max_rss_kib, kMemoryBoundKiB);
   RecordProperty("max_rss_kib", std::to_string(run.max_rss_kib));
   EXPECT_TRUE(std::filesystem::exists(folder_ / "SCAN.PCX"));
+}
+
+TEST_F(LargeImage, AFileLargerThanTheMemoryBoundImportsWithinIt) {
+  const auto image = folder_ / "stored.png";
+  WriteLinedPng(image, 10000, 10000, 5001, 0);
+  ASSERT_GT(std::filesystem::file_size(image), uint64_t{280} << 20);
+  const MeasuredRun run = RunMeasured(folder_, {"--import", image.string(), "--output", "STORED"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_LE(run.max_rss_kib, kMemoryBoundKiB);
 }
 
 TEST_F(LargeImage, AReducedPngKeepsAOnePixelLine) {
