@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "import/read_image.h"
 #include "import/readers.h"
 #include "import/reduce.h"
 
@@ -121,6 +122,10 @@ DecodedImage ReadBmp(std::span<const uint8_t> file) {
         for (size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = OnWhite(p[i * 4 + c], p[i * 4 + 3]);
       }
       reducer.AddRow(rgb.data());
+    }
+    if (layout.stride != 0) {
+      const uint64_t start = layout.data_offset + first * layout.stride;
+      Passed(file, start, start + rows * layout.stride);
     }
   }
   return reducer.Finish();

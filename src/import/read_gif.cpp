@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "import/read_image.h"
 #include "import/readers.h"
 #include "import/reduce.h"
 
@@ -27,6 +28,7 @@ int ReadProc(GifFileType* gif, GifByteType* out, int count) {
   const size_t n = std::min(static_cast<size_t>(count < 0 ? 0 : count), f->bytes.size() - f->next);
   std::memcpy(out, f->bytes.data() + f->next, n);
   f->next += n;
+  PassedBefore(f->bytes, f->next);
   return static_cast<int>(n);
 }
 

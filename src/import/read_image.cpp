@@ -118,6 +118,15 @@ void PassedBefore(std::span<const uint8_t> file, size_t offset) {
   g_released = end;
 }
 
+void Passed(std::span<const uint8_t> file, size_t begin, size_t end) {
+  if (g_mapped == nullptr || file.data() != g_mapped || file.size() != g_mapped_size) return;
+  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t first = (begin + page - 1) / page * page;
+  const size_t last = std::min(end, file.size()) / page * page;
+  if (last <= first) return;
+  madvise(const_cast<uint8_t*>(g_mapped) + first, last - first, MADV_DONTNEED);
+}
+
 ImageFile ReadImageFile(const std::filesystem::path& path) {
   std::vector<uint8_t> bytes;
   int error_number = 0;

@@ -44,5 +44,8 @@ ImageFile ReadImageFile(const std::filesystem::path& path);
 // A reader that has gone through `file` up to `offset` and will not look back says so: the
 // part of a mapped file before it leaves memory. Nothing happens to bytes read into memory.
 void PassedBefore(std::span<const uint8_t> file, size_t offset);
+// The same for the bytes from `begin` to `end`, for a reader that goes through the file in
+// another order. Should the reader look there again, the bytes come back from the file.
+void Passed(std::span<const uint8_t> file, size_t begin, size_t end);
 
 }  // namespace image_import

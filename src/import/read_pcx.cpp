@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "import/picture_screen.h"
+#include "import/read_image.h"
 #include "import/readers.h"
 #include "import/reduce.h"
 #include "picture/pcx_rle.h"
-#include "picture/pcx_sources.h"
 
 namespace image_import {
 namespace {
@@ -51,6 +51,24 @@ class LineSink {
   std::vector<uint8_t> bytes_;
   size_t in_line_ = 0, lines_ = 0;
   OnRow on_row_;
+};
+
+// The run-length code's bytes from the file, letting go of what has been passed.
+class PassingSource {
+ public:
+  PassingSource(std::span<const uint8_t> file, size_t start) : file_(file), next_(start) {}
+  bool Lead(uint8_t& byte) { return Data(byte); }
+  bool Data(uint8_t& byte) {
+    if (next_ >= file_.size()) return false;
+    byte = file_[next_++];
+    if ((next_ & kCheckEvery) == 0) PassedBefore(file_, next_);
+    return true;
+  }
+
+ private:
+  static constexpr size_t kCheckEvery = (size_t{1} << 20) - 1;
+  std::span<const uint8_t> file_;
+  size_t next_;
 };
 
 struct Rgb {
@@ -143,7 +161,7 @@ DecodedImage ReadPcx(std::span<const uint8_t> file) {
     reducer.AddRow(rgb.data());
   };
   LineSink sink(bytes_per_line, static_cast<size_t>(planes), static_cast<size_t>(height), on_row);
-  picture::MemorySource source(file, kHeaderBytes);
+  PassingSource source(file, kHeaderBytes);
   picture::rle::Decode(source, sink);
   if (!sink.Complete()) throw ImportFailure("truncated PCX image data");
   return reducer.Finish();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "import/orientation.h"
+#include "import/read_image.h"
 #include "import/readers.h"
 #include "import/reduce.h"
 
@@ -148,6 +149,9 @@ DecodedImage ReadTiff(std::span<const uint8_t> file) {
       }
       reducer.AddRow(rgb.data());
     }
+    // Strips and tiles are usually stored in order; where not, a part let go too early is read
+    // again from the file.
+    PassedBefore(file, memory.position);
   }
   DecodedImage image = reducer.Finish();
   ApplyOrientation(image, orientation);
