@@ -99,15 +99,6 @@ TEST_F(LargeImage, FourHundredMegapixelsImportWithinTheMemoryBound) {
   EXPECT_TRUE(std::filesystem::exists(folder_ / "SCAN.PCX"));
 }
 
-TEST_F(LargeImage, AFileLargerThanTheMemoryBoundImportsWithinIt) {
-  const auto image = folder_ / "stored.png";
-  WriteLinedPng(image, 10000, 10000, 5001, 0);
-  ASSERT_GT(std::filesystem::file_size(image), uint64_t{280} << 20);
-  const MeasuredRun run = RunMeasured(folder_, {"--import", image.string(), "--output", "STORED"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_LE(run.max_rss_kib, kMemoryBoundKiB);
-}
-
 TEST_F(LargeImage, AReducedPngKeepsAOnePixelLine) {
   // 8200 x 2050 is just over the bound: every two by two pixels become one.
   const auto image = folder_ / "strip.png";
@@ -122,6 +113,40 @@ TEST_F(LargeImage, AReducedPngKeepsAOnePixelLine) {
     EXPECT_EQ(decoded.Row(y)[2001 * 3], 255) << y;
   }
 }
+
+// Files of 300 MB, larger than the memory bound: mapped, and let go of as they are decoded.
+struct LargeFile {
+  const char* name;
+  const char* file;
+  void (*write)(const std::filesystem::path&);
+};
+
+class FileOverTheBound : public testing::TestWithParam<LargeFile> {
+ protected:
+  void SetUp() override { folder_ = test::FreshTestFolder("grafmess-large-file-"); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::filesystem::path folder_;
+};
+
+TEST_P(FileOverTheBound, ImportsWithinIt) {
+  const auto image = folder_ / GetParam().file;
+  GetParam().write(image);
+  ASSERT_GT(std::filesystem::file_size(image), uint64_t{280} << 20);
+  const MeasuredRun run = RunMeasured(folder_, {"--import", image.string(), "--output", "LARGE"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_LE(run.max_rss_kib, kMemoryBoundKiB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FileOverTheBound,
+                         testing::Values(LargeFile{"StoredPng", "stored.png",
+                                                   [](const auto& path) {
+                                                     WriteLinedPng(path, 10000, 10000, 5001, 0);
+                                                   }},
+                                         LargeFile{"Bmp", "scan.bmp",
+                                                   [](const auto& path) {
+                                                     WriteBmpFile(path, TestPicture(10000, 10000));
+                                                   }}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Squares on block edges, so that the reduced picture of `large` is `small` exactly.
 RgbPicture Squares(int scale) {
