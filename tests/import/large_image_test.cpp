@@ -277,9 +277,19 @@ TEST_F(LargeImage, AnInterlacedPngIsReducedPassByPassAndKeepsItsLine) {
   }
 }
 
-TEST_F(LargeImage, AReducedJpegKeepsItsPlaceAndColours) {
-  WriteJpegFile(folder_ / "photo.jpg", Squares(2));
-  const DecodedImage decoded = DecodeImage(test::ReadBytes(folder_ / "photo.jpg"), {});
+// JPEG's DCT scaling and libwebp's scaler do part or all of the reduction; they average, so
+// the colours are near, not exact.
+class ScaledFormat : public testing::TestWithParam<Writer> {
+ protected:
+  void SetUp() override { folder_ = test::FreshTestFolder("grafmess-scaled-"); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::filesystem::path folder_;
+};
+
+TEST_P(ScaledFormat, KeepsItsPlaceAndColours) {
+  const auto path = folder_ / GetParam().file;
+  GetParam().write(path, Squares(2));
+  const DecodedImage decoded = DecodeImage(test::ReadBytes(path), {});
   ASSERT_EQ(decoded.factor, 2);
   EXPECT_EQ(decoded.width, 2600);
   EXPECT_EQ(decoded.height, 1700);
@@ -299,6 +309,14 @@ TEST_F(LargeImage, AReducedJpegKeepsItsPlaceAndColours) {
   EXPECT_TRUE(near(302, 550, 0x000000));
   EXPECT_TRUE(near(297, 550, 0xFFFFFF));
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, ScaledFormat,
+                         testing::Values(Writer{"Jpeg", "photo.jpg",
+                                                [](const auto& p, const auto& picture) {
+                                                  WriteJpegFile(p, picture);
+                                                }},
+                                         Writer{"Webp", "chart.webp", WriteWebpFile}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(LargeImage, APdfPageOverTheBoundRendersAtALowerResolution) {
   // 8000 x 6000 points at 150 dpi are 16667 x 12500 pixels; the page renders at a fifth.
