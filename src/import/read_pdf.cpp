@@ -65,6 +65,10 @@ size_t ReadAll(int fd, void* data, size_t size) {
 
 // In the child: renders and writes the size, then the RGB rows; ends with 0 when all went.
 [[noreturn]] void RenderInChild(const poppler::page& page, double dpi, int fd) {
+  // The limit's signal ends the child without a core file in the user's folder.
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  signal(SIGXCPU, SIG_DFL);
   const rlimit cpu{kRenderSeconds, kRenderSeconds + 1};
   setrlimit(RLIMIT_CPU, &cpu);
   int status = 1;

@@ -377,7 +377,12 @@ TEST_F(LargeImage, APageThatRendersForHoursIsRefusedAfterItsTenSeconds) {
   const ImportRun run = RunGrafmess(folder_, {"--import", image.string(), "--output", "FORMS"});
   EXPECT_EQ(run.status, 65);
   EXPECT_NE(run.err.find("the page takes too long to render"), std::string::npos) << run.err;
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "FORMS.PCX"));
+  // Nothing is written, not even the stopped renderer's core file.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"forms.pdf"});
 }
 
 }  // namespace
