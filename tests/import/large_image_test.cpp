@@ -27,6 +27,12 @@ using image_import::DecodedImage;
 using image_import::DecodeImage;
 
 constexpr long kMemoryBoundKiB = 256 * 1024;
+// AddressSanitizer's shadow and quarantine are counted with the program's own memory.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kMemoryMeasured = false;
+#else
+constexpr bool kMemoryMeasured = true;
+#endif
 
 // A PNG of width x height, white, with a black line one pixel wide down column `line_x`, written
 // a row at a time so that the test itself holds one row; at `level` 0 it is stored unpacked.
@@ -94,7 +100,9 @@ TEST_F(LargeImage, FourHundredMegapixelsImportWithinTheMemoryBound) {
   WriteLinedPng(image, 20000, 20000, 10001);
   const MeasuredRun run = RunMeasured(folder_, {"--import", image.string(), "--output", "SCAN"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_LE(run.max_rss_kib, kMemoryBoundKiB);
+  if (kMemoryMeasured) {
+    EXPECT_LE(run.max_rss_kib, kMemoryBoundKiB);
+  }
   RecordProperty("max_rss_kib", std::to_string(run.max_rss_kib));
   EXPECT_TRUE(std::filesystem::exists(folder_ / "SCAN.PCX"));
 }
@@ -134,7 +142,9 @@ TEST_P(FileOverTheBound, ImportsWithinIt) {
   ASSERT_GT(std::filesystem::file_size(image), uint64_t{280} << 20);
   const MeasuredRun run = RunMeasured(folder_, {"--import", image.string(), "--output", "LARGE"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_LE(run.max_rss_kib, kMemoryBoundKiB);
+  if (kMemoryMeasured) {
+    EXPECT_LE(run.max_rss_kib, kMemoryBoundKiB);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FileOverTheBound,
