@@ -1,9 +1,17 @@
 #include "import/decoded_image.h"
 
+#include <climits>
+
 namespace image_import {
 namespace {
 
 uint64_t g_pixel_limit = kMaxPixels;
+
+// The limit as a user reads it: 2^31 pixels, or the megapixels of a lower one.
+std::string LimitText() {
+  if (g_pixel_limit == kMaxPixels) return "2^31 pixels";
+  return std::to_string(g_pixel_limit / 1'000'000) + " megapixels";
+}
 
 }  // namespace
 
@@ -13,9 +21,10 @@ void LimitPixels(uint64_t max_pixels) {
 
 void CheckDimensions(int64_t width, int64_t height, const std::string& too_large_hint) {
   if (width <= 0 || height <= 0) throw ImportFailure("the image has no pixels");
-  if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > g_pixel_limit) {
+  if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > g_pixel_limit ||
+      width > INT_MAX || height > INT_MAX) {
     throw ImportFailure("the image has " + std::to_string(width) + "x" + std::to_string(height) +
-                        " pixels, more than 100 megapixels" + too_large_hint);
+                        " pixels, more than " + LimitText() + too_large_hint);
   }
 }
 
@@ -24,6 +33,8 @@ DecodedImage WhiteImage(int64_t width, int64_t height) {
   DecodedImage image;
   image.width = static_cast<int>(width);
   image.height = static_cast<int>(height);
+  image.source_width = width;
+  image.source_height = height;
   image.rgb.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 3, 255);
   return image;
 }

@@ -13,6 +13,13 @@ struct DecodedImage {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgb;  // width * height * 3 bytes
+  // A large image is decoded reduced: each decoded pixel stands for factor x factor pixels of
+  // the image, whose own size is source_width x source_height. With both origins at their
+  // top-left edges, image x = origin_x + (decoded x) * factor; origin_x is 0 unless the picture
+  // was turned or mirrored, which can put the last, partial block first (then it is negative).
+  int factor = 1;
+  int64_t source_width = 0, source_height = 0;
+  int64_t origin_x = 0, origin_y = 0;
 
   uint8_t* Row(int y) { return rgb.data() + static_cast<size_t>(y) * width * 3; }
   const uint8_t* Row(int y) const { return rgb.data() + static_cast<size_t>(y) * width * 3; }
@@ -25,8 +32,9 @@ class ImportFailure : public std::runtime_error {
 };
 
 // Pictures larger than this are refused before their pixels are decoded, so a small file that
-// claims huge dimensions (a decompression bomb) costs nothing.
-inline constexpr uint64_t kMaxPixels = 100'000'000;
+// claims huge dimensions (a decompression bomb) costs nothing. Below it, a picture's cost in
+// memory is bounded by the reduced decoding, not by its size.
+inline constexpr uint64_t kMaxPixels = uint64_t{1} << 31;
 
 // Throws unless width x height is a picture we take: at least one pixel, at most kMaxPixels
 // (or the lower limit set below). `too_large_hint` ends the message of a picture too large.
@@ -35,7 +43,7 @@ void CheckDimensions(int64_t width, int64_t height, const std::string& too_large
 // A lower limit for runs that must stay small and fast (fuzzing); 0 restores kMaxPixels.
 void LimitPixels(uint64_t max_pixels);
 
-// A fresh white picture of the given size (checked first).
+// A fresh white picture of the given size (checked first), decoded as it is (factor 1).
 DecodedImage WhiteImage(int64_t width, int64_t height);
 
 // One RGBA sample flattened on white.

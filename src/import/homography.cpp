@@ -53,6 +53,18 @@ Homography Homography::ScaleMove(double scale, Point offset) {
   return h;
 }
 
+Homography Homography::Then(const Homography& next) const {
+  Homography h;
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      double sum = 0;
+      for (int k = 0; k < 3; ++k) sum += next.m_[r * 3 + k] * m_[k * 3 + c];
+      h.m_[r * 3 + c] = sum;
+    }
+  }
+  return h;
+}
+
 Homography Homography::Inverse() const {
   const auto& m = m_;
   Homography inv;

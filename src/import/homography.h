@@ -25,6 +25,8 @@ class Homography {
   double Depth(Point p) const { return m_[6] * p.x + m_[7] * p.y + m_[8]; }
   // The transform that undoes this one.
   Homography Inverse() const;
+  // This transform followed by `next`.
+  Homography Then(const Homography& next) const;
 
  private:
   std::array<double, 9> m_{1, 0, 0, 0, 1, 0, 0, 0, 1};

@@ -19,24 +19,40 @@ void Tell(const ImportRequest& request, const char* stage) {
   if (request.progress) request.progress(stage);
 }
 
+// In the image's own coordinates, whatever its decoded picture's reduction.
 Layout LayoutFor(const ImportRequest& request, const DecodedImage& image) {
-  if (!request.corners) return LayoutWhole(image.width, image.height);
+  const auto width = static_cast<int>(image.source_width);
+  const auto height = static_cast<int>(image.source_height);
+  if (!request.corners) return LayoutWhole(width, height);
   const auto& c = *request.corners;
   const Quad corners = {Point{c[0], c[1]}, Point{c[2], c[3]}, Point{c[4], c[5]}, Point{c[6], c[7]}};
-  return LayoutOnCorners(corners, image.width, image.height);
+  return LayoutOnCorners(corners, width, height);
+}
+
+// From a picture point to the decoded picture's, through the image's coordinates.
+Homography PictureToDecoded(const Layout& layout, const DecodedImage& image) {
+  if (image.factor == 1 && image.origin_x == 0 && image.origin_y == 0) {
+    return layout.picture_to_source;
+  }
+  const double scale = 1.0 / image.factor;
+  return layout.picture_to_source.Then(
+      Homography::ScaleMove(scale, {-static_cast<double>(image.origin_x) * scale,
+                                    -static_cast<double>(image.origin_y) * scale}));
 }
 
 // The file's bytes for the picture, and where the corners landed; throws ImportFailure.
 std::vector<uint8_t> MakePicture(const ImportRequest& request, ImportResult& result) {
   Tell(request, "reading");
-  const std::vector<uint8_t> file = ReadImageFile(request.image);
-  Tell(request, "decoding");
-  const DecodedImage image = DecodeImage(file, {request.page, request.page_dpi});
+  const DecodedImage image = [&] {
+    const ImageFile file = ReadImageFile(request.image);
+    Tell(request, "decoding");
+    return DecodeImage(file.bytes(), {request.page, request.page_dpi});
+  }();
   const Layout layout = LayoutFor(request, image);
   result.corners = layout.corners;
   Tell(request, "resampling");
   std::vector<bool> blank;
-  std::vector<uint8_t> rgb = Resample(image, layout.picture_to_source, &blank);
+  std::vector<uint8_t> rgb = Resample(image, PictureToDecoded(layout, image), &blank);
   Tell(request, "reducing the colours");
   EvenOutLight(rgb, blank);
   const ColouredPicture picture = request.colours == kTwoColours

@@ -42,6 +42,18 @@ void ApplyOrientation(DecodedImage& image, int orientation) {
   out.width = swap ? h : w;
   out.height = swap ? w : h;
   out.rgb.resize(image.rgb.size());
+  // A reduced picture's last block may be partial: mirrored, it comes first, and the picture
+  // then starts that much before the image's edge.
+  out.factor = image.factor;
+  const int64_t source_w = image.source_width > 0 ? image.source_width : w;
+  const int64_t source_h = image.source_height > 0 ? image.source_height : h;
+  const int64_t pad_x = int64_t{w} * image.factor - source_w;
+  const int64_t pad_y = int64_t{h} * image.factor - source_h;
+  const int64_t stored_x_origin = flip_x ? -pad_x : 0, stored_y_origin = flip_y ? -pad_y : 0;
+  out.source_width = swap ? source_h : source_w;
+  out.source_height = swap ? source_w : source_h;
+  out.origin_x = swap ? stored_y_origin : stored_x_origin;
+  out.origin_y = swap ? stored_x_origin : stored_y_origin;
   for (int y = 0; y < out.height; ++y) {
     for (int x = 0; x < out.width; ++x) {
       // The stored pixel that lands at (x, y) of the upright picture.

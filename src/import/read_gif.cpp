@@ -1,5 +1,6 @@
 // GIF through giflib: the first picture of the file on its logical screen, transparent pixels
-// white. Frames are read line by line after their size is checked, never slurped whole.
+// white. Frames are read line by line after their size is checked, never slurped whole, into
+// the reduced picture.
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -8,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "import/read_image.h"
 #include "import/readers.h"
+#include "import/reduce.h"
 
 namespace image_import {
 namespace {
@@ -25,6 +28,7 @@ int ReadProc(GifFileType* gif, GifByteType* out, int count) {
   const size_t n = std::min(static_cast<size_t>(count < 0 ? 0 : count), f->bytes.size() - f->next);
   std::memcpy(out, f->bytes.data() + f->next, n);
   f->next += n;
+  PassedBefore(f->bytes, f->next);
   return static_cast<int>(n);
 }
 
@@ -65,27 +69,47 @@ int RowOf(int n, int height, bool interlaced) {
   return -1;
 }
 
-void DrawFrame(GifFileType* gif, int transparent, DecodedImage& image) {
+// The frame on its logical screen, white around it, into the reduced picture.
+DecodedImage DrawFrame(GifFileType* gif, int transparent) {
   const GifImageDesc& desc = gif->Image;
   CheckDimensions(desc.Width, desc.Height);
   const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
   if (map == nullptr) throw ImportFailure("damaged GIF image (no colour table)");
+  const int64_t width = gif->SWidth, height = gif->SHeight;
+  // An interlaced frame's rows come in four passes over it.
+  const bool interlaced = desc.Interlace;
+  int factor = ReductionFactor(width, height);
+  if (interlaced && factor > 1) factor = ReductionFactor(width, height, kMaxAnyOrderPixels);
+  Reducer reducer(width, height, factor, interlaced);
   std::vector<GifPixelType> line(static_cast<size_t>(desc.Width));
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * 3);
+  const int64_t top = std::min<int64_t>(desc.Top, height);
+  const int64_t bottom = std::min<int64_t>(int64_t{desc.Top} + desc.Height, height);
+  for (int64_t y = 0; y < top; ++y) reducer.AddWhiteRow(y);
+  if (interlaced) {
+    for (int64_t y = bottom; y < height; ++y) reducer.AddWhiteRow(y);
+  }
   for (int n = 0; n < desc.Height; ++n) {
     if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR) Fail(gif);
-    const int y = desc.Top + RowOf(n, desc.Height, desc.Interlace);
-    if (y < 0 || y >= image.height) continue;
+    const int64_t y = desc.Top + RowOf(n, desc.Height, desc.Interlace);
+    if (y < 0 || y >= height) continue;
+    std::fill(rgb.begin(), rgb.end(), uint8_t{255});
     for (int x = 0; x < desc.Width; ++x) {
       const int index = line[static_cast<size_t>(x)];
-      const int column = desc.Left + x;
-      if (index == transparent || index >= map->ColorCount || column >= image.width) continue;
+      const int64_t column = desc.Left + x;
+      if (index == transparent || index >= map->ColorCount || column >= width) continue;
       const GifColorType& c = map->Colors[index];
-      uint8_t* out = image.Row(y) + column * 3;
+      uint8_t* out = rgb.data() + column * 3;
       out[0] = c.Red;
       out[1] = c.Green;
       out[2] = c.Blue;
     }
+    reducer.AddRow(y, rgb.data());
   }
+  if (!interlaced) {
+    for (int64_t y = bottom; y < height; ++y) reducer.AddWhiteRow(y);
+  }
+  return reducer.Finish();
 }
 
 }  // namespace
@@ -95,7 +119,7 @@ DecodedImage ReadGif(std::span<const uint8_t> file) {
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&memory, ReadProc, &error));
   if (!gif) throw ImportFailure(std::string("damaged GIF image (") + GifErrorString(error) + ")");
-  DecodedImage image = WhiteImage(gif->SWidth, gif->SHeight);
+  CheckDimensions(gif->SWidth, gif->SHeight);
   int transparent = -1;
   for (;;) {
     GifRecordType type = UNDEFINED_RECORD_TYPE;
@@ -108,8 +132,7 @@ DecodedImage ReadGif(std::span<const uint8_t> file) {
       if (code == GRAPHICS_EXT_FUNC_CODE) transparent = index;
     } else if (type == IMAGE_DESC_RECORD_TYPE) {
       if (DGifGetImageDesc(gif.get()) == GIF_ERROR) Fail(gif.get());
-      DrawFrame(gif.get(), transparent, image);
-      return image;
+      return DrawFrame(gif.get(), transparent);
     } else if (type == TERMINATE_RECORD_TYPE) {
       throw ImportFailure("the GIF file holds no picture");
     }

@@ -1,7 +1,12 @@
 #include "import/read_image.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -13,8 +18,49 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// A file larger than this holds more than any picture of 100 megapixels needs.
-constexpr uint64_t kMaxFileBytes = uint64_t{1} << 30;
+// A file larger than this holds more than any picture of 2^31 pixels needs (16-bit RGBA).
+constexpr uint64_t kMaxFileBytes = uint64_t{1} << 36;
+// Files up to this size are read; larger ones are mapped.
+constexpr uint64_t kMaxReadBytes = uint64_t{64} << 20;
+// A passed part of a mapped file is let go in pieces of at least this size.
+constexpr size_t kPassedPiece = size_t{16} << 20;
+
+// The mapping of the file being decoded, so that only its pages are ever let go.
+thread_local const uint8_t* g_mapped = nullptr;
+thread_local size_t g_mapped_size = 0;
+thread_local size_t g_released = 0;
+
+ImageFile MapLargeFile(const std::filesystem::path& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) throw ImportFailure(std::string("cannot open it: ") + std::strerror(errno));
+  struct stat status {};
+  if (fstat(fd, &status) != 0) {
+    const int error_number = errno;
+    close(fd);
+    throw ImportFailure(std::string("cannot read it: ") + std::strerror(error_number));
+  }
+  if (!S_ISREG(status.st_mode)) {
+    close(fd);
+    throw ImportFailure("not a regular file");
+  }
+  const auto size = static_cast<uint64_t>(status.st_size);
+  if (size > kMaxFileBytes) {
+    close(fd);
+    throw ImportFailure("the file is larger than 64 GiB");
+  }
+  if (size == 0) {
+    close(fd);
+    throw ImportFailure("the file is empty");
+  }
+  void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  const int error_number = errno;
+  close(fd);
+  if (data == MAP_FAILED) {
+    throw ImportFailure(std::string("cannot read it: ") + std::strerror(error_number));
+  }
+  madvise(data, size, MADV_SEQUENTIAL);
+  return ImageFile::Mapped(static_cast<const uint8_t*>(data), size);
+}
 
 bool StartsWith(std::span<const uint8_t> file, std::string_view magic, size_t at = 0) {
   return file.size() >= at + magic.size() &&
@@ -41,10 +87,50 @@ DecodedImage DecodeImage(std::span<const uint8_t> file, const PageChoice& choice
   throw ImportFailure("not an image the import reads (PNG, JPEG, TIFF, BMP, GIF, WebP, PDF, PCX)");
 }
 
-std::vector<uint8_t> ReadImageFile(const std::filesystem::path& path) {
+ImageFile::ImageFile(ImageFile&& other) noexcept
+    : read_(std::move(other.read_)), mapped_(other.mapped_), mapped_size_(other.mapped_size_) {
+  other.mapped_ = nullptr;
+  other.mapped_size_ = 0;
+}
+
+ImageFile::~ImageFile() {
+  if (mapped_ == nullptr) return;
+  if (g_mapped == mapped_) g_mapped = nullptr, g_mapped_size = 0, g_released = 0;
+  munmap(const_cast<uint8_t*>(mapped_), mapped_size_);
+}
+
+ImageFile ImageFile::Mapped(const uint8_t* data, size_t size) {
+  ImageFile file;
+  file.mapped_ = data;
+  file.mapped_size_ = size;
+  g_mapped = data;
+  g_mapped_size = size;
+  g_released = 0;
+  return file;
+}
+
+void PassedBefore(std::span<const uint8_t> file, size_t offset) {
+  if (g_mapped == nullptr || file.data() != g_mapped || file.size() != g_mapped_size) return;
+  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t end = std::min(offset, file.size()) / page * page;
+  if (end < g_released + kPassedPiece) return;
+  madvise(const_cast<uint8_t*>(g_mapped) + g_released, end - g_released, MADV_DONTNEED);
+  g_released = end;
+}
+
+void Passed(std::span<const uint8_t> file, size_t begin, size_t end) {
+  if (g_mapped == nullptr || file.data() != g_mapped || file.size() != g_mapped_size) return;
+  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t first = (begin + page - 1) / page * page;
+  const size_t last = std::min(end, file.size()) / page * page;
+  if (last <= first) return;
+  madvise(const_cast<uint8_t*>(g_mapped) + first, last - first, MADV_DONTNEED);
+}
+
+ImageFile ReadImageFile(const std::filesystem::path& path) {
   std::vector<uint8_t> bytes;
   int error_number = 0;
-  switch (hw::host::ReadRegularFile(AT_FDCWD, path.string(), kMaxFileBytes,
+  switch (hw::host::ReadRegularFile(AT_FDCWD, path.string(), kMaxReadBytes,
                                     hw::host::Links::kFollow, bytes, error_number)) {
     case hw::host::ReadOutcome::kRead:
       break;
@@ -53,12 +139,12 @@ std::vector<uint8_t> ReadImageFile(const std::filesystem::path& path) {
     case hw::host::ReadOutcome::kNotRegular:
       throw ImportFailure("not a regular file");
     case hw::host::ReadOutcome::kTooLarge:
-      throw ImportFailure("the file is larger than 1 GiB");
+      return MapLargeFile(path);
     case hw::host::ReadOutcome::kCannotRead:
       throw ImportFailure(std::string("cannot read it: ") + std::strerror(error_number));
   }
   if (bytes.empty()) throw ImportFailure("the file is empty");
-  return bytes;
+  return ImageFile(std::move(bytes));
 }
 
 }  // namespace image_import

@@ -9,12 +9,16 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include <algorithm>
 #include <csetjmp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "import/orientation.h"
+#include "import/read_image.h"
 #include "import/readers.h"
+#include "import/reduce.h"
 
 namespace image_import {
 namespace {
@@ -49,10 +53,55 @@ void OnProgress(j_common_ptr info) {
   std::longjmp(errors->jump, 1);
 }
 
+// The file in pieces, so that what the decoder has passed of a mapped file can leave memory.
+// At the end it reports the data ending early, and ends the picture, as libjpeg's own sources do.
+constexpr size_t kPiece = size_t{1} << 20;
+
+struct PieceSource {
+  jpeg_source_mgr base;
+  std::span<const uint8_t> file;
+  size_t next = 0;
+};
+
+const JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
+
+void InitSource(j_decompress_ptr) {}
+
+boolean FillInput(j_decompress_ptr info) {
+  auto* source = reinterpret_cast<PieceSource*>(info->src);
+  PassedBefore(source->file, source->next);
+  if (source->next >= source->file.size()) {
+    WARNMS(info, JWRN_JPEG_EOF);
+    source->base.next_input_byte = kEndOfImage;
+    source->base.bytes_in_buffer = sizeof kEndOfImage;
+    return TRUE;
+  }
+  const size_t count = std::min(kPiece, source->file.size() - source->next);
+  source->base.next_input_byte = source->file.data() + source->next;
+  source->base.bytes_in_buffer = count;
+  source->next += count;
+  return TRUE;
+}
+
+void SkipInput(j_decompress_ptr info, long count) {
+  auto* source = reinterpret_cast<PieceSource*>(info->src);
+  while (count > static_cast<long>(source->base.bytes_in_buffer)) {
+    count -= static_cast<long>(source->base.bytes_in_buffer);
+    FillInput(info);
+  }
+  if (count > 0) {
+    source->base.next_input_byte += count;
+    source->base.bytes_in_buffer -= static_cast<size_t>(count);
+  }
+}
+
+void TermSource(j_decompress_ptr) {}
+
 struct JpegDecoder {
   jpeg_decompress_struct info{};
   ErrorManager errors{};
   jpeg_progress_mgr progress{};
+  PieceSource source{};
   ~JpegDecoder() { jpeg_destroy_decompress(&info); }
 };
 
@@ -77,39 +126,65 @@ void MixInks(std::span<const uint8_t> cmyk, bool inverted, uint8_t* rgb) {
 
 }  // namespace
 
+int DctScaleFor(int factor) {
+  for (const int scale : {4, 2}) {
+    if (factor % scale == 0) return scale;
+  }
+  return 1;
+}
+
 DecodedImage ReadJpeg(std::span<const uint8_t> file) {
   JpegDecoder d;
   d.info.err = jpeg_std_error(&d.errors.base);
   d.errors.base.error_exit = OnError;
   d.errors.base.emit_message = OnMessage;
   DecodedImage image;
+  std::optional<Reducer> reducer;
+  std::vector<uint8_t> rgb, cmyk;
   if (setjmp(d.errors.jump) != 0) {
     throw ImportFailure(std::string("damaged or truncated JPEG image (") + d.errors.message + ")");
   }
   jpeg_create_decompress(&d.info);
   d.progress.progress_monitor = OnProgress;
   d.info.progress = &d.progress;
-  jpeg_mem_src(&d.info, file.data(), static_cast<unsigned long>(file.size()));
+  d.source.file = file;
+  d.source.base.init_source = InitSource;
+  d.source.base.fill_input_buffer = FillInput;
+  d.source.base.skip_input_data = SkipInput;
+  d.source.base.resync_to_restart = jpeg_resync_to_restart;
+  d.source.base.term_source = TermSource;
+  d.info.src = &d.source.base;
   jpeg_save_markers(&d.info, kApp1, 0xFFFF);
   jpeg_read_header(&d.info, TRUE);
-  CheckDimensions(d.info.image_width, d.info.image_height);
+  const int64_t width = d.info.image_width, height = d.info.image_height;
+  CheckDimensions(width, height);
+  // The DCT scale does part of the reduction for nothing; it averages, and no further than a
+  // quarter, where a one-pixel line still stands out of the paper enough for the rest of the
+  // reduction to keep it.
+  const int factor = ReductionFactor(width, height);
+  const int dct_scale = DctScaleFor(factor);
+  d.info.scale_num = 1;
+  d.info.scale_denom = static_cast<unsigned>(dct_scale);
   // The saved markers live in the image's memory pool, which finishing releases.
   const int orientation = OrientationOf(d.info);
   // libjpeg turns no ink into light: CMYK comes as it is and is mixed here.
   const bool inks = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
   d.info.out_color_space = inks ? JCS_CMYK : JCS_RGB;
   jpeg_start_decompress(&d.info);
-  image.width = static_cast<int>(d.info.output_width);
-  image.height = static_cast<int>(d.info.output_height);
-  image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
-  std::vector<uint8_t> cmyk(inks ? static_cast<size_t>(image.width) * 4 : 0);
+  reducer.emplace(d.info.output_width, d.info.output_height, factor / dct_scale);
+  rgb.resize(static_cast<size_t>(d.info.output_width) * 3);
+  cmyk.resize(inks ? static_cast<size_t>(d.info.output_width) * 4 : 0);
   while (d.info.output_scanline < d.info.output_height) {
-    uint8_t* out = image.Row(static_cast<int>(d.info.output_scanline));
-    JSAMPROW row = inks ? cmyk.data() : out;
+    JSAMPROW row = inks ? cmyk.data() : rgb.data();
     jpeg_read_scanlines(&d.info, &row, 1);
-    if (inks) MixInks(cmyk, d.info.saw_Adobe_marker != 0, out);
+    if (inks) MixInks(cmyk, d.info.saw_Adobe_marker != 0, rgb.data());
+    reducer->AddRow(rgb.data());
   }
   jpeg_finish_decompress(&d.info);
+  image = reducer->Finish();
+  image.factor = factor;
+  image.source_width = width;
+  image.source_height = height;
   ApplyOrientation(image, orientation);
   return image;
 }

@@ -1,13 +1,15 @@
 // PCX pictures of any size and depth: 1 to 4 bit planes, 2 or 4 bits in one plane, 256
 // colours with the palette at the end, or 24-bit colour in three planes. The run-length code
-// goes through the program's own decoding loop.
+// goes through the program's own decoding loop, a row at a time into the reduced picture.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "import/picture_screen.h"
+#include "import/read_image.h"
 #include "import/readers.h"
+#include "import/reduce.h"
 #include "picture/pcx_rle.h"
-#include "picture/pcx_sources.h"
 
 namespace image_import {
 namespace {
@@ -20,28 +22,53 @@ uint16_t WordAt(std::span<const uint8_t> file, size_t offset) {
   return static_cast<uint16_t>(file[offset] | file[offset + 1] << 8);
 }
 
-// Collects the decoded plane lines of the whole picture.
+// Collects the decoded plane lines of one row of the picture at a time and hands each full row
+// on, so that only a row of planes is held.
+template <class OnRow>
 class LineSink {
  public:
-  LineSink(size_t bytes_per_line, size_t plane_lines)
-      : bytes_per_line_(bytes_per_line), plane_lines_(plane_lines) {}
+  LineSink(size_t bytes_per_line, size_t planes, size_t rows, OnRow on_row)
+      : bytes_per_line_(bytes_per_line),
+        planes_(planes),
+        plane_lines_(rows * planes),
+        bytes_(bytes_per_line * planes),
+        on_row_(on_row) {}
   void Put(uint8_t byte) {
-    bytes_.push_back(byte);
+    bytes_[(lines_ % planes_) * bytes_per_line_ + in_line_] = byte;
     ++in_line_;
   }
   bool LineFull() const { return in_line_ >= bytes_per_line_; }
   bool EndLine(bool test_end) {
     in_line_ = 0;
     ++lines_;
+    if (lines_ % planes_ == 0 && lines_ <= plane_lines_) on_row_(bytes_.data());
     return test_end && lines_ >= plane_lines_;
   }
   bool Complete() const { return lines_ >= plane_lines_; }
-  const uint8_t* Line(size_t index) const { return bytes_.data() + index * bytes_per_line_; }
 
  private:
-  size_t bytes_per_line_, plane_lines_;
+  size_t bytes_per_line_, planes_, plane_lines_;
   std::vector<uint8_t> bytes_;
   size_t in_line_ = 0, lines_ = 0;
+  OnRow on_row_;
+};
+
+// The run-length code's bytes from the file, letting go of what has been passed.
+class PassingSource {
+ public:
+  PassingSource(std::span<const uint8_t> file, size_t start) : file_(file), next_(start) {}
+  bool Lead(uint8_t& byte) { return Data(byte); }
+  bool Data(uint8_t& byte) {
+    if (next_ >= file_.size()) return false;
+    byte = file_[next_++];
+    if ((next_ & kCheckEvery) == 0) PassedBefore(file_, next_);
+    return true;
+  }
+
+ private:
+  static constexpr size_t kCheckEvery = (size_t{1} << 20) - 1;
+  std::span<const uint8_t> file_;
+  size_t next_;
 };
 
 struct Rgb {
@@ -99,12 +126,6 @@ DecodedImage ReadPcx(std::span<const uint8_t> file) {
   if (bytes_per_line < needed_bytes || bytes_per_line > needed_bytes + 16) {
     throw ImportFailure("damaged PCX header (bytes per line do not fit the width)");
   }
-  LineSink sink(bytes_per_line, static_cast<size_t>(height) * planes);
-  picture::MemorySource source(file, kHeaderBytes);
-  picture::rle::Decode(source, sink);
-  if (!sink.Complete()) throw ImportFailure("truncated PCX image data");
-
-  DecodedImage image = WhiteImage(width, height);
   std::array<Rgb, 256> colours{};
   if (bits == 8 && planes == 1) {
     const bool tail = file.size() >= kHeaderBytes + kPaletteTail &&
@@ -118,23 +139,32 @@ DecodedImage ReadPcx(std::span<const uint8_t> file) {
     const auto header = HeaderPalette(file, 1 << (bits * planes));
     std::copy(header.begin(), header.end(), colours.begin());
   }
-  for (int64_t y = 0; y < height; ++y) {
-    uint8_t* out = image.Row(static_cast<int>(y));
-    const size_t first = static_cast<size_t>(y) * planes;
+  Reducer reducer(width, height, ReductionFactor(width, height));
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * 3);
+  const auto on_row = [&](const uint8_t* lines) {
+    uint8_t* out = rgb.data();
+    const auto line = [&](int plane) {
+      return lines + static_cast<size_t>(plane) * bytes_per_line;
+    };
     for (int x = 0; x < width; ++x, out += 3) {
       if (direct) {
-        for (int c = 0; c < 3; ++c) out[c] = sink.Line(first + c)[x];
+        for (int c = 0; c < 3; ++c) out[c] = line(c)[x];
         continue;
       }
       unsigned index = 0;
-      for (int p = 0; p < planes; ++p) index |= Sample(sink.Line(first + p), x, bits) << (p * bits);
+      for (int p = 0; p < planes; ++p) index |= Sample(line(p), x, bits) << (p * bits);
       const Rgb& c = colours[index];
       out[0] = c.r;
       out[1] = c.g;
       out[2] = c.b;
     }
-  }
-  return image;
+    reducer.AddRow(rgb.data());
+  };
+  LineSink sink(bytes_per_line, static_cast<size_t>(planes), static_cast<size_t>(height), on_row);
+  PassingSource source(file, kHeaderBytes);
+  picture::rle::Decode(source, sink);
+  if (!sink.Complete()) throw ImportFailure("truncated PCX image data");
+  return reducer.Finish();
 }
 
 }  // namespace image_import

@@ -1,16 +1,25 @@
-// A PDF page through poppler-cpp, rendered on white at the resolution asked for.
+// A PDF page through poppler-cpp, rendered on white at the resolution asked for, or at a lower
+// one where that would exceed the decoded picture's bound.
+#include <fcntl.h>
 #include <poppler-document.h>
 #include <poppler-global.h>
 #include <poppler-image.h>
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "import/readers.h"
+#include "import/reduce.h"
 
 namespace image_import {
 namespace {
@@ -19,6 +28,120 @@ constexpr double kPointsPerInch = 72.0;
 
 // poppler reports damaged files on standard error by itself; the import says why in one line.
 void Quiet(const std::string&, void*) {}
+
+// A page of a few kilobytes can take hours to draw (forms drawing forms), and poppler cannot
+// be stopped once it draws: it draws in a child process that the CPU limit ends, which hands
+// the pixels back through a pipe.
+constexpr rlim_t kRenderSeconds = 10;
+
+struct RenderedSize {
+  int32_t width = 0, height = 0;
+};
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// How many bytes were read before the end of the pipe (or an error).
+size_t ReadAll(int fd, void* data, size_t size) {
+  auto* p = static_cast<uint8_t*>(data);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = read(fd, p + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+// In the child: renders and writes the size, then the RGB rows; ends with 0 when all went.
+[[noreturn]] void RenderInChild(const poppler::page& page, double dpi, int fd) {
+  // The limit's signal ends the child without a core file in the user's folder.
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  signal(SIGXCPU, SIG_DFL);
+  const rlimit cpu{kRenderSeconds, kRenderSeconds + 1};
+  setrlimit(RLIMIT_CPU, &cpu);
+  int status = 1;
+  try {
+    poppler::page_renderer renderer;
+    renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
+    renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
+    renderer.set_image_format(poppler::image::format_argb32);
+    const poppler::image rendered = renderer.render_page(&page, dpi, dpi);
+    if (rendered.is_valid()) {
+      const RenderedSize size{rendered.width(), rendered.height()};
+      bool written = WriteAll(fd, &size, sizeof size);
+      std::vector<uint8_t> out(static_cast<size_t>(size.width) * 3);
+      const char* data = rendered.const_data();
+      for (int y = 0; y < size.height && written; ++y) {
+        // argb32 rows hold 32-bit words 0xAARRGGBB, in memory B, G, R, A; the paper is opaque.
+        const auto* row = reinterpret_cast<const uint8_t*>(
+            data + static_cast<size_t>(y) * static_cast<size_t>(rendered.bytes_per_row()));
+        for (int x = 0; x < size.width; ++x) {
+          const uint8_t alpha = row[x * 4 + 3];
+          out[static_cast<size_t>(x) * 3] = OnWhite(row[x * 4 + 2], alpha);
+          out[static_cast<size_t>(x) * 3 + 1] = OnWhite(row[x * 4 + 1], alpha);
+          out[static_cast<size_t>(x) * 3 + 2] = OnWhite(row[x * 4], alpha);
+        }
+        written = WriteAll(fd, out.data(), out.size());
+      }
+      if (written) status = 0;
+    }
+  } catch (...) {
+  }
+  _exit(status);
+}
+
+DecodedImage RenderBounded(const poppler::page& page, double dpi) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) throw ImportFailure("the PDF page cannot be rendered");
+  const pid_t child = fork();
+  if (child < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    throw ImportFailure("the PDF page cannot be rendered");
+  }
+  if (child == 0) {
+    close(fds[0]);
+    RenderInChild(page, dpi, fds[1]);
+  }
+  close(fds[1]);
+  DecodedImage image;
+  RenderedSize size;
+  bool complete = ReadAll(fds[0], &size, sizeof size) == sizeof size;
+  if (complete) {
+    try {
+      image = WhiteImage(size.width, size.height);
+      complete = ReadAll(fds[0], image.rgb.data(), image.rgb.size()) == image.rgb.size();
+    } catch (const ImportFailure&) {
+      complete = false;
+    }
+  }
+  close(fds[0]);
+  int status = 0;
+  pid_t waited = 0;
+  do {
+    waited = waitpid(child, &status, 0);
+  } while (waited < 0 && errno == EINTR);
+  if (waited == child && WIFSIGNALED(status) &&
+      (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL)) {
+    throw ImportFailure("the page takes too long to render");
+  }
+  if (!complete || (waited == child && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))) {
+    throw ImportFailure("the PDF page cannot be rendered");
+  }
+  return image;
+}
 
 }  // namespace
 
@@ -47,26 +170,13 @@ DecodedImage ReadPdfPage(std::span<const uint8_t> file, int page_number, double 
   CheckDimensions(
       width, height,
       " at " + std::to_string(std::lround(dpi)) + " dpi; a smaller --page-dpi renders fewer");
-  poppler::page_renderer renderer;
-  renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
-  renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
-  renderer.set_image_format(poppler::image::format_argb32);
-  const poppler::image rendered = renderer.render_page(page.get(), dpi, dpi);
-  if (!rendered.is_valid()) throw ImportFailure("the PDF page cannot be rendered");
-  DecodedImage image = WhiteImage(rendered.width(), rendered.height());
-  const char* data = rendered.const_data();
-  for (int y = 0; y < image.height; ++y) {
-    // argb32 rows hold 32-bit words 0xAARRGGBB, in memory B, G, R, A; the paper is opaque.
-    const auto* row =
-        reinterpret_cast<const uint8_t*>(data + static_cast<size_t>(y) * rendered.bytes_per_row());
-    uint8_t* out = image.Row(y);
-    for (int x = 0; x < image.width; ++x) {
-      const uint8_t alpha = row[x * 4 + 3];
-      out[x * 3] = OnWhite(row[x * 4 + 2], alpha);
-      out[x * 3 + 1] = OnWhite(row[x * 4 + 1], alpha);
-      out[x * 3 + 2] = OnWhite(row[x * 4], alpha);
-    }
-  }
+  // Rendered no finer than the decoded picture's bound: at a lower resolution by the factor
+  // the other readers reduce by, so one decoded pixel is factor pixels at `dpi` exactly.
+  const int factor = ReductionFactor(width, height);
+  DecodedImage image = RenderBounded(*page, dpi / factor);
+  image.factor = factor;
+  image.source_width = width;
+  image.source_height = height;
   return image;
 }
 

@@ -1,12 +1,17 @@
-// PNG through libpng: any bit depth, palette, grey or alpha, flattened on white.
+// PNG through libpng: any bit depth, palette, grey or alpha, flattened on white, read row by
+// row into the reduced picture.
 #include <png.h>
 
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "import/orientation.h"
+#include "import/read_image.h"
 #include "import/readers.h"
+#include "import/reduce.h"
 
 namespace image_import {
 namespace {
@@ -22,6 +27,7 @@ void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
   if (reading->file.size() - reading->next < count) png_error(png, "the file is truncated");
   std::memcpy(out, reading->file.data() + reading->next, count);
   reading->next += count;
+  PassedBefore(reading->file, reading->next);
 }
 
 void OnError(png_structp png, png_const_charp message) {
@@ -48,33 +54,58 @@ DecodedImage ReadPng(std::span<const uint8_t> file) {
   if (d.png == nullptr) throw ImportFailure("out of memory");
   d.info = png_create_info_struct(d.png);
   if (d.info == nullptr) throw ImportFailure("out of memory");
-  DecodedImage image;
-  std::vector<png_bytep> rows;
-  std::vector<uint8_t> rgba;
+  std::optional<Reducer> reducer;
+  std::vector<uint8_t> rgba, rgb;
   volatile int orientation = 1;
   if (setjmp(png_jmpbuf(d.png)) != 0) {
     throw ImportFailure("damaged or truncated PNG image (" + reading.error + ")");
   }
   png_set_read_fn(d.png, &reading, ReadBytes);
   // Dimensions and text chunks are bounded before anything is inflated.
-  png_set_user_limits(d.png, 1u << 20, 1u << 20);
+  png_set_user_limits(d.png, 0x7FFFFFFF, 0x7FFFFFFF);
   png_set_chunk_malloc_max(d.png, 64u << 20);
   png_read_info(d.png, d.info);
   const png_uint_32 width = png_get_image_width(d.png, d.info);
   const png_uint_32 height = png_get_image_height(d.png, d.info);
   CheckDimensions(width, height);
+  const bool interlaced = png_get_interlace_type(d.png, d.info) != PNG_INTERLACE_NONE;
   png_set_strip_16(d.png);
   png_set_packing(d.png);
   png_set_expand(d.png);
   png_set_gray_to_rgb(d.png);
   png_set_add_alpha(d.png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(d.png);
   png_read_update_info(d.png, d.info);
-  rgba.resize(static_cast<size_t>(width) * height * 4);
-  rows.resize(height);
-  for (png_uint_32 y = 0; y < height; ++y)
-    rows[y] = rgba.data() + static_cast<size_t>(y) * width * 4;
-  png_read_image(d.png, rows.data());
+  // An interlaced picture's passes each add pixels all over it; they are read as they come.
+  int factor = ReductionFactor(width, height);
+  if (interlaced && factor > 1) factor = ReductionFactor(width, height, kMaxAnyOrderPixels);
+  reducer.emplace(width, height, factor, interlaced);
+  rgba.resize(static_cast<size_t>(width) * 4);
+  rgb.resize(static_cast<size_t>(width) * 3);
+  const auto flatten = [&](size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      for (size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = OnWhite(rgba[i * 4 + c], rgba[i * 4 + 3]);
+    }
+  };
+  if (!interlaced) {
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_read_row(d.png, rgba.data(), nullptr);
+      flatten(width);
+      reducer->AddRow(y, rgb.data());
+    }
+  } else {
+    for (int pass = 0; pass < 7; ++pass) {
+      const png_uint_32 columns = PNG_PASS_COLS(width, pass);
+      const png_uint_32 rows = PNG_PASS_ROWS(height, pass);
+      if (columns == 0) continue;
+      for (png_uint_32 j = 0; j < rows; ++j) {
+        png_read_row(d.png, rgba.data(), nullptr);
+        flatten(columns);
+        reducer->AddSpaced(PNG_PASS_START_ROW(pass) + (int64_t{j} << PNG_PASS_ROW_SHIFT(pass)),
+                           PNG_PASS_START_COL(pass), int64_t{1} << PNG_PASS_COL_SHIFT(pass),
+                           rgb.data(), columns);
+      }
+    }
+  }
   png_read_end(d.png, nullptr);
 #ifdef PNG_eXIf_SUPPORTED
   png_uint_32 exif_size = 0;
@@ -83,12 +114,7 @@ DecodedImage ReadPng(std::span<const uint8_t> file) {
     orientation = ExifOrientation(std::span<const uint8_t>(exif, exif_size));
   }
 #endif
-  image.width = static_cast<int>(width);
-  image.height = static_cast<int>(height);
-  image.rgb.resize(static_cast<size_t>(width) * height * 3);
-  for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
-    for (int c = 0; c < 3; ++c) image.rgb[i * 3 + c] = OnWhite(rgba[i * 4 + c], rgba[i * 4 + 3]);
-  }
+  DecodedImage image = reducer->Finish();
   ApplyOrientation(image, orientation);
   return image;
 }

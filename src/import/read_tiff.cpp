@@ -1,7 +1,9 @@
 // TIFF through libtiff's RGBA interface: every photometric form it knows, its orientation tag
-// honoured (turns too). The first page is read.
+// honoured (turns too). The first page is read, a band of rows at a time, into the reduced
+// picture.
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +11,9 @@
 #include <string>
 
 #include "import/orientation.h"
+#include "import/read_image.h"
 #include "import/readers.h"
+#include "import/reduce.h"
 
 namespace image_import {
 namespace {
@@ -72,6 +76,12 @@ struct TiffCloser {
   void operator()(TIFF* tiff) const { TIFFClose(tiff); }
 };
 
+struct RgbaImageEnd {
+  void operator()(TIFFRGBAImage* image) const { TIFFRGBAImageEnd(image); }
+};
+
+constexpr uint64_t kMaxBandBytes = uint64_t{32} << 20;
+
 }  // namespace
 
 DecodedImage ReadTiff(std::span<const uint8_t> file) {
@@ -101,24 +111,49 @@ DecodedImage ReadTiff(std::span<const uint8_t> file) {
   uint16_t orientation = ORIENTATION_TOPLEFT;
   TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ORIENTATION, &orientation);
   TIFFSetField(tiff.get(), TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-  std::vector<uint32_t> raster(static_cast<size_t>(width) * height);
-  if (TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 1) ==
-          0 ||
-      !memory.error.empty()) {
-    throw fail("damaged or truncated TIFF image");
+  // Read a band of rows at a time: a strip's or a row of tiles' worth, so that each is decoded
+  // once, but no more than kMaxBandBytes of pixels.
+  uint32_t band = 0;
+  if (TIFFIsTiled(tiff.get()) != 0) {
+    TIFFGetField(tiff.get(), TIFFTAG_TILELENGTH, &band);
+  } else {
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ROWSPERSTRIP, &band);
   }
-  DecodedImage image;
-  image.width = static_cast<int>(width);
-  image.height = static_cast<int>(height);
-  image.rgb.resize(raster.size() * 3);
-  for (size_t i = 0; i < raster.size(); ++i) {
-    // The RGBA interface gives colours already multiplied by their alpha.
-    const uint32_t p = raster[i];
-    const unsigned white = 255u - TIFFGetA(p);
-    image.rgb[i * 3] = static_cast<uint8_t>(std::min(255u, TIFFGetR(p) + white));
-    image.rgb[i * 3 + 1] = static_cast<uint8_t>(std::min(255u, TIFFGetG(p) + white));
-    image.rgb[i * 3 + 2] = static_cast<uint8_t>(std::min(255u, TIFFGetB(p) + white));
+  const uint64_t most_rows = std::max<uint64_t>(1, kMaxBandBytes / (uint64_t{width} * 4));
+  band =
+      static_cast<uint32_t>(std::clamp<uint64_t>(band, 1, std::min<uint64_t>(most_rows, height)));
+  TIFFRGBAImage reading{};
+  if (TIFFRGBAImageBegin(&reading, tiff.get(), 1, why) == 0) {
+    throw ImportFailure(std::string("unsupported TIFF image (") + why + ")");
   }
+  std::unique_ptr<TIFFRGBAImage, RgbaImageEnd> ending(&reading);
+  reading.req_orientation = ORIENTATION_TOPLEFT;
+  Reducer reducer(width, height, ReductionFactor(width, height));
+  std::vector<uint32_t> raster(static_cast<size_t>(width) * band);
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * 3);
+  for (uint32_t top = 0; top < height; top += band) {
+    const uint32_t rows = std::min(band, height - top);
+    reading.row_offset = static_cast<int>(top);
+    reading.col_offset = 0;
+    if (TIFFRGBAImageGet(&reading, raster.data(), width, rows) == 0 || !memory.error.empty()) {
+      throw fail("damaged or truncated TIFF image");
+    }
+    for (uint32_t y = 0; y < rows; ++y) {
+      const uint32_t* p = raster.data() + static_cast<size_t>(y) * width;
+      for (size_t x = 0; x < width; ++x) {
+        // The RGBA interface gives colours already multiplied by their alpha.
+        const unsigned white = 255u - TIFFGetA(p[x]);
+        rgb[x * 3] = static_cast<uint8_t>(std::min(255u, TIFFGetR(p[x]) + white));
+        rgb[x * 3 + 1] = static_cast<uint8_t>(std::min(255u, TIFFGetG(p[x]) + white));
+        rgb[x * 3 + 2] = static_cast<uint8_t>(std::min(255u, TIFFGetB(p[x]) + white));
+      }
+      reducer.AddRow(rgb.data());
+    }
+    // Strips and tiles are usually stored in order; where not, a part let go too early is read
+    // again from the file.
+    PassedBefore(file, memory.position);
+  }
+  DecodedImage image = reducer.Finish();
   ApplyOrientation(image, orientation);
   return image;
 }

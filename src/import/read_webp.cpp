@@ -4,9 +4,11 @@
 #include <webp/demux.h>
 
 #include <memory>
+#include <string>
 
 #include "import/orientation.h"
 #include "import/readers.h"
+#include "import/reduce.h"
 
 namespace image_import {
 namespace {
@@ -39,7 +41,14 @@ struct AnimDecoderDeleter {
 };
 
 // An animation's first frame as it shows on the canvas (the plain decoder refuses animations).
-DecodedImage FirstFrame(std::span<const uint8_t> file) {
+// libwebp composes frames on a canvas of the full size.
+DecodedImage FirstFrame(std::span<const uint8_t> file, int width, int height) {
+  if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxDecodedPixels) {
+    throw ImportFailure("the WebP animation has " + std::to_string(width) + "x" +
+                        std::to_string(height) + " pixels, more than " +
+                        std::to_string(kMaxDecodedPixels / 1'000'000) +
+                        " megapixels (the most the import takes of an animation)");
+  }
   const WebPData data{file.data(), file.size()};
   WebPAnimDecoderOptions options;
   if (WebPAnimDecoderOptionsInit(&options) == 0) throw ImportFailure("unsupported WebP library");
@@ -59,12 +68,34 @@ DecodedImage FirstFrame(std::span<const uint8_t> file) {
                       static_cast<int>(info.canvas_height));
 }
 
-DecodedImage StillPicture(std::span<const uint8_t> file) {
-  int width = 0, height = 0;
-  std::unique_ptr<uint8_t, void (*)(void*)> rgba(
-      WebPDecodeRGBA(file.data(), file.size(), &width, &height), WebPFree);
-  if (!rgba) throw ImportFailure("damaged or truncated WebP image");
-  return OnWhitePaper(rgba.get(), width, height);
+// A large still picture comes reduced by libwebp's own scaler, which decodes a lossy picture
+// row by row into it. It averages: the darkest-pixel rule of the other readers is not applied.
+DecodedImage StillPicture(std::span<const uint8_t> file, int width, int height) {
+  const int factor = ReductionFactor(width, height);
+  if (factor == 1) {
+    int w = 0, h = 0;
+    std::unique_ptr<uint8_t, void (*)(void*)> rgba(WebPDecodeRGBA(file.data(), file.size(), &w, &h),
+                                                   WebPFree);
+    if (!rgba) throw ImportFailure("damaged or truncated WebP image");
+    return OnWhitePaper(rgba.get(), w, h);
+  }
+  WebPDecoderConfig config;
+  if (WebPInitDecoderConfig(&config) == 0) throw ImportFailure("unsupported WebP library");
+  config.options.use_scaling = 1;
+  config.options.scaled_width = (width + factor - 1) / factor;
+  config.options.scaled_height = (height + factor - 1) / factor;
+  config.output.colorspace = MODE_RGBA;
+  if (WebPDecode(file.data(), file.size(), &config) != VP8_STATUS_OK) {
+    WebPFreeDecBuffer(&config.output);
+    throw ImportFailure("damaged or truncated WebP image");
+  }
+  DecodedImage image =
+      OnWhitePaper(config.output.u.RGBA.rgba, config.output.width, config.output.height);
+  WebPFreeDecBuffer(&config.output);
+  image.factor = factor;
+  image.source_width = width;
+  image.source_height = height;
+  return image;
 }
 
 }  // namespace
@@ -80,7 +111,8 @@ DecodedImage ReadWebp(std::span<const uint8_t> file) {
   if (WebPGetFeatures(file.data(), file.size(), &features) != VP8_STATUS_OK) {
     throw ImportFailure("damaged WebP image");
   }
-  DecodedImage image = features.has_animation != 0 ? FirstFrame(file) : StillPicture(file);
+  DecodedImage image = features.has_animation != 0 ? FirstFrame(file, width, height)
+                                                   : StillPicture(file, width, height);
   ApplyOrientation(image, OrientationOf(file));
   return image;
 }

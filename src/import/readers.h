@@ -10,6 +10,8 @@ namespace image_import {
 
 DecodedImage ReadPng(std::span<const uint8_t> file);
 DecodedImage ReadJpeg(std::span<const uint8_t> file);
+// The part of a reduction by `factor` that JPEG's DCT scaling does (1, 2 or 4; divides it).
+int DctScaleFor(int factor);
 DecodedImage ReadTiff(std::span<const uint8_t> file);
 DecodedImage ReadBmp(std::span<const uint8_t> file);
 DecodedImage ReadGif(std::span<const uint8_t> file);
