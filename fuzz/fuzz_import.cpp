@@ -7,6 +7,6 @@
 #include "import_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::RunImportReaders(std::span<const uint8_t>(data, size));
+  static_cast<void>(fuzzing::RunImportReaders(std::span<const uint8_t>(data, size)));
   return 0;
 }

@@ -20,7 +20,8 @@ TEST(ImportFuzzSeeds, EachIsAnImageTheImportReads) {
     SCOPED_TRACE(entry.path().string());
     const std::vector<uint8_t> bytes = test::ReadBytes(entry.path());
     EXPECT_NO_THROW(image_import::DecodeImage(bytes, {1, 72}));
-    fuzzing::RunImportReaders(bytes);
+    // Within the fuzz target's own limits too, so that every format is reached there.
+    EXPECT_TRUE(fuzzing::RunImportReaders(bytes));
     formats.insert(entry.path().extension().string());
   }
   EXPECT_EQ(formats, (std::set<std::string>{".bmp", ".gif", ".jpg", ".pcx", ".pdf", ".png", ".tif",
