@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "import/decoded_image.h"
 #include "import/layout.h"
 #include "import/read_image.h"
+#include "import/readers.h"
 #include "import/resample.h"
 
 namespace fuzzing {
@@ -49,14 +51,28 @@ bool FirstOfItsSize(int width, int height) {
   return seen.emplace(width, height).second;
 }
 
+image_import::DecodedImage Decode(std::span<const uint8_t> file, std::string_view format) {
+  using namespace image_import;
+  if (format.empty()) return DecodeImage(file, {1, kFuzzDpi});
+  if (format == "png") return ReadPng(file);
+  if (format == "jpg") return ReadJpeg(file);
+  if (format == "tif") return ReadTiff(file);
+  if (format == "bmp") return ReadBmp(file);
+  if (format == "gif") return ReadGif(file);
+  if (format == "webp") return ReadWebp(file);
+  if (format == "pdf") return ReadPdfPage(file, 1, kFuzzDpi);
+  if (format == "pcx") return ReadPcx(file);
+  std::abort();
+}
+
 }  // namespace
 
-bool RunImportReaders(std::span<const uint8_t> file) {
+bool RunImportReaders(std::span<const uint8_t> file, std::string_view format) {
   KeepPopplerSetUp();
   image_import::LimitPixels(kFuzzPixels);
   bool decoded = false;
   try {
-    const image_import::DecodedImage image = image_import::DecodeImage(file, {1, kFuzzDpi});
+    const image_import::DecodedImage image = Decode(file, format);
     decoded = true;
     const image_import::Layout layout = image_import::LayoutWhole(image.width, image.height);
     if ((image.width <= kThin || image.height <= kThin) &&
