@@ -135,7 +135,9 @@ void RunPcxReaders(std::span<const uint8_t> file) {
     ClosePcx();
   }
 
-  gfx::SetVideoMode(0x12);
+  // The window decoder only writes the planes: the mode and its registers are set afresh, the
+  // memory kept (bit 7), which spares clearing it once more for every input.
+  gfx::SetVideoMode(0x12 | 0x80);
   std::string header(836, ' ');
   if (OpenPcx(kName, header) != 0) DecodePcxWindow(0, 3, 2, 82, 481);
 }

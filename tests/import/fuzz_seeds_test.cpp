@@ -20,8 +20,12 @@ TEST(ImportFuzzSeeds, EachIsAnImageTheImportReads) {
     SCOPED_TRACE(entry.path().string());
     const std::vector<uint8_t> bytes = test::ReadBytes(entry.path());
     EXPECT_NO_THROW(image_import::DecodeImage(bytes, {1, 72}));
-    fuzzing::RunImportReaders(bytes);
-    formats.insert(entry.path().extension().string());
+    // Within the fuzz targets' own limits too, so that every format is reached there, in the
+    // target of every reader and in its format's own.
+    EXPECT_TRUE(fuzzing::RunImportReaders(bytes));
+    const std::string format = entry.path().extension().string();
+    EXPECT_TRUE(fuzzing::RunImportReaders(bytes, format.substr(1)));
+    formats.insert(format);
   }
   EXPECT_EQ(formats, (std::set<std::string>{".bmp", ".gif", ".jpg", ".pcx", ".pdf", ".png", ".tif",
                                             ".webp"}));
