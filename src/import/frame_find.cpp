@@ -1,0 +1,473 @@
+#include "import/frame_find.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "import/frame_refine.h"
+
+namespace image_import {
+namespace {
+
+// The search runs on a copy reduced by a whole factor to at most this many pixels on its long
+// side; the edges are then fitted at full resolution.
+constexpr int kSearchSide = 1024;
+// A dark line: darker by this share than the paper at both sides, at one of these distances.
+constexpr double kLineContrast = 0.08;
+constexpr float kLeastDarkening = 6;
+constexpr int kSideDistances[] = {2, 4, 7};
+// Lines are found this far from upright or level (a turned scan or a photo's keystone).
+constexpr double kSteepest = 0.27;
+constexpr size_t kMostLines = 64;
+// A side of a frame is drawn over at least this share of its length; the shorter stretches
+// beside a corner that tell what kind of corner it is, over this share.
+constexpr double kSideCovered = 0.85;
+constexpr double kCornerCovered = 0.8;
+// An axis may break for this many pixels of the reduced copy (a JPEG's blocks, a dot).
+constexpr int kAxisGap = 3;
+constexpr double kAxisCovered = 0.9;
+// Frames whose areas differ by less than this share are about as large.
+constexpr double kSameSize = 0.05;
+
+// The image's brightness, reduced by a whole factor.
+struct Reduced {
+  int width = 0, height = 0, factor = 1;
+  std::vector<float> value;
+  float At(int x, int y) const {
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
+    return value[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  }
+};
+
+Reduced Reduce(const DecodedImage& image) {
+  Reduced r;
+  const int side = std::max(image.width, image.height);
+  r.factor = std::max(1, (side + kSearchSide - 1) / kSearchSide);
+  r.width = (image.width + r.factor - 1) / r.factor;
+  r.height = (image.height + r.factor - 1) / r.factor;
+  r.value.assign(static_cast<size_t>(r.width) * static_cast<size_t>(r.height), 0);
+  std::vector<uint32_t> sums(static_cast<size_t>(r.width));
+  for (int ry = 0; ry < r.height; ++ry) {
+    std::fill(sums.begin(), sums.end(), 0u);
+    const int y0 = ry * r.factor, y1 = std::min(image.height, y0 + r.factor);
+    for (int y = y0; y < y1; ++y) {
+      const uint8_t* p = image.Row(y);
+      for (int x = 0; x < image.width; ++x, p += 3) {
+        sums[static_cast<size_t>(x / r.factor)] += uint32_t{p[0]} + p[1] + p[2];
+      }
+    }
+    for (int rx = 0; rx < r.width; ++rx) {
+      const int x0 = rx * r.factor, x1 = std::min(image.width, x0 + r.factor);
+      const float count = static_cast<float>(3 * (x1 - x0) * (y1 - y0));
+      r.value[static_cast<size_t>(ry) * static_cast<size_t>(r.width) + static_cast<size_t>(rx)] =
+          static_cast<float>(sums[static_cast<size_t>(rx)]) / count;
+    }
+  }
+  return r;
+}
+
+// A mask of the reduced copy's pixels, `along` wide and `across` high: the lines it holds run
+// along its rows, about level.
+struct Mask {
+  int along = 0, across = 0;
+  std::vector<uint8_t> set;
+  bool At(int u, int w) const {
+    return u >= 0 && w >= 0 && u < along && w < across &&
+           set[static_cast<size_t>(w) * static_cast<size_t>(along) + static_cast<size_t>(u)] != 0;
+  }
+};
+
+// The pixels of thin dark lines: darker than the paper on both sides (a paper's edge is dark
+// on one side only). `level`: lines about level, seen across them upwards and downwards, in a
+// mask as the image lies; else lines about upright, in a mask turned so that they run along it.
+Mask LineMask(const Reduced& r, bool level) {
+  Mask mask;
+  mask.along = level ? r.width : r.height;
+  mask.across = level ? r.height : r.width;
+  mask.set.assign(static_cast<size_t>(mask.along) * static_cast<size_t>(mask.across), 0);
+  for (int y = 0; y < r.height; ++y) {
+    for (int x = 0; x < r.width; ++x) {
+      const float centre = r.At(x, y);
+      bool line = false;
+      for (const int d : kSideDistances) {
+        const float side = level ? std::min(r.At(x, y - d), r.At(x, y + d))
+                                 : std::min(r.At(x - d, y), r.At(x + d, y));
+        if (side - centre > std::max(kLeastDarkening, static_cast<float>(kLineContrast) * side)) {
+          line = true;
+          break;
+        }
+      }
+      if (!line) continue;
+      const int u = level ? x : y, w = level ? y : x;
+      mask.set[static_cast<size_t>(w) * static_cast<size_t>(mask.along) + static_cast<size_t>(u)] =
+          1;
+    }
+  }
+  return mask;
+}
+
+// A line in a mask's coordinates: w = offset + slope * (u - middle), with the number of its
+// places u from 0 that are drawn, so that any stretch's drawn share is one subtraction.
+struct MaskLine {
+  double offset = 0, slope = 0, middle = 0;
+  std::vector<int> drawn_before;  // along + 1 counts
+
+  double At(double u) const { return offset + slope * (u - middle); }
+  double Drawn(double u0, double u1) const {
+    const int last = static_cast<int>(drawn_before.size()) - 1;
+    const int a = std::clamp(static_cast<int>(std::lround(std::min(u0, u1))), 0, last);
+    const int b = std::clamp(static_cast<int>(std::lround(std::max(u0, u1))), 0, last);
+    if (b <= a) return 0;
+    return static_cast<double>(drawn_before[static_cast<size_t>(b)] -
+                               drawn_before[static_cast<size_t>(a)]) /
+           (b - a);
+  }
+  bool DrawnAt(int u) const {
+    return u >= 0 && u + 1 < static_cast<int>(drawn_before.size()) &&
+           drawn_before[static_cast<size_t>(u) + 1] > drawn_before[static_cast<size_t>(u)];
+  }
+};
+
+// The mask's longest straight lines, by a Hough transform over the slopes within kSteepest.
+std::vector<MaskLine> FindLines(const Mask& mask, int shortest) {
+  const double middle = mask.along / 2.0;
+  const double slope_step = std::max(0.002, 3.0 / mask.along);
+  const int slopes = 2 * static_cast<int>(std::ceil(kSteepest / slope_step)) + 1;
+  const int reach = static_cast<int>(std::ceil(kSteepest * middle)) + 2;
+  const int bins = mask.across + 2 * reach;
+  std::vector<int> votes(static_cast<size_t>(slopes) * static_cast<size_t>(bins), 0);
+  std::vector<double> slope_of(static_cast<size_t>(slopes));
+  for (int s = 0; s < slopes; ++s) slope_of[static_cast<size_t>(s)] = (s - slopes / 2) * slope_step;
+  for (int w = 0; w < mask.across; ++w) {
+    for (int u = 0; u < mask.along; ++u) {
+      if (!mask.At(u, w)) continue;
+      const double du = u - middle;
+      int* row = votes.data();
+      for (int s = 0; s < slopes; ++s, row += bins) {
+        row[static_cast<int>(std::lround(w - slope_of[static_cast<size_t>(s)] * du)) + reach] += 1;
+      }
+    }
+  }
+  // A stroke a few pixels wide votes into neighbouring offsets: a line's votes are summed over
+  // three of them.
+  struct Peak {
+    int votes, slope, bin;
+  };
+  std::vector<Peak> peaks;
+  auto summed = [&](int s, int b) {
+    if (s < 0 || s >= slopes || b < 1 || b + 1 >= bins) return 0;
+    const int* row = votes.data() + static_cast<size_t>(s) * static_cast<size_t>(bins);
+    return row[b - 1] + row[b] + row[b + 1];
+  };
+  const int least = shortest * 2 / 3;
+  for (int s = 0; s < slopes; ++s) {
+    for (int b = 1; b + 1 < bins; ++b) {
+      const int v = summed(s, b);
+      if (v < least) continue;
+      bool top = true;
+      for (int ds = -2; ds <= 2 && top; ++ds) {
+        for (int db = -2; db <= 2; ++db) {
+          if (ds == 0 && db == 0) continue;
+          const int other = summed(s + ds, b + db);
+          // Ties go to the first of them.
+          if (other > v || (other == v && (ds < 0 || (ds == 0 && db < 0)))) {
+            top = false;
+            break;
+          }
+        }
+      }
+      if (top) peaks.push_back({v, s, b});
+    }
+  }
+  std::sort(peaks.begin(), peaks.end(), [](const Peak& a, const Peak& b) {
+    return a.votes != b.votes ? a.votes > b.votes
+                              : (a.slope != b.slope ? a.slope < b.slope : a.bin < b.bin);
+  });
+  std::vector<MaskLine> lines;
+  for (const Peak& peak : peaks) {
+    if (lines.size() == kMostLines) break;
+    MaskLine line;
+    line.offset = peak.bin - reach;
+    line.slope = slope_of[static_cast<size_t>(peak.slope)];
+    line.middle = middle;
+    bool same = false;
+    for (const MaskLine& other : lines) {
+      if (std::abs(other.At(0) - line.At(0)) <= 3 &&
+          std::abs(other.At(mask.along) - line.At(mask.along)) <= 3) {
+        same = true;
+        break;
+      }
+    }
+    if (same) continue;
+    line.drawn_before.assign(static_cast<size_t>(mask.along) + 1, 0);
+    for (int u = 0; u < mask.along; ++u) {
+      const int w = static_cast<int>(std::lround(line.At(u)));
+      bool drawn = false;
+      for (int dw = -2; dw <= 2 && !drawn; ++dw) drawn = mask.At(u, w + dw);
+      line.drawn_before[static_cast<size_t>(u) + 1] =
+          line.drawn_before[static_cast<size_t>(u)] + (drawn ? 1 : 0);
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// Where a level line (y by x) and an upright one (x by y) cross, in the reduced copy's pixels.
+Point Meet(const MaskLine& level, const MaskLine& upright) {
+  // y = ol + sl (x - ml), x = ou + su (y - mu)
+  const double y = (level.offset + level.slope * (upright.offset - upright.slope * upright.middle -
+                                                  level.middle)) /
+                   (1 - level.slope * upright.slope);
+  return {upright.At(y), y};
+}
+
+struct Candidate {
+  Quad corners;     // in the reduced copy's pixels
+  bool box = true;  // else two axes, the top-right corner made up
+};
+
+struct Search {
+  std::vector<MaskLine> level, upright;
+  int shortest = 0;
+  // Corners are looked at a little way off, past the blot where two strokes meet.
+  double off = 3, stretch = 8;
+
+  // Whether the level line goes on from p to the right (+1) or left (-1), and the upright one
+  // downwards (+1) or upwards (-1).
+  bool Corner(const MaskLine& h, const MaskLine& v, Point p, int right, int down) const {
+    return h.Drawn(p.x + right * off, p.x + right * (off + stretch)) >= kCornerCovered &&
+           v.Drawn(p.y + down * off, p.y + down * (off + stretch)) >= kCornerCovered;
+  }
+
+  std::vector<Candidate> Boxes() const {
+    std::vector<Candidate> found;
+    for (const MaskLine& top : level) {
+      for (const MaskLine& left : upright) {
+        const Point tl = Meet(top, left);
+        if (!Corner(top, left, tl, 1, 1)) continue;
+        std::optional<Candidate> best;
+        double best_area = 0;
+        for (const MaskLine& right : upright) {
+          const Point tr = Meet(top, right);
+          if (tr.x - tl.x < shortest || !Corner(top, right, tr, -1, 1)) continue;
+          if (top.Drawn(tl.x + off, tr.x - off) < kSideCovered) continue;
+          for (const MaskLine& bottom : level) {
+            const Point bl = Meet(bottom, left), br = Meet(bottom, right);
+            if (bl.y - tl.y < shortest || br.y - tr.y < shortest) continue;
+            if (!Corner(bottom, left, bl, 1, -1) || !Corner(bottom, right, br, -1, -1)) continue;
+            if (bottom.Drawn(bl.x + off, br.x - off) < kSideCovered ||
+                left.Drawn(tl.y + off, bl.y - off) < kSideCovered ||
+                right.Drawn(tr.y + off, br.y - off) < kSideCovered) {
+              continue;
+            }
+            Candidate c;
+            c.corners = {tl, tr, br, bl};
+            const double area = QuadArea(c.corners);
+            if (area <= best_area) continue;
+            best = c;
+            best_area = area;
+          }
+        }
+        if (best) found.push_back(*best);
+      }
+    }
+    return found;
+  }
+
+  // How far a line is drawn on from `from` in `direction`, allowing short breaks.
+  static double Run(const MaskLine& line, double from, int direction) {
+    const int last = static_cast<int>(line.drawn_before.size()) - 2;
+    int u = static_cast<int>(std::lround(from)), end = u, gap = 0, drawn = 0, steps = 0;
+    for (; u >= 0 && u <= last; u += direction, ++steps) {
+      if (line.DrawnAt(u)) {
+        end = u;
+        gap = 0;
+        ++drawn;
+      } else if (++gap > kAxisGap) {
+        break;
+      }
+    }
+    const int length = std::abs(end - static_cast<int>(std::lround(from)));
+    if (length == 0 || drawn < kAxisCovered * length) return 0;
+    return length + 0.5;
+  }
+
+  std::vector<Candidate> Axes() const {
+    std::vector<Candidate> found;
+    for (const MaskLine& bottom : level) {
+      for (const MaskLine& left : upright) {
+        const Point bl = Meet(bottom, left);
+        if (!Corner(bottom, left, bl, 1, -1)) continue;
+        const double up = Run(left, bl.y - off, -1) + off;
+        const double across = Run(bottom, bl.x + off, 1) + off;
+        if (up < shortest || across < shortest) continue;
+        const Point tl{left.At(bl.y - up), bl.y - up};
+        const Point br{bl.x + across, bottom.At(bl.x + across)};
+        Candidate c;
+        c.box = false;
+        c.corners = {tl, Point{tl.x + br.x - bl.x, tl.y + br.y - bl.y}, br, bl};
+        found.push_back(c);
+      }
+    }
+    return found;
+  }
+};
+
+// Whether p lies inside the convex quadrilateral or within `margin` of it.
+bool Inside(const Quad& q, Point p, double margin) {
+  for (size_t i = 0; i < 4; ++i) {
+    const Point a = q[i], b = q[(i + 1) % 4];
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const double side = ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / length;
+    if (side < -margin) return false;
+  }
+  return true;
+}
+
+Point Centre(const Quad& q) {
+  return {(q[0].x + q[1].x + q[2].x + q[3].x) / 4, (q[0].y + q[1].y + q[2].y + q[3].y) / 4};
+}
+
+// Whether two frames share any part: a chart's frames do not, but the lines of one chart (its
+// grid, a legend, an axis past the frame) make up more and smaller frames over the chart's.
+bool Overlap(const Quad& a, const Quad& b) {
+  auto any_inside = [](const Quad& outer, const Quad& inner) {
+    return Inside(outer, Centre(inner), 0) ||
+           std::any_of(inner.begin(), inner.end(), [&](Point p) { return Inside(outer, p, -2); });
+  };
+  return any_inside(a, b) || any_inside(b, a);
+}
+
+double ShortestSide(const Quad& q) {
+  double shortest = 1e300;
+  for (size_t i = 0; i < 4; ++i) {
+    shortest = std::min(shortest, std::hypot(q[(i + 1) % 4].x - q[i].x, q[(i + 1) % 4].y - q[i].y));
+  }
+  return shortest;
+}
+
+// From the reduced copy's pixels to the image's.
+Point Full(Point p, int factor) {
+  return {(p.x + 0.5) * factor, (p.y + 0.5) * factor};
+}
+
+// The frame's corners fitted at full resolution; nothing when an edge shows no stroke there.
+std::optional<Quad> Refine(const DecodedImage& image, const Candidate& c, int factor) {
+  const double reach = 2.0 * factor + 4;
+  Quad q;
+  for (size_t i = 0; i < 4; ++i) q[i] = Full(c.corners[i], factor);
+  if (c.box) {
+    std::optional<Line> sides[4];
+    for (size_t i = 0; i < 4; ++i) {
+      sides[i] = FitStroke(image, q[i], q[(i + 1) % 4], reach);
+      if (!sides[i]) return std::nullopt;
+    }
+    Quad fitted;
+    for (size_t i = 0; i < 4; ++i) {
+      const std::optional<Point> p = Crossing(*sides[(i + 3) % 4], *sides[i]);
+      if (!p) return std::nullopt;
+      fitted[i] = *p;
+    }
+    return fitted;
+  }
+  const std::optional<Line> left = FitStroke(image, q[3], q[0], reach);
+  const std::optional<Line> bottom = FitStroke(image, q[3], q[2], reach);
+  if (!left || !bottom) return std::nullopt;
+  const std::optional<Point> bl = Crossing(*left, *bottom);
+  if (!bl) return std::nullopt;
+  const Point left_inner{(bl->x + q[0].x) / 2, (bl->y + q[0].y) / 2};
+  const Point bottom_inner{(bl->x + q[2].x) / 2, (bl->y + q[2].y) / 2};
+  const std::optional<Point> tl = StrokeEnd(image, *left, left_inner, q[0], reach);
+  const std::optional<Point> br = StrokeEnd(image, *bottom, bottom_inner, q[2], reach);
+  if (!tl || !br) return std::nullopt;
+  return Quad{*tl, Point{tl->x + br->x - bl->x, tl->y + br->y - bl->y}, *br, *bl};
+}
+
+bool Usable(const Quad& q, int width, int height) {
+  for (const Point& p : q) {
+    if (!(p.x >= 0 && p.y >= 0 && p.x <= width && p.y <= height)) return false;
+  }
+  return IsConvex(q) && ShortestSide(q) >= 8;
+}
+
+// Rows top to bottom (a frame joins the row when its centre lies above the bottom of each frame
+// in it), then left to right.
+void ReadingOrder(std::vector<Quad>& frames) {
+  std::sort(frames.begin(), frames.end(),
+            [](const Quad& a, const Quad& b) { return Centre(a).y < Centre(b).y; });
+  std::vector<Quad> ordered;
+  size_t first = 0;
+  while (first < frames.size()) {
+    double row_bottom = std::max(frames[first][2].y, frames[first][3].y);
+    size_t last = first + 1;
+    while (last < frames.size() && Centre(frames[last]).y < row_bottom) {
+      row_bottom = std::min(row_bottom, std::max(frames[last][2].y, frames[last][3].y));
+      ++last;
+    }
+    std::sort(frames.begin() + static_cast<long>(first), frames.begin() + static_cast<long>(last),
+              [](const Quad& a, const Quad& b) { return Centre(a).x < Centre(b).x; });
+    first = last;
+  }
+}
+
+}  // namespace
+
+double QuadArea(const Quad& q) {
+  double twice = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    twice += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
+  }
+  return std::abs(twice) / 2;
+}
+
+std::vector<Quad> FindChartFrames(const DecodedImage& image) {
+  if (image.width < 16 || image.height < 16) return {};
+  const Reduced reduced = Reduce(image);
+  Search search;
+  search.shortest = std::max(24, std::max(reduced.width, reduced.height) / 16);
+  search.stretch = std::max(8.0, search.shortest / 3.0);
+  search.level = FindLines(LineMask(reduced, true), search.shortest);
+  search.upright = FindLines(LineMask(reduced, false), search.shortest);
+  std::vector<Candidate> candidates = search.Boxes();
+  // Axes that are two sides of a box (a grid's outer lines closing it) frame that box; what
+  // they reach past it are their arrows.
+  for (const Candidate& c : search.Axes()) {
+    const bool boxed = std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& b) {
+      return b.box &&
+             std::hypot(b.corners[3].x - c.corners[3].x, b.corners[3].y - c.corners[3].y) <= 3;
+    });
+    if (!boxed) candidates.push_back(c);
+  }
+  // The largest first, a box before the axes that are its own sides; each one inside a frame
+  // kept before is part of that chart.
+  auto weight = [](const Candidate& c) { return QuadArea(c.corners) * (c.box ? 1.0 : 0.9); };
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [&](const Candidate& a, const Candidate& b) { return weight(a) > weight(b); });
+  std::vector<Candidate> kept;
+  for (const Candidate& c : candidates) {
+    const bool overlaps = std::any_of(kept.begin(), kept.end(), [&](const Candidate& k) {
+      return Overlap(k.corners, c.corners);
+    });
+    if (!overlaps) kept.push_back(c);
+  }
+  std::vector<Quad> frames;
+  for (const Candidate& c : kept) {
+    const std::optional<Quad> q = Refine(image, c, reduced.factor);
+    if (q && Usable(*q, image.width, image.height)) frames.push_back(*q);
+  }
+  ReadingOrder(frames);
+  return frames;
+}
+
+size_t LargestFrame(const std::vector<Quad>& frames) {
+  double largest = 0;
+  for (const Quad& q : frames) largest = std::max(largest, QuadArea(q));
+  for (size_t i = 0; i < frames.size(); ++i) {
+    if (QuadArea(frames[i]) >= (1 - kSameSize) * largest) return i;
+  }
+  return 0;
+}
+
+}  // namespace image_import
