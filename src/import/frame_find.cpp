@@ -19,7 +19,10 @@ constexpr float kLeastDarkening = 6;
 constexpr int kSideDistances[] = {2, 4, 7};
 // Lines are found this far from upright or level (a turned scan or a photo's keystone).
 constexpr double kSteepest = 0.27;
-constexpr size_t kMostLines = 64;
+constexpr size_t kMostLines = 96;
+constexpr size_t kMostPeaks = 1500;
+// Of the frames made up of the lines found, at most this many are fitted at full resolution.
+constexpr int kMostRefined = 64;
 // A side of a frame is drawn over at least this share of its length; the shorter stretches
 // beside a corner that tell what kind of corner it is, over this share.
 constexpr double kSideCovered = 0.85;
@@ -113,6 +116,7 @@ Mask LineMask(const Reduced& r, bool level) {
 struct MaskLine {
   double offset = 0, slope = 0, middle = 0;
   std::vector<int> drawn_before;  // along + 1 counts
+  int run = 0;                    // the longest stretch drawn
 
   double At(double u) const { return offset + slope * (u - middle); }
   double Drawn(double u0, double u1) const {
@@ -123,6 +127,33 @@ struct MaskLine {
     return static_cast<double>(drawn_before[static_cast<size_t>(b)] -
                                drawn_before[static_cast<size_t>(a)]) /
            (b - a);
+  }
+  // The longest stretch between u0 and u1 that is not drawn.
+  int LongestGap(double u0, double u1) const {
+    const int last = static_cast<int>(drawn_before.size()) - 2;
+    const int a = std::clamp(static_cast<int>(std::lround(std::min(u0, u1))), 0, last);
+    const int b = std::clamp(static_cast<int>(std::lround(std::max(u0, u1))), 0, last);
+    int longest = 0, gap = 0;
+    for (int u = a; u <= b; ++u) {
+      gap = DrawnAt(u) ? 0 : gap + 1;
+      longest = std::max(longest, gap);
+    }
+    return longest;
+  }
+  // The longest stretch drawn with breaks of at most `breaks`.
+  int LongestRun(int breaks) const {
+    int longest = 0, start = -1, gap = 0;
+    const int along = static_cast<int>(drawn_before.size()) - 1;
+    for (int u = 0; u < along; ++u) {
+      if (DrawnAt(u)) {
+        if (start < 0) start = u;
+        gap = 0;
+        longest = std::max(longest, u - start + 1);
+      } else if (++gap > breaks) {
+        start = -1;
+      }
+    }
+    return longest;
   }
   bool DrawnAt(int u) const {
     return u >= 0 && u + 1 < static_cast<int>(drawn_before.size()) &&
@@ -185,22 +216,15 @@ std::vector<MaskLine> FindLines(const Mask& mask, int shortest) {
     return a.votes != b.votes ? a.votes > b.votes
                               : (a.slope != b.slope ? a.slope < b.slope : a.bin < b.bin);
   });
+  // Lines of text and a curve's bends hold many votes in broken or short stretches: the
+  // lines kept are those drawn longest without a break.
+  if (peaks.size() > kMostPeaks) peaks.resize(kMostPeaks);
   std::vector<MaskLine> lines;
   for (const Peak& peak : peaks) {
-    if (lines.size() == kMostLines) break;
     MaskLine line;
     line.offset = peak.bin - reach;
     line.slope = slope_of[static_cast<size_t>(peak.slope)];
     line.middle = middle;
-    bool same = false;
-    for (const MaskLine& other : lines) {
-      if (std::abs(other.At(0) - line.At(0)) <= 3 &&
-          std::abs(other.At(mask.along) - line.At(mask.along)) <= 3) {
-        same = true;
-        break;
-      }
-    }
-    if (same) continue;
     line.drawn_before.assign(static_cast<size_t>(mask.along) + 1, 0);
     for (int u = 0; u < mask.along; ++u) {
       const int w = static_cast<int>(std::lround(line.At(u)));
@@ -209,9 +233,23 @@ std::vector<MaskLine> FindLines(const Mask& mask, int shortest) {
       line.drawn_before[static_cast<size_t>(u) + 1] =
           line.drawn_before[static_cast<size_t>(u)] + (drawn ? 1 : 0);
     }
-    lines.push_back(std::move(line));
+    // Ranked by the stretch drawn without a real break: the letters of a line of text are
+    // apart by a pixel or more.
+    line.run = line.LongestRun(1);
+    if (line.LongestRun(kAxisGap) >= shortest / 2) lines.push_back(std::move(line));
   }
-  return lines;
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const MaskLine& a, const MaskLine& b) { return a.run > b.run; });
+  std::vector<MaskLine> kept;
+  for (MaskLine& line : lines) {
+    if (kept.size() == kMostLines) break;
+    const bool same = std::any_of(kept.begin(), kept.end(), [&](const MaskLine& other) {
+      return std::abs(other.At(0) - line.At(0)) <= 3 &&
+             std::abs(other.At(line.middle * 2) - line.At(line.middle * 2)) <= 3;
+    });
+    if (!same) kept.push_back(std::move(line));
+  }
+  return kept;
 }
 
 // Where a level line (y by x) and an upright one (x by y) cross, in the reduced copy's pixels.
@@ -241,6 +279,13 @@ struct Search {
            v.Drawn(p.y + down * off, p.y + down * (off + stretch)) >= kCornerCovered;
   }
 
+  // Whether the line is drawn from u0 to u1 as a frame's side is: nearly all of it, with no
+  // break longer than a small share (two charts side by side are no frame round both).
+  bool Side(const MaskLine& line, double u0, double u1) const {
+    return line.Drawn(u0 + off, u1 - off) >= kSideCovered &&
+           line.LongestGap(u0 + off, u1 - off) <= std::max(2.0 * kAxisGap, (u1 - u0) / 25);
+  }
+
   std::vector<Candidate> Boxes() const {
     std::vector<Candidate> found;
     for (const MaskLine& top : level) {
@@ -252,14 +297,12 @@ struct Search {
         for (const MaskLine& right : upright) {
           const Point tr = Meet(top, right);
           if (tr.x - tl.x < shortest || !Corner(top, right, tr, -1, 1)) continue;
-          if (top.Drawn(tl.x + off, tr.x - off) < kSideCovered) continue;
+          if (!Side(top, tl.x, tr.x)) continue;
           for (const MaskLine& bottom : level) {
             const Point bl = Meet(bottom, left), br = Meet(bottom, right);
             if (bl.y - tl.y < shortest || br.y - tr.y < shortest) continue;
             if (!Corner(bottom, left, bl, 1, -1) || !Corner(bottom, right, br, -1, -1)) continue;
-            if (bottom.Drawn(bl.x + off, br.x - off) < kSideCovered ||
-                left.Drawn(tl.y + off, bl.y - off) < kSideCovered ||
-                right.Drawn(tr.y + off, br.y - off) < kSideCovered) {
+            if (!Side(bottom, bl.x, br.x) || !Side(left, tl.y, bl.y) || !Side(right, tr.y, br.y)) {
               continue;
             }
             Candidate c;
@@ -445,17 +488,20 @@ std::vector<Quad> FindChartFrames(const DecodedImage& image) {
   auto weight = [](const Candidate& c) { return QuadArea(c.corners) * (c.box ? 1.0 : 0.9); };
   std::stable_sort(candidates.begin(), candidates.end(),
                    [&](const Candidate& a, const Candidate& b) { return weight(a) > weight(b); });
+  // Only frames whose strokes hold at full resolution keep others away.
   std::vector<Candidate> kept;
+  std::vector<Quad> frames;
+  int refined = 0;
   for (const Candidate& c : candidates) {
     const bool overlaps = std::any_of(kept.begin(), kept.end(), [&](const Candidate& k) {
       return Overlap(k.corners, c.corners);
     });
-    if (!overlaps) kept.push_back(c);
-  }
-  std::vector<Quad> frames;
-  for (const Candidate& c : kept) {
+    if (overlaps) continue;
+    if (++refined > kMostRefined) break;
     const std::optional<Quad> q = Refine(image, c, reduced.factor);
-    if (q && Usable(*q, image.width, image.height)) frames.push_back(*q);
+    if (!q || !Usable(*q, image.width, image.height)) continue;
+    kept.push_back(c);
+    frames.push_back(*q);
   }
   ReadingOrder(frames);
   return frames;

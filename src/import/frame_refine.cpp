@@ -16,6 +16,7 @@ constexpr double kCrossedShare = 0.35;
 // The part of the profile round its darkest point that is taken for the stroke.
 constexpr double kStrokeShare = 0.25;
 constexpr int kFewestPlaces = 8;
+constexpr double kDrawnShare = 0.7;
 
 // The image's brightness at a point (pixel centres at +0.5), bilinear, edges repeated.
 double Brightness(const DecodedImage& image, double x, double y) {
@@ -106,7 +107,12 @@ std::optional<Line> FitStroke(const DecodedImage& image, Point from, Point to, d
     const std::optional<double> centre = StrokeCentre(Profile(image, base, normal, half), half);
     if (centre) points.push_back({base.x + *centre * normal.x, base.y + *centre * normal.y});
   }
-  if (static_cast<int>(points.size()) < kFewestPlaces) return std::nullopt;
+  // A drawn line shows along nearly all of its length; the aligned strokes of text (a
+  // margin, a row of letters' feet) only along part of it.
+  if (static_cast<int>(points.size()) < kFewestPlaces ||
+      static_cast<double>(points.size()) < kDrawnShare * places) {
+    return std::nullopt;
+  }
   // Places that something near the stroke pulled aside are left out, a few times over.
   Line line = FitLine(points);
   for (int round = 0; round < 3; ++round) {
