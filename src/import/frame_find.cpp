@@ -57,8 +57,12 @@ Reduced Reduce(const DecodedImage& image) {
     const int y0 = ry * r.factor, y1 = std::min(image.height, y0 + r.factor);
     for (int y = y0; y < y1; ++y) {
       const uint8_t* p = image.Row(y);
-      for (int x = 0; x < image.width; ++x, p += 3) {
-        sums[static_cast<size_t>(x / r.factor)] += uint32_t{p[0]} + p[1] + p[2];
+      for (int rx = 0, x = 0; rx < r.width; ++rx) {
+        uint32_t sum = 0;
+        for (const int x1 = std::min(image.width, x + r.factor); x < x1; ++x, p += 3) {
+          sum += uint32_t{p[0]} + p[1] + p[2];
+        }
+        sums[static_cast<size_t>(rx)] += sum;
       }
     }
     for (int rx = 0; rx < r.width; ++rx) {
