@@ -23,6 +23,7 @@ constexpr size_t kMostLines = 96;
 constexpr size_t kMostPeaks = 1500;
 // Of the frames made up of the lines found, at most this many are fitted at full resolution.
 constexpr int kMostRefined = 64;
+constexpr int64_t kMostBoxWork = 20'000'000;
 // A side of a frame is drawn over at least this share of its length; the shorter stretches
 // beside a corner that tell what kind of corner it is, over this share.
 constexpr double kSideCovered = 0.85;
@@ -75,6 +76,11 @@ Reduced Reduce(const DecodedImage& image) {
   return r;
 }
 
+// From the reduced copy's pixels to the image's.
+Point Full(Point p, int factor) {
+  return {(p.x + 0.5) * factor, (p.y + 0.5) * factor};
+}
+
 // A mask of the reduced copy's pixels, `along` wide and `across` high: the lines it holds run
 // along its rows, about level.
 struct Mask {
@@ -120,7 +126,7 @@ Mask LineMask(const Reduced& r, bool level) {
 struct MaskLine {
   double offset = 0, slope = 0, middle = 0;
   std::vector<int> drawn_before;  // along + 1 counts
-  int run = 0;                    // the longest stretch drawn
+  int run = 0, run_start = 0;     // the longest stretch drawn
 
   double At(double u) const { return offset + slope * (u - middle); }
   double Drawn(double u0, double u1) const {
@@ -145,14 +151,17 @@ struct MaskLine {
     return longest;
   }
   // The longest stretch drawn with breaks of at most `breaks`.
-  int LongestRun(int breaks) const {
+  int LongestRun(int breaks, int* first = nullptr) const {
     int longest = 0, start = -1, gap = 0;
     const int along = static_cast<int>(drawn_before.size()) - 1;
     for (int u = 0; u < along; ++u) {
       if (DrawnAt(u)) {
         if (start < 0) start = u;
         gap = 0;
-        longest = std::max(longest, u - start + 1);
+        if (u - start + 1 > longest) {
+          longest = u - start + 1;
+          if (first != nullptr) *first = start;
+        }
       } else if (++gap > breaks) {
         start = -1;
       }
@@ -166,7 +175,9 @@ struct MaskLine {
 };
 
 // The mask's longest straight lines, by a Hough transform over the slopes within kSteepest.
-std::vector<MaskLine> FindLines(const Mask& mask, int shortest) {
+// `drawn(line, u0, u1)`: whether the image shows a stroke there at full resolution.
+template <typename Drawn>
+std::vector<MaskLine> FindLines(const Mask& mask, int shortest, const Drawn& drawn_there) {
   const double middle = mask.along / 2.0;
   const double slope_step = std::max(0.002, 3.0 / mask.along);
   const int slopes = 2 * static_cast<int>(std::ceil(kSteepest / slope_step)) + 1;
@@ -175,14 +186,23 @@ std::vector<MaskLine> FindLines(const Mask& mask, int shortest) {
   std::vector<int> votes(static_cast<size_t>(slopes) * static_cast<size_t>(bins), 0);
   std::vector<double> slope_of(static_cast<size_t>(slopes));
   for (int s = 0; s < slopes; ++s) slope_of[static_cast<size_t>(s)] = (s - slopes / 2) * slope_step;
+  // A pixel at (u, w) votes for offset w + shift(u, s) on slope s: the shifts are worked out
+  // once for every place along.
+  std::vector<int> shifts(static_cast<size_t>(mask.along) * static_cast<size_t>(slopes));
+  for (int u = 0; u < mask.along; ++u) {
+    for (int s = 0; s < slopes; ++s) {
+      shifts[static_cast<size_t>(u) * static_cast<size_t>(slopes) + static_cast<size_t>(s)] =
+          static_cast<int>(std::floor(0.5 - slope_of[static_cast<size_t>(s)] * (u - middle))) +
+          reach + s * bins;
+    }
+  }
   for (int w = 0; w < mask.across; ++w) {
+    const uint8_t* set = mask.set.data() + static_cast<size_t>(w) * static_cast<size_t>(mask.along);
     for (int u = 0; u < mask.along; ++u) {
-      if (!mask.At(u, w)) continue;
-      const double du = u - middle;
-      int* row = votes.data();
-      for (int s = 0; s < slopes; ++s, row += bins) {
-        row[static_cast<int>(std::lround(w - slope_of[static_cast<size_t>(s)] * du)) + reach] += 1;
-      }
+      if (set[u] == 0) continue;
+      const int* shift = shifts.data() + static_cast<size_t>(u) * static_cast<size_t>(slopes);
+      int* at = votes.data() + w;
+      for (int s = 0; s < slopes; ++s) at[shift[s]] += 1;
     }
   }
   // A stroke a few pixels wide votes into neighbouring offsets: a line's votes are summed over
@@ -231,7 +251,8 @@ std::vector<MaskLine> FindLines(const Mask& mask, int shortest) {
     line.middle = middle;
     line.drawn_before.assign(static_cast<size_t>(mask.along) + 1, 0);
     for (int u = 0; u < mask.along; ++u) {
-      const int w = static_cast<int>(std::lround(line.At(u)));
+      const double at = line.At(u);
+      const int w = at > -1 ? static_cast<int>(at + 0.5) : -1;
       bool drawn = false;
       for (int dw = -2; dw <= 2 && !drawn; ++dw) drawn = mask.At(u, w + dw);
       line.drawn_before[static_cast<size_t>(u) + 1] =
@@ -239,7 +260,7 @@ std::vector<MaskLine> FindLines(const Mask& mask, int shortest) {
     }
     // Ranked by the stretch drawn without a real break: the letters of a line of text are
     // apart by a pixel or more.
-    line.run = line.LongestRun(1);
+    line.run = line.LongestRun(1, &line.run_start);
     if (line.LongestRun(kAxisGap) >= shortest / 2) lines.push_back(std::move(line));
   }
   std::stable_sort(lines.begin(), lines.end(),
@@ -251,7 +272,10 @@ std::vector<MaskLine> FindLines(const Mask& mask, int shortest) {
       return std::abs(other.At(0) - line.At(0)) <= 3 &&
              std::abs(other.At(line.middle * 2) - line.At(line.middle * 2)) <= 3;
     });
-    if (!same) kept.push_back(std::move(line));
+    // A row of small text, reduced, is a thin dark line too; not at full resolution.
+    if (!same && drawn_there(line, line.run_start, line.run_start + line.run)) {
+      kept.push_back(std::move(line));
+    }
   }
   return kept;
 }
@@ -275,6 +299,8 @@ struct Search {
   int shortest = 0;
   // Corners are looked at a little way off, past the blot where two strokes meet.
   double off = 3, stretch = 8;
+  // The steps spent on boxes: graph paper makes a box of any four of its lines.
+  mutable int64_t work = 0;
 
   // Whether the level line goes on from p to the right (+1) or left (-1), and the upright one
   // downwards (+1) or upwards (-1).
@@ -286,6 +312,7 @@ struct Search {
   // Whether the line is drawn from u0 to u1 as a frame's side is: nearly all of it, with no
   // break longer than a small share (two charts side by side are no frame round both).
   bool Side(const MaskLine& line, double u0, double u1) const {
+    work += static_cast<int64_t>(std::abs(u1 - u0));
     return line.Drawn(u0 + off, u1 - off) >= kSideCovered &&
            line.LongestGap(u0 + off, u1 - off) <= std::max(2.0 * kAxisGap, (u1 - u0) / 25);
   }
@@ -303,6 +330,9 @@ struct Search {
           if (tr.x - tl.x < shortest || !Corner(top, right, tr, -1, 1)) continue;
           if (!Side(top, tl.x, tr.x)) continue;
           for (const MaskLine& bottom : level) {
+            // The lines drawn longest come first: what is found when the work runs out is
+            // the most likely.
+            if (++work > kMostBoxWork) return found;
             const Point bl = Meet(bottom, left), br = Meet(bottom, right);
             if (bl.y - tl.y < shortest || br.y - tr.y < shortest) continue;
             if (!Corner(bottom, left, bl, 1, -1) || !Corner(bottom, right, br, -1, -1)) continue;
@@ -395,11 +425,6 @@ double ShortestSide(const Quad& q) {
   return shortest;
 }
 
-// From the reduced copy's pixels to the image's.
-Point Full(Point p, int factor) {
-  return {(p.x + 0.5) * factor, (p.y + 0.5) * factor};
-}
-
 // The frame's corners fitted at full resolution; nothing when an edge shows no stroke there.
 std::optional<Quad> Refine(const DecodedImage& image, const Candidate& c, int factor) {
   const double reach = 2.0 * factor + 4;
@@ -475,8 +500,18 @@ std::vector<Quad> FindChartFrames(const DecodedImage& image) {
   Search search;
   search.shortest = std::max(24, std::max(reduced.width, reduced.height) / 16);
   search.stretch = std::max(8.0, search.shortest / 3.0);
-  search.level = FindLines(LineMask(reduced, true), search.shortest);
-  search.upright = FindLines(LineMask(reduced, false), search.shortest);
+  const double reach = 2.0 * reduced.factor + 4;
+  const int factor = reduced.factor;
+  search.level = FindLines(LineMask(reduced, true), search.shortest,
+                           [&](const MaskLine& line, double u0, double u1) {
+                             return IsStroke(image, Full({u0, line.At(u0)}, factor),
+                                             Full({u1, line.At(u1)}, factor), reach);
+                           });
+  search.upright = FindLines(LineMask(reduced, false), search.shortest,
+                             [&](const MaskLine& line, double u0, double u1) {
+                               return IsStroke(image, Full({line.At(u0), u0}, factor),
+                                               Full({line.At(u1), u1}, factor), reach);
+                             });
   std::vector<Candidate> candidates = search.Boxes();
   // Axes that are two sides of a box (a grid's outer lines closing it) frame that box; what
   // they reach past it are their arrows.

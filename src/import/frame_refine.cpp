@@ -137,6 +137,27 @@ std::optional<Line> FitStroke(const DecodedImage& image, Point from, Point to, d
   return line;
 }
 
+bool IsStroke(const DecodedImage& image, Point from, Point to, double reach) {
+  constexpr int kPlaces = 24;
+  const double length = std::hypot(to.x - from.x, to.y - from.y);
+  if (length < 4) return false;
+  const Point normal{-(to.y - from.y) / length, (to.x - from.x) / length};
+  const int half = static_cast<int>(std::ceil(reach));
+  // Looked at in an order that spreads the first places over the whole length, so that a line
+  // of text is given up early.
+  const int most_missed = static_cast<int>((1 - kDrawnShare) * kPlaces);
+  int missed = 0;
+  for (int k = 0; k < kPlaces; ++k) {
+    const int i = (k * 7) % kPlaces;
+    const double t = (i + 0.5) / kPlaces;
+    const Point base{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)};
+    if (!StrokeCentre(Profile(image, base, normal, half), half) && ++missed > most_missed) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::optional<Point> StrokeEnd(const DecodedImage& image, const Line& line, Point inner, Point near,
                                double reach) {
   const Point d = line.direction;

@@ -19,6 +19,10 @@ struct Line {
 // too few places show a stroke.
 std::optional<Line> FitStroke(const DecodedImage& image, Point from, Point to, double reach);
 
+// Whether a dark stroke runs from about `from` to about `to` (within `reach`): whether it shows
+// across nearly all of the places looked at along it.
+bool IsStroke(const DecodedImage& image, Point from, Point to, double reach);
+
 // Where the stroke on `line` ends, searched within `reach` of `near` along it, going away from
 // `inner` (a point well inside the stroke): where its ink falls to half.
 std::optional<Point> StrokeEnd(const DecodedImage& image, const Line& line, Point inner, Point near,

@@ -76,6 +76,15 @@ Scene SmallChartAmongText() {
   return {Photograph(sheet, Flat(sheet)), {truth}};
 }
 
+// The same at 300 dpi: the rows of small text, reduced for the search, are thin dark lines.
+Scene SmallChartAmongFineText() {
+  Sheet sheet(2480, 3508);
+  DrawText(sheet, 240, 300, 2240, 1300, 4);
+  const Quad truth = DrawChart(sheet, 940, 1550, 1640, 2050, {}, 5);
+  DrawText(sheet, 240, 2300, 2240, 3300, 6);
+  return {Photograph(sheet, Flat(sheet)), {truth}};
+}
+
 // Four charts of one size, two by two.
 Scene Panels() {
   Sheet sheet(1600, 1200);
@@ -157,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{"PhotoKeystone15", [] { return Photo(0.15, 3); }, true},
                     FrameCase{"ScanTurned", TurnedScan},
                     FrameCase{"SmallChartAmongText", SmallChartAmongText},
+                    FrameCase{"SmallChartAmongFineText", SmallChartAmongFineText},
                     FrameCase{"PanelsInReadingOrder", Panels},
                     FrameCase{"TextOnlyPhoto", TextPhoto, true}, FrameCase{"BlankPage", BlankPage}),
     [](const testing::TestParamInfo<FrameCase>& param) { return std::string(param.param.name); });
