@@ -1,9 +1,11 @@
 #include "import/frame_find.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "import/frame_refine.h"
 
@@ -17,6 +19,13 @@ constexpr int kSearchSide = 1024;
 constexpr double kLineContrast = 0.08;
 constexpr float kLeastDarkening = 6;
 constexpr int kSideDistances[] = {2, 4, 7};
+// A paper's edge: a step by this share of the lighter side's brightness.
+constexpr float kLeastStep = 24;
+constexpr float kStepContrast = 0.2f;
+// A paper's edge about parallel to the axis it is taken with (slopes differ by at most this),
+// and the corner it moves by at most this share of the plot's diagonal.
+constexpr double kMostEdgeTurn = 0.15;
+constexpr double kMostPerspective = 0.15;
 // Lines are found this far from upright or level (a turned scan or a photo's keystone).
 constexpr double kSteepest = 0.27;
 constexpr size_t kMostLines = 96;
@@ -113,6 +122,32 @@ Mask LineMask(const Reduced& r, bool level) {
         }
       }
       if (!line) continue;
+      const int u = level ? x : y, w = level ? y : x;
+      mask.set[static_cast<size_t>(w) * static_cast<size_t>(mask.along) + static_cast<size_t>(u)] =
+          1;
+    }
+  }
+  return mask;
+}
+
+// The pixels of steps in brightness (a paper's edge against what it lies on), level or upright
+// as LineMask's; no thin line.
+Mask StepMask(const Reduced& r, bool level) {
+  Mask mask;
+  mask.along = level ? r.width : r.height;
+  mask.across = level ? r.height : r.width;
+  mask.set.assign(static_cast<size_t>(mask.along) * static_cast<size_t>(mask.across), 0);
+  for (int y = 0; y < r.height; ++y) {
+    for (int x = 0; x < r.width; ++x) {
+      const float before = level ? r.At(x, y - 2) : r.At(x - 2, y);
+      const float after = level ? r.At(x, y + 2) : r.At(x + 2, y);
+      const float centre = r.At(x, y);
+      const float low = std::min(before, after), high = std::max(before, after);
+      // The middle between the two sides, not darker than both (a line) nor lighter.
+      if (high - low < std::max(kLeastStep, kStepContrast * high) || centre < low ||
+          centre > high) {
+        continue;
+      }
       const int u = level ? x : y, w = level ? y : x;
       mask.set[static_cast<size_t>(w) * static_cast<size_t>(mask.along) + static_cast<size_t>(u)] =
           1;
@@ -290,8 +325,10 @@ Point Meet(const MaskLine& level, const MaskLine& upright) {
 }
 
 struct Candidate {
-  Quad corners;     // in the reduced copy's pixels
-  bool box = true;  // else two axes, the top-right corner made up
+  Quad corners;                    // in the reduced copy's pixels
+  bool box = true;                 // else two axes, the top-right corner made up
+  const MaskLine* left = nullptr;  // the axes' lines
+  const MaskLine* bottom = nullptr;
 };
 
 struct Search {
@@ -384,6 +421,8 @@ struct Search {
         const Point br{bl.x + across, bottom.At(bl.x + across)};
         Candidate c;
         c.box = false;
+        c.left = &left;
+        c.bottom = &bottom;
         c.corners = {tl, Point{tl.x + br.x - bl.x, tl.y + br.y - bl.y}, br, bl};
         found.push_back(c);
       }
@@ -426,7 +465,30 @@ double ShortestSide(const Quad& q) {
 }
 
 // The frame's corners fitted at full resolution; nothing when an edge shows no stroke there.
-std::optional<Quad> Refine(const DecodedImage& image, const Candidate& c, int factor) {
+using Homogeneous = std::array<double, 3>;
+
+Homogeneous Meet(const Homogeneous& a, const Homogeneous& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+Homogeneous Of(Point p) {
+  return {p.x, p.y, 1};
+}
+// The line, and the point at infinity in a direction.
+Homogeneous Through(const Line& line) {
+  return Meet(Of(line.point),
+              Of({line.point.x + line.direction.x, line.point.y + line.direction.y}));
+}
+Homogeneous Along(Point direction) {
+  return {direction.x, direction.y, 0};
+}
+
+// The paper's edges farthest from a chart's axes, in the image's pixels, where found.
+struct PaperEdges {
+  std::optional<Line> level, upright;
+};
+
+std::optional<Quad> Refine(const DecodedImage& image, const Candidate& c, int factor,
+                           const PaperEdges& paper) {
   const double reach = 2.0 * factor + 4;
   Quad q;
   for (size_t i = 0; i < 4; ++i) q[i] = Full(c.corners[i], factor);
@@ -454,7 +516,66 @@ std::optional<Quad> Refine(const DecodedImage& image, const Candidate& c, int fa
   const std::optional<Point> tl = StrokeEnd(image, *left, left_inner, q[0], reach);
   const std::optional<Point> br = StrokeEnd(image, *bottom, bottom_inner, q[2], reach);
   if (!tl || !br) return std::nullopt;
-  return Quad{*tl, Point{tl->x + br->x - bl->x, tl->y + br->y - bl->y}, *br, *bl};
+  // The top-right corner: on the line from the top-left one towards where the level lines of
+  // the print meet (at infinity when they are parallel), and on that from the bottom-right one
+  // towards where the upright lines meet. The axes give one line of each; the paper's edges,
+  // printed square to them, the other.
+  const Homogeneous level_meet =
+      Meet(Through(*bottom), paper.level ? Through(*paper.level) : Along(bottom->direction));
+  const Homogeneous upright_meet =
+      Meet(Through(*left), paper.upright ? Through(*paper.upright) : Along(left->direction));
+  const Homogeneous tr = Meet(Meet(Of(*tl), level_meet), Meet(Of(*br), upright_meet));
+  const Point square{tl->x + br->x - bl->x, tl->y + br->y - bl->y};
+  if (std::abs(tr[2]) < 1e-12) return Quad{*tl, square, *br, *bl};
+  const Point seen{tr[0] / tr[2], tr[1] / tr[2]};
+  // Edges that make a perspective no camera gives are not the paper's.
+  const double diagonal = std::hypot(br->x - tl->x, br->y - tl->y);
+  if (std::hypot(seen.x - square.x, seen.y - square.y) > kMostPerspective * diagonal) {
+    return Quad{*tl, square, *br, *bl};
+  }
+  return Quad{*tl, seen, *br, *bl};
+}
+
+// Of the steps in brightness longer than the axis and about parallel to it, outside the plot,
+// the one farthest from it.
+// `from`, `to`: the axis's ends along it. The paper lies on the edge's side towards the axis,
+// and the edge runs past both ends.
+std::optional<Line> FarthestEdge(const Reduced& r, const std::vector<MaskLine>& steps,
+                                 const MaskLine& axis, double from, double to, bool level,
+                                 int factor) {
+  std::optional<Line> found;
+  double farthest = 0;
+  for (const MaskLine& step : steps) {
+    int start = 0;
+    const int run = step.LongestRun(kAxisGap, &start);
+    if (start > std::min(from, to) || start + run < std::max(from, to) ||
+        std::abs(step.slope - axis.slope) > kMostEdgeTurn) {
+      continue;
+    }
+    const double middle = (from + to) / 2;
+    const double distance = std::abs(step.At(middle) - axis.At(middle));
+    if (distance <= farthest || distance < 8) continue;
+    const double towards = axis.At(middle) > step.At(middle) ? 1 : -1;
+    int lighter = 0;
+    for (int i = 0; i < 16; ++i) {
+      const double u = from + (to - from) * (i + 0.5) / 16;
+      const double w = step.At(u);
+      const auto at = [&](double offset) {
+        const int pu = static_cast<int>(u), pw = static_cast<int>(w + offset);
+        return level ? r.At(pu, pw) : r.At(pw, pu);
+      };
+      if (at(3 * towards) - at(-3 * towards) >= kLeastStep) ++lighter;
+    }
+    if (lighter < 13) continue;
+    const Point a = level ? Point{middle, step.At(middle)} : Point{step.At(middle), middle};
+    const Point b =
+        level ? Point{middle + 1, step.At(middle + 1)} : Point{step.At(middle + 1), middle + 1};
+    const Point fa = Full(a, factor), fb = Full(b, factor);
+    const double d = std::hypot(fb.x - fa.x, fb.y - fa.y);
+    found = Line{fa, {(fb.x - fa.x) / d, (fb.y - fa.y) / d}};
+    farthest = distance;
+  }
+  return found;
 }
 
 bool Usable(const Quad& q, int width, int height) {
@@ -531,13 +652,27 @@ std::vector<Quad> FindChartFrames(const DecodedImage& image) {
   std::vector<Candidate> kept;
   std::vector<Quad> frames;
   int refined = 0;
+  // The steps in brightness, found once an axes' frame needs them.
+  std::optional<std::pair<std::vector<MaskLine>, std::vector<MaskLine>>> steps;
+  const auto any = [](const MaskLine&, double, double) { return true; };
   for (const Candidate& c : candidates) {
     const bool overlaps = std::any_of(kept.begin(), kept.end(), [&](const Candidate& k) {
       return Overlap(k.corners, c.corners);
     });
     if (overlaps) continue;
     if (++refined > kMostRefined) break;
-    const std::optional<Quad> q = Refine(image, c, reduced.factor);
+    PaperEdges paper;
+    if (!c.box) {
+      if (!steps) {
+        steps = {FindLines(StepMask(reduced, true), search.shortest, any),
+                 FindLines(StepMask(reduced, false), search.shortest, any)};
+      }
+      paper.level = FarthestEdge(reduced, steps->first, *c.bottom, c.corners[3].x, c.corners[2].x,
+                                 true, reduced.factor);
+      paper.upright = FarthestEdge(reduced, steps->second, *c.left, c.corners[0].y, c.corners[3].y,
+                                   false, reduced.factor);
+    }
+    const std::optional<Quad> q = Refine(image, c, reduced.factor, paper);
     if (!q || !Usable(*q, image.width, image.height)) continue;
     kept.push_back(c);
     frames.push_back(*q);

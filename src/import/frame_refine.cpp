@@ -10,13 +10,12 @@ namespace {
 // A place across the stroke counts only where the stroke is at least this much darker than
 // the paper beside it (of 255).
 constexpr double kLeastInk = 12;
-// Where either end of the profile across the stroke holds this share of its darkest ink,
-// something crosses the stroke there.
-constexpr double kCrossedShare = 0.35;
 // The part of the profile round its darkest point that is taken for the stroke.
 constexpr double kStrokeShare = 0.25;
 constexpr int kFewestPlaces = 8;
 constexpr double kDrawnShare = 0.7;
+// How far a line's centre may stray from straight (root mean square, pixels).
+constexpr double kMostWander = 1.5;
 
 // The image's brightness at a point (pixel centres at +0.5), bilinear, edges repeated.
 double Brightness(const DecodedImage& image, double x, double y) {
@@ -50,18 +49,18 @@ std::vector<double> Profile(const DecodedImage& image, Point base, Point normal,
 
 // The stroke's centre's offset along the profile, or nothing when no lone stroke is there.
 std::optional<double> StrokeCentre(const std::vector<double>& ink, int reach) {
-  const auto darkest = std::max_element(ink.begin(), ink.end());
+  const size_t n = ink.size();
+  if (n < 7) return std::nullopt;
+  const auto darkest = std::max_element(ink.begin() + 2, ink.end() - 2);
   const double peak = *darkest;
   if (peak < kLeastInk) return std::nullopt;
-  const size_t n = ink.size();
-  if (std::max(ink[0], ink[1]) > kCrossedShare * peak ||
-      std::max(ink[n - 1], ink[n - 2]) > kCrossedShare * peak) {
-    return std::nullopt;
-  }
   const size_t at = static_cast<size_t>(darkest - ink.begin());
   size_t first = at, last = at;
   while (first > 0 && ink[first - 1] > kStrokeShare * peak) --first;
   while (last + 1 < n && ink[last + 1] > kStrokeShare * peak) ++last;
+  // Ink from the stroke on to an end of the profile: something crosses it there. A line
+  // beside it, paper between, is no crossing.
+  if (first < 2 || last + 2 >= n) return std::nullopt;
   double sum = 0, moment = 0;
   for (size_t i = first; i <= last; ++i) {
     const double w = ink[i] - kStrokeShare * peak / 2;
@@ -147,15 +146,33 @@ bool IsStroke(const DecodedImage& image, Point from, Point to, double reach) {
   // of text is given up early.
   const int most_missed = static_cast<int>((1 - kDrawnShare) * kPlaces);
   int missed = 0;
+  std::vector<Point> centres;  // along, across
   for (int k = 0; k < kPlaces; ++k) {
     const int i = (k * 7) % kPlaces;
     const double t = (i + 0.5) / kPlaces;
     const Point base{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)};
-    if (!StrokeCentre(Profile(image, base, normal, half), half) && ++missed > most_missed) {
+    const std::optional<double> centre = StrokeCentre(Profile(image, base, normal, half), half);
+    if (centre) {
+      centres.push_back({t * length, *centre});
+    } else if (++missed > most_missed) {
       return false;
     }
   }
-  return true;
+  // A drawn line's centre keeps to a straight line; the strokes of letters, at their tops and
+  // feet, wander across it.
+  double mt = 0, mc = 0;
+  for (const Point& c : centres) mt += c.x, mc += c.y;
+  mt /= static_cast<double>(centres.size());
+  mc /= static_cast<double>(centres.size());
+  double stt = 0, stc = 0;
+  for (const Point& c : centres) stt += (c.x - mt) * (c.x - mt), stc += (c.x - mt) * (c.y - mc);
+  const double slope = stt > 0 ? stc / stt : 0;
+  double squares = 0;
+  for (const Point& c : centres) {
+    const double r = c.y - mc - slope * (c.x - mt);
+    squares += r * r;
+  }
+  return std::sqrt(squares / static_cast<double>(centres.size())) <= kMostWander;
 }
 
 std::optional<Point> StrokeEnd(const DecodedImage& image, const Line& line, Point inner, Point near,

@@ -45,10 +45,8 @@ Scene OneChart(const ChartLook& look) {
 }
 
 // A print of a chart with a grid, photographed from above its bottom edge.
-Scene Photo(double keystone, double turn) {
+Scene Photo(double keystone, double turn, ChartLook look = {.grid = true}) {
   Sheet sheet(1500, 1100);
-  ChartLook look;
-  look.grid = true;
   const Quad truth = DrawChart(sheet, 240, 160, 1380, 900, look, 2);
   Camera camera = Tilted(sheet, 2000, 1500, keystone, turn, 0.78);
   camera.light_falloff = 0.35;
@@ -162,14 +160,38 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{"GridAndLegendInsideTheFrame",
                               [] { return OneChart({.grid = true, .legend = true}); }},
                     FrameCase{"ThickFrame", [] { return OneChart({.frame_width = 5}); }},
+                    FrameCase{"LogGridLinesCloseBesideTheFrame",
+                              [] { return OneChart({.frame_width = 1, .log_grid = true}); }},
                     FrameCase{"PhotoKeystone5", [] { return Photo(0.05, -2); }, true},
                     FrameCase{"PhotoKeystone15", [] { return Photo(0.15, 3); }, true},
+                    FrameCase{"TwoAxesPhoto", [] { return Photo(0.12, 3, {.box = false}); }, true},
                     FrameCase{"ScanTurned", TurnedScan},
                     FrameCase{"SmallChartAmongText", SmallChartAmongText},
                     FrameCase{"SmallChartAmongFineText", SmallChartAmongFineText},
                     FrameCase{"PanelsInReadingOrder", Panels},
                     FrameCase{"TextOnlyPhoto", TextPhoto, true}, FrameCase{"BlankPage", BlankPage}),
     [](const testing::TestParamInfo<FrameCase>& param) { return std::string(param.param.name); });
+
+// The sample generator's photos, with the plot area's true corners beside them.
+TEST(SamplePhotos, FrameFoundAtTheTrueCorners) {
+  for (const char* chart : {"LINEAR", "LOGX"}) {
+    SCOPED_TRACE(chart);
+    const std::filesystem::path samples = GRAFMESS_SAMPLES;
+    Quad truth;
+    const std::vector<uint8_t> text =
+        test::ReadBytes(samples / (std::string(chart) + "-photo.txt"));
+    ASSERT_EQ(
+        std::sscanf(std::string(text.begin(), text.end()).c_str(),
+                    "corners %lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf", &truth[0].x, &truth[0].y,
+                    &truth[1].x, &truth[1].y, &truth[2].x, &truth[2].y, &truth[3].x, &truth[3].y),
+        8);
+    const image_import::DecodedImage photo = image_import::DecodeImage(
+        image_import::ReadImageFile(samples / (std::string(chart) + "-photo.jpg")), {});
+    const std::vector<Quad> found = image_import::FindChartFrames(photo);
+    ASSERT_EQ(found.size(), 1u);
+    ExpectNear(found[0], truth, photo.width, photo.height);
+  }
+}
 
 // ---- Through the command line -------------------------------------------------------------
 

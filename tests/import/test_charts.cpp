@@ -90,6 +90,14 @@ Quad DrawChart(Sheet& sheet, double x0, double y0, double x1, double y1, const C
       sheet.Stroke({x0, gy}, {x1, gy}, 1, 0.35f);
     }
   }
+  if (look.log_grid) {
+    for (int decade = 0; decade < 5; ++decade) {
+      for (int k = 2; k <= 10; ++k) {
+        const double gx = x0 + (x1 - x0) * (decade + std::log10(k)) / 5;
+        sheet.Stroke({gx, y0}, {gx, y1}, 1, k == 10 ? 0.6f : 0.4f);
+      }
+    }
+  }
   if (look.box) {
     sheet.Stroke({x0 - w / 2, y0}, {x1 + w / 2, y0}, w);
     sheet.Stroke({x0 - w / 2, y1}, {x1 + w / 2, y1}, w);

@@ -30,6 +30,7 @@ struct ChartLook {
   bool grid = false;       // fine grey lines, ten each way
   double frame_width = 2;  // the frame's stroke
   bool legend = false;     // a boxed legend inside the plot area
+  bool log_grid = false;   // upright grid lines over five decades, close to the frame at the right
 };
 
 // A chart with its plot area's frame from (x0, y0) to (x1, y1) on the centre lines: ticks and
