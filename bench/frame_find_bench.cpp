@@ -53,7 +53,7 @@ void BM_FindChartFramePage300Dpi(benchmark::State& state) {
   import_test::DrawText(sheet, 240, 300, 2240, 1300, 1);
   import_test::DrawChart(sheet, 940, 1550, 1640, 2050, {}, 2);
   import_test::DrawText(sheet, 240, 2300, 2240, 3300, 3);
-  FindInSheet(state, sheet, 0);
+  FindInSheet(state, sheet, 1);
 }
 BENCHMARK(BM_FindChartFramePage300Dpi)->Unit(benchmark::kMillisecond);
 

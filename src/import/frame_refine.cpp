@@ -14,7 +14,7 @@ constexpr double kLeastInk = 12;
 constexpr double kStrokeShare = 0.25;
 constexpr int kFewestPlaces = 8;
 constexpr double kDrawnShare = 0.7;
-// How far a line's centre may stray from straight (root mean square, pixels).
+// How far a line's centre may stray from straight (pixels).
 constexpr double kMostWander = 1.5;
 
 // The image's brightness at a point (pixel centres at +0.5), bilinear, edges repeated.
@@ -158,21 +158,25 @@ bool IsStroke(const DecodedImage& image, Point from, Point to, double reach) {
       return false;
     }
   }
-  // A drawn line's centre keeps to a straight line; the strokes of letters, at their tops and
-  // feet, wander across it.
-  double mt = 0, mc = 0;
-  for (const Point& c : centres) mt += c.x, mc += c.y;
-  mt /= static_cast<double>(centres.size());
-  mc /= static_cast<double>(centres.size());
-  double stt = 0, stc = 0;
-  for (const Point& c : centres) stt += (c.x - mt) * (c.x - mt), stc += (c.x - mt) * (c.y - mc);
-  const double slope = stt > 0 ? stc / stt : 0;
-  double squares = 0;
-  for (const Point& c : centres) {
-    const double r = c.y - mc - slope * (c.x - mt);
-    squares += r * r;
+  // A drawn line's centre keeps to a straight line at nearly all places (a label or a tick's
+  // end beside it aside); the strokes of letters, at their tops and feet, wander across it.
+  std::vector<Point> kept = centres;
+  for (const double limit : {2 * kMostWander, kMostWander}) {
+    if (static_cast<double>(kept.size()) < kDrawnShare * kPlaces) return false;
+    double mt = 0, mc = 0;
+    for (const Point& c : kept) mt += c.x, mc += c.y;
+    mt /= static_cast<double>(kept.size());
+    mc /= static_cast<double>(kept.size());
+    double stt = 0, stc = 0;
+    for (const Point& c : kept) stt += (c.x - mt) * (c.x - mt), stc += (c.x - mt) * (c.y - mc);
+    const double slope = stt > 0 ? stc / stt : 0;
+    std::vector<Point> near;
+    for (const Point& c : centres) {
+      if (std::abs(c.y - mc - slope * (c.x - mt)) <= limit) near.push_back(c);
+    }
+    kept = std::move(near);
   }
-  return std::sqrt(squares / static_cast<double>(centres.size())) <= kMostWander;
+  return static_cast<double>(kept.size()) >= kDrawnShare * kPlaces;
 }
 
 std::optional<Point> StrokeEnd(const DecodedImage& image, const Line& line, Point inner, Point near,

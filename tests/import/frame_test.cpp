@@ -83,6 +83,18 @@ Scene SmallChartAmongFineText() {
   return {Photograph(sheet, Flat(sheet)), {truth}};
 }
 
+// Turned a little: the left axis's line, as found in the reduced copy, runs on into the
+// numbers under it.
+Scene SmallChartAmongFineTextTurned() {
+  Sheet sheet(2480, 3508);
+  DrawText(sheet, 240, 300, 2240, 1300, 1);
+  const Quad truth = DrawChart(sheet, 940, 1550, 1640, 2050, {}, 2);
+  DrawText(sheet, 240, 2300, 2240, 3300, 3);
+  Camera camera = Tilted(sheet, sheet.width, sheet.height, 0, 0.5, 1);
+  camera.noise = 2;
+  return {Photograph(sheet, camera), {Mapped(camera.sheet_to_image, truth)}};
+}
+
 // Four charts of one size, two by two.
 Scene Panels() {
   Sheet sheet(1600, 1200);
@@ -168,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{"ScanTurned", TurnedScan},
                     FrameCase{"SmallChartAmongText", SmallChartAmongText},
                     FrameCase{"SmallChartAmongFineText", SmallChartAmongFineText},
+                    FrameCase{"SmallChartAmongFineTextTurned", SmallChartAmongFineTextTurned},
                     FrameCase{"PanelsInReadingOrder", Panels},
                     FrameCase{"TextOnlyPhoto", TextPhoto, true}, FrameCase{"BlankPage", BlankPage}),
     [](const testing::TestParamInfo<FrameCase>& param) { return std::string(param.param.name); });
