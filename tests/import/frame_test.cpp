@@ -185,6 +185,23 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{"TextOnlyPhoto", TextPhoto, true}, FrameCase{"BlankPage", BlankPage}),
     [](const testing::TestParamInfo<FrameCase>& param) { return std::string(param.param.name); });
 
+// Pictures too small, too thin or of nothing but noise hold no frame, and looking costs no
+// more than it should.
+TEST(OddPictures, HoldNoFrame) {
+  const std::pair<int, int> sizes[] = {{1, 1},     {15, 400},  {16, 16},
+                                       {5000, 20}, {20, 3000}, {640, 480}};
+  for (const auto& [width, height] : sizes) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    RgbPicture noise{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+    uint32_t state = 12345;
+    for (uint8_t& v : noise.rgb) {
+      state = state * 1664525u + 1013904223u;
+      v = static_cast<uint8_t>(state >> 24);
+    }
+    EXPECT_TRUE(image_import::FindChartFrames(Decoded(noise)).empty());
+  }
+}
+
 // The sample generator's photos, with the plot area's true corners beside them.
 TEST(SamplePhotos, FrameFoundAtTheTrueCorners) {
   for (const char* chart : {"LINEAR", "LOGX"}) {
