@@ -44,6 +44,7 @@ class ImportBench {
     request.image = image;
     request.drive = &drive;
     request.corners = corners;
+    if (!corners) request.corner_source = image_import::CornerSource::kWhole;
     request.output = "BENCH";
     for (auto _ : state) {
       image_import::ImportResult result = image_import::ImportImage(request);

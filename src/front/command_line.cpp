@@ -194,11 +194,25 @@ constexpr OptionRow kOptions[] = {
        o.action = Options::Action::kImport;
        return SetText(o.import.image, v, n, e);
      }},
-    {"--corners", "X1,Y1,X2,Y2,X3,Y3,X4,Y4", "", Listed::kForImport, false,
+    {"--corners", "auto|whole|X1,Y1,X2,Y2,X3,Y3,X4,Y4", "", Listed::kForImport, false,
      [](Options& o, std::string_view, const std::string& v, std::string& e) {
+       o.import.corners.reset();
+       o.import.corners_word = ImportOptions::Corners::kUnsaid;
+       if (v == "auto" || v == "whole") {
+         o.import.corners_word =
+             v == "auto" ? ImportOptions::Corners::kAuto : ImportOptions::Corners::kWhole;
+         return true;
+       }
        o.import.corners = ParseCorners(v);
-       if (!o.import.corners) e = "--corners wants 8 numbers X1,Y1,X2,Y2,X3,Y3,X4,Y4";
+       if (!o.import.corners) {
+         e = "--corners wants auto, whole or 8 numbers X1,Y1,X2,Y2,X3,Y3,X4,Y4";
+       }
        return o.import.corners.has_value();
+     }},
+    {"--chart", "N", "", Listed::kForImport, false,
+     [](Options& o, std::string_view, const std::string& v, std::string& e) {
+       return SetWholeNumber(o.import.chart, v, 1, 999999, "--chart wants a chart number from 1",
+                             e);
      }},
     {"--page", "N", "", Listed::kForImport, false,
      [](Options& o, std::string_view, const std::string& v, std::string& e) {
@@ -311,14 +325,20 @@ std::string ImportOptionNames() {
 bool HasImportDetails(const Options& options) {
   const ImportOptions defaults;
   const ImportOptions& given = options.import;
-  return given.corners || given.page != defaults.page || given.page_dpi != defaults.page_dpi ||
-         given.colours != defaults.colours || given.dither || !given.output.empty() || given.force;
+  return given.corners || given.corners_word != defaults.corners_word ||
+         given.chart != defaults.chart || given.page != defaults.page ||
+         given.page_dpi != defaults.page_dpi || given.colours != defaults.colours || given.dither ||
+         !given.output.empty() || given.force;
 }
 
 // An import writes one picture and ends: the options of a program run make no sense with it.
 bool CheckImportCombination(const Options& options, std::string& error) {
   if (options.action != Options::Action::kImport) {
     if (HasImportDetails(options)) error = ImportOptionNames() + " need --import";
+  } else if (options.import.chart != 0 &&
+             (options.import.corners ||
+              options.import.corners_word == ImportOptions::Corners::kWhole)) {
+    error = "--chart picks one of the chart frames found: leave out --corners, or say auto";
   } else if (options.headless || !options.script.empty() || !options.screenshot.empty() ||
              !options.text_log.empty() || !options.record.empty()) {
     error =

@@ -14,12 +14,15 @@ namespace front {
 struct ImportOptions {
   std::string image;                             // --import IMAGE
   std::optional<std::array<double, 8>> corners;  // --corners X1,Y1,...,X4,Y4
-  int page = 1;                                  // --page N (PDF pages count from 1)
-  double page_dpi = 150;                         // --page-dpi D
-  int colours = 16;                              // --colours 16|2
-  bool dither = false;                           // --dither
-  std::string output;                            // --output NAME ("" = derived from IMAGE)
-  bool force = false;                            // --force
+  enum class Corners { kUnsaid, kAuto, kWhole };
+  Corners corners_word = Corners::kUnsaid;  // --corners auto|whole
+  int chart = 0;                            // --chart N (from 1; 0: the largest)
+  int page = 1;                             // --page N (PDF pages count from 1)
+  double page_dpi = 150;                    // --page-dpi D
+  int colours = 16;                         // --colours 16|2
+  bool dither = false;                      // --dither
+  std::string output;                       // --output NAME ("" = derived from IMAGE)
+  bool force = false;                       // --force
 };
 
 struct Options {

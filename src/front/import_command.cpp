@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -36,6 +37,20 @@ std::string CornerText(const image_import::ImportResult& result, const std::stri
     text += " " + std::to_string(p.column) + "," + std::to_string(p.row);
   }
   return text;
+}
+
+// What was found of the chart's frame, in the image's coordinates with two decimals.
+std::string FrameLine(const image_import::ImportResult& result) {
+  if (!result.frame) return "grafmess: no chart frame found; the whole image is used\n";
+  std::string text = "grafmess: chart frame at ";
+  char number[32];
+  for (size_t i = 0; i < result.frame->size(); ++i) {
+    const image_import::Point p = (*result.frame)[i];
+    std::snprintf(number, sizeof number, "%s%.2f,%.2f", i == 0 ? "" : ",", p.x, p.y);
+    text += number;
+  }
+  return text + " (chart " + std::to_string(result.chart) + " of " + std::to_string(result.charts) +
+         ")\n";
 }
 
 // The import's code, loaded on the first import; nullptr with the reason in `error`.
@@ -134,6 +149,13 @@ int RunImport(const Options& options) {
   const auto start = std::chrono::steady_clock::now();
   image_import::ImportRequest request{o.image,   &drive,   o.corners, o.page, o.page_dpi,
                                       o.colours, o.dither, o.output,  nullptr};
+  request.corner_source = o.corners ? image_import::CornerSource::kGiven
+                          : o.corners_word == ImportOptions::Corners::kAuto
+                              ? image_import::CornerSource::kFound
+                          : o.corners_word == ImportOptions::Corners::kWhole
+                              ? image_import::CornerSource::kWhole
+                              : image_import::CornerSource::kFoundOrWhole;
+  request.chart = o.chart;
   // The progress line is for a person at a terminal; scripts read one line on each stream.
   bool shown = false;
   if (isatty(STDERR_FILENO) != 0) {
@@ -155,7 +177,10 @@ int RunImport(const Options& options) {
             print_error = PrintLine(CornerText(result, name) + "\n");
             return print_error == 0;
           });
-      if (put) return hw::kExitOk;
+      if (put) {
+        if (result.frame_searched) std::cerr << FrameLine(result);
+        return hw::kExitOk;
+      }
       if (print_error != 0) {
         text = "cannot write the picture's line to standard output: " +
                std::string(std::strerror(print_error)) + "; nothing is written";

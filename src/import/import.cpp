@@ -1,9 +1,11 @@
 #include "import/import.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "hw/dos_names.h"
 #include "import/even_light.h"
+#include "import/frame_find.h"
 #include "import/output_name.h"
 #include "import/quantise.h"
 #include "import/read_image.h"
@@ -19,11 +21,61 @@ void Tell(const ImportRequest& request, const char* stage) {
   if (request.progress) request.progress(stage);
 }
 
+// A coordinate as the standard-error line prints it, so that the printed numbers given back
+// as corners make the same picture.
+double TwoDecimals(double value) {
+  return std::round(value * 100) / 100;
+}
+
+// The chart frame asked for among those found; nothing when there is none and the whole image
+// will do. Throws ImportFailure when there is none and it will not.
+std::optional<Quad> FoundFrame(const ImportRequest& request, const DecodedImage& image,
+                               ImportResult& result) {
+  Tell(request, "finding the chart frame");
+  result.frame_searched = true;
+  std::vector<Quad> frames = FindChartFrames(image);
+  // Found in the decoded picture; given in the image's own coordinates.
+  for (Quad& found : frames) {
+    for (Point& p : found) {
+      p = {static_cast<double>(image.origin_x) + p.x * image.factor,
+           static_cast<double>(image.origin_y) + p.y * image.factor};
+    }
+  }
+  result.charts = static_cast<int>(frames.size());
+  if (request.chart > result.charts) {
+    throw ImportFailure("--chart " + std::to_string(request.chart) + " asks for chart " +
+                        std::to_string(request.chart) + ", but " +
+                        (frames.empty() ? std::string("no chart frame")
+                                        : std::to_string(frames.size()) + " chart frame" +
+                                              (frames.size() == 1 ? "" : "s")) +
+                        " found");
+  }
+  if (frames.empty()) {
+    if (request.corner_source == CornerSource::kFoundOrWhole) return std::nullopt;
+    throw ImportFailure("no chart frame found; --corners whole fits the whole image");
+  }
+  const size_t index =
+      request.chart > 0 ? static_cast<size_t>(request.chart - 1) : LargestFrame(frames);
+  result.chart = static_cast<int>(index) + 1;
+  Quad frame = frames[index];
+  for (Point& p : frame) p = {TwoDecimals(p.x), TwoDecimals(p.y)};
+  result.frame = frame;
+  return frame;
+}
+
 // In the image's own coordinates, whatever its decoded picture's reduction.
-Layout LayoutFor(const ImportRequest& request, const DecodedImage& image) {
+Layout LayoutFor(const ImportRequest& request, const DecodedImage& image, ImportResult& result) {
   const auto width = static_cast<int>(image.source_width);
   const auto height = static_cast<int>(image.source_height);
-  if (!request.corners) return LayoutWhole(width, height);
+  if (!request.corners) {
+    if (request.corner_source == CornerSource::kWhole ||
+        request.corner_source == CornerSource::kGiven) {
+      return LayoutWhole(width, height);
+    }
+    const std::optional<Quad> frame = FoundFrame(request, image, result);
+    if (!frame) return LayoutWhole(width, height);
+    return LayoutOnCorners(*frame, width, height);
+  }
   const auto& c = *request.corners;
   const Quad corners = {Point{c[0], c[1]}, Point{c[2], c[3]}, Point{c[4], c[5]}, Point{c[6], c[7]}};
   return LayoutOnCorners(corners, width, height);
@@ -48,7 +100,7 @@ std::vector<uint8_t> MakePicture(const ImportRequest& request, ImportResult& res
     Tell(request, "decoding");
     return DecodeImage(file.bytes(), {request.page, request.page_dpi});
   }();
-  const Layout layout = LayoutFor(request, image);
+  const Layout layout = LayoutFor(request, image, result);
   result.corners = layout.corners;
   Tell(request, "resampling");
   std::vector<bool> blank;

@@ -12,6 +12,14 @@
 
 namespace image_import {
 
+// Where the plot area's corners come from.
+enum class CornerSource {
+  kFoundOrWhole,  // the chart frame found, else the whole image
+  kFound,         // the chart frame found, else the image is not used
+  kWhole,         // the whole image
+  kGiven,         // `corners` (given corners are taken whatever this says)
+};
+
 struct ImportRequest {
   std::filesystem::path image;
   hw::DosDrive* drive = nullptr;                 // the program's folder
@@ -23,6 +31,8 @@ struct ImportRequest {
   std::string output;  // the DOS base name; empty: derived from the image's name, made unique
   // Told what is being done; the caller decides whether it is shown.
   std::function<void(const char* stage)> progress;
+  CornerSource corner_source = CornerSource::kFoundOrWhole;  // kGiven when `corners` are given
+  int chart = 0;  // which of the charts found, in reading order from 1; 0: the largest
 };
 
 // kReady: the picture is written into the folder, but not yet under a name.
@@ -37,6 +47,11 @@ struct ImportResult {
   std::string series_base;
   std::array<PixelPosition, 4> corners{};
   std::string reason;  // why not, for the message
+  // Whether the chart frame was looked for; the frame used (in the image's coordinates, as
+  // printed: two decimals), which chart it is from 1 and of how many.
+  bool frame_searched = false;
+  std::optional<Quad> frame;
+  int chart = 0, charts = 0;
 };
 
 ImportResult ImportImage(const ImportRequest& request);

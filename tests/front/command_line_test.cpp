@@ -74,6 +74,26 @@ TEST(CommandLine, ImportAndItsOptions) {
   EXPECT_EQ(options->dir, "out");
 }
 
+// The last --corners counts, word or numbers; --chart goes with the frame found.
+TEST(CommandLine, CornerWordsAndChart) {
+  using Corners = front::ImportOptions::Corners;
+  EXPECT_EQ(Parse({"--import", "a.png"})->import.corners_word, Corners::kUnsaid);
+  const auto automatic = Parse(
+      {"--import", "a.png", "--corners", "1,2,3,4,5,6,7,8", "--corners", "auto", "--chart", "2"});
+  ASSERT_TRUE(automatic);
+  EXPECT_EQ(automatic->import.corners_word, Corners::kAuto);
+  EXPECT_FALSE(automatic->import.corners);
+  EXPECT_EQ(automatic->import.chart, 2);
+  const auto whole = Parse({"--import", "a.png", "--corners", "whole"});
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->import.corners_word, Corners::kWhole);
+  const auto given =
+      Parse({"--import", "a.png", "--corners", "whole", "--corners", "1,2,3,4,5,6,7,8"});
+  ASSERT_TRUE(given);
+  EXPECT_EQ(given->import.corners_word, Corners::kUnsaid);
+  EXPECT_TRUE(given->import.corners);
+}
+
 TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(Parse({"a", "--help"})->action, Options::Action::kHelp);
   EXPECT_EQ(Parse({"--version"})->action, Options::Action::kVersion);
@@ -116,6 +136,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--import", "a.png", "--corners", "1,2,3,4,5,6,7,"}, "8 numbers"},
                     BadCase{{"--import", "a.png", "--corners", "1,2,3,4,5,6,7,x"}, "8 numbers"},
                     BadCase{{"--import", "a.png", "--corners", "1,2,3,4,5,6,7,nan"}, "8 numbers"},
+                    BadCase{{"--import", "a.png", "--corners", "Auto"}, "auto, whole or 8 numbers"},
+                    BadCase{{"--import", "a.png", "--chart", "0"}, "--chart wants"},
+                    BadCase{{"--import", "a.png", "--chart", "2", "--corners", "whole"},
+                            "--chart picks"},
+                    BadCase{{"--import", "a.png", "--chart", "2", "--corners", "1,2,3,4,5,6,7,8"},
+                            "--chart picks"},
+                    BadCase{{"--chart", "2"}, "need --import"},
                     BadCase{{"--import", "a.png", "--page", "0"}, "--page wants"},
                     BadCase{{"--import", "a.png", "--colours", "256"}, "--colours wants"},
                     BadCase{{"--import", "a.png", "--page-dpi", "5"}, "--page-dpi wants"},

@@ -185,12 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The output line, the geometry and the two-colour form --------------------------------
 
+// Two filled squares are no chart frame: the whole image goes in, and standard error says so.
 TEST_F(ImportTest, WholeImagePrintsWhereItsCornersLanded) {
   WritePngFile(folder_ / "chart.png", kPicture);
   const ImportRun result = Import("chart.png");
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "CHART.PCX 0,0 639,0 639,479 0,479\n");
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, "grafmess: no chart frame found; the whole image is used\n");
 }
 
 // The black square's corners (x 133..400, y 200..400) become an upright rectangle of 532 by

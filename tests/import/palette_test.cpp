@@ -129,9 +129,11 @@ const std::map<int, std::array<uint8_t, 3>> kProgramColours = {
 
 class Palette : public scenario::ScenarioTest {
  protected:
-  // Every picture these tests import keeps the program's colours and uses neither 2 nor 3.
+  // Every picture these tests import keeps the program's colours and uses neither 2 nor 3. They
+  // are fitted whole: where their lines and paper land is what the checks measure.
   ProgramPicture ImportFile(const std::string& file, const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> args = {"--import", file, "--output", "OUT", "--force"};
+    std::vector<std::string> args = {"--import", file,        "--output", "OUT",
+                                     "--force",  "--corners", "whole"};
     args.insert(args.end(), extra.begin(), extra.end());
     const ImportRun run = RunGrafmess(folder_, args);
     EXPECT_EQ(run.status, 0) << run.err;

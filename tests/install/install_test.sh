@@ -55,7 +55,9 @@ SDL_VIDEODRIVER=dummy timeout 2 "$root/moved/bin/grafmess" --dir "$user" > /dev/
 # The import's module too: an installed import writes its picture; without the module it says
 # why and ends with status 1.
 mkdir "$root/imports"
-import() { "$root/moved/bin/grafmess" --import "$user/LINE2.PCX" --dir "$root/imports"; }
+import() {
+  "$root/moved/bin/grafmess" --import "$user/LINE2.PCX" --corners whole --dir "$root/imports"
+}
 out=$(import) || fail "the installed import ended with status $?"
 [ "$out" = "LINE2.PCX 0,0 639,0 639,479 0,479" ] || fail "the installed import printed: $out"
 [ -f "$root/imports/LINE2.PCX" ] || fail "the installed import wrote no picture"
