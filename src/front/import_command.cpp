@@ -111,18 +111,19 @@ int PrintLine(const std::string& line) {
 
 int RunImport(const Options& options) {
   const ImportOptions& o = options.import;
+  // A usage error comes first, whatever else would stop the run.
+  std::error_code error;
+  const std::filesystem::path folder = options.dir.empty() ? "." : options.dir;
+  if (!std::filesystem::is_directory(folder, error)) {
+    std::cerr << "grafmess: no such folder: " << options.dir << "\n";
+    return hw::kExitUsage;
+  }
   // The picture goes in only once its line is out; a closed standard output would be taken
   // by the first file opened, the folder's or the picture's.
   if (fcntl(STDOUT_FILENO, F_GETFD) < 0) {
     std::cerr << "grafmess: standard output is closed; the picture's line cannot be written, so "
                  "nothing is written\n";
     return hw::kExitFailed;
-  }
-  std::error_code error;
-  const std::filesystem::path folder = options.dir.empty() ? "." : options.dir;
-  if (!std::filesystem::is_directory(folder, error)) {
-    std::cerr << "grafmess: no such folder: " << options.dir << "\n";
-    return hw::kExitUsage;
   }
   hw::DosDrive drive(folder);
   std::string load_error;
