@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 
@@ -118,6 +119,9 @@ int RunImport(const Options& options) {
     std::cerr << "grafmess: no such folder: " << options.dir << "\n";
     return hw::kExitUsage;
   }
+  // A reader that went away is a line that cannot be written, and the run ends as any such run
+  // does, leaving nothing; a SIGPIPE would end it before it cleans up.
+  signal(SIGPIPE, SIG_IGN);
   // The picture goes in only once its line is out; a closed standard output would be taken
   // by the first file opened, the folder's or the picture's.
   if (fcntl(STDOUT_FILENO, F_GETFD) < 0) {

@@ -39,5 +39,14 @@ TEST_F(ImportFolder, AMissingFolderIsAUsageErrorEvenWithoutStandardOutput) {
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"chart.png"});
 }
 
+// A reader that went away (`| true`) is a line that cannot be written: the run says so and
+// leaves nothing, not even the picture's scratch file.
+TEST_F(ImportFolder, AReaderThatWentAwayLeavesNothing) {
+  const ImportRun run = RunGrafmess(folder_, {"--import", "chart.png"}, Output::kBrokenPipe);
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"chart.png"});
+}
+
 }  // namespace
 }  // namespace import_test
