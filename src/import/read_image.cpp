@@ -1,6 +1,7 @@
 #include "import/read_image.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string_view>
@@ -44,8 +45,9 @@ DecodedImage DecodeImage(std::span<const uint8_t> file, const PageChoice& choice
 std::vector<uint8_t> ReadImageFile(const std::filesystem::path& path) {
   std::vector<uint8_t> bytes;
   int error_number = 0;
+  struct stat opened {};
   switch (hw::host::ReadRegularFile(AT_FDCWD, path.string(), kMaxFileBytes,
-                                    hw::host::Links::kFollow, bytes, error_number)) {
+                                    hw::host::Links::kFollow, bytes, error_number, &opened)) {
     case hw::host::ReadOutcome::kRead:
       break;
     case hw::host::ReadOutcome::kCannotOpen:
@@ -56,6 +58,11 @@ std::vector<uint8_t> ReadImageFile(const std::filesystem::path& path) {
       throw ImportFailure("the file is larger than 1 GiB");
     case hw::host::ReadOutcome::kCannotRead:
       throw ImportFailure(std::string("cannot read it: ") + std::strerror(error_number));
+  }
+  // A file cut short while it is read (another program rewriting it) would decode as a part of
+  // a picture, or as a different one.
+  if (bytes.size() < static_cast<uint64_t>(opened.st_size)) {
+    throw ImportFailure("the file shrank while it was read");
   }
   if (bytes.empty()) throw ImportFailure("the file is empty");
   return bytes;
