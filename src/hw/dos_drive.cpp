@@ -504,7 +504,8 @@ NameLock DosDrive::LockNames(bool wait) const {
   return NameLock(listing_->fd(), wait);
 }
 
-int DosDrive::Prepare(std::span<const uint8_t> bytes, PreparedFile& file) {
+int DosDrive::Prepare(std::span<const uint8_t> bytes, PreparedFile& file,
+                      std::optional<mode_t> permissions) {
   file.Abandon();
   if (listing_->fd() < 0) return ENOENT;
   if (CreationFails()) return EACCES;
@@ -524,6 +525,9 @@ int DosDrive::Prepare(std::span<const uint8_t> bytes, PreparedFile& file) {
   int error_number = host::WriteAll(made.file_.get(), bytes.first(allowed), written);
   Wrote(written);
   if (error_number == 0 && written < bytes.size()) error_number = ENOSPC;
+  if (error_number == 0 && permissions && fchmod(made.file_.get(), *permissions) != 0) {
+    error_number = errno;
+  }
   if (error_number != 0) return error_number;  // `made` removes its scratch file
   file = std::move(made);
   return 0;

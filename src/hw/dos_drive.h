@@ -106,8 +106,11 @@ class DosDrive {
 
   // The host side's whole-file writes: every file that the program's own code (not a DOS
   // program) puts into the folder goes in this way, under the rules DOS's own writes follow.
-  // Writes `bytes` into a new scratch file; 0 or the errno of what failed (nothing is left).
-  int Prepare(std::span<const uint8_t> bytes, PreparedFile& file);
+  // Writes `bytes` into a new scratch file; 0 or the errno of what failed (nothing is left). The
+  // file gets `permissions` where given (a copy keeps its original's), else it is made as any new
+  // file is.
+  int Prepare(std::span<const uint8_t> bytes, PreparedFile& file,
+              std::optional<mode_t> permissions = std::nullopt);
   // Puts the prepared file in place under `dos_name` (a new file takes the host name DOS gives
   // it). kNameTaken: with kNew, anything holds the name; kNotAFile: a folder, link or device
   // holds it, which is never replaced; kFailed with the errno. Only kPut uses up `file`.
