@@ -510,7 +510,8 @@ int DosDrive::Prepare(std::span<const uint8_t> bytes, PreparedFile& file,
   if (listing_->fd() < 0) return ENOENT;
   if (CreationFails()) return EACCES;
   PreparedFile made;
-  made.folder_.Reset(openat(listing_->fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // The same hold on the folder, which a folder that may not be read takes too.
+  made.folder_.Reset(fcntl(listing_->fd(), F_DUPFD_CLOEXEC, 0));
   if (!made.folder_) return errno;
   if (const int error_number = host::MakeScratchFile(made.folder_.get(), made.scratch_, made.file_);
       error_number != 0) {

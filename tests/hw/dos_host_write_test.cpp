@@ -1,11 +1,14 @@
 // The host side's whole-file writes into the drive's folder: prepared out of sight, then put in
 // place as new, under the first free name of a series, or in place of a file.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "dos_test_folder.h"
 #include "hw/dos_drive.h"
@@ -197,6 +200,49 @@ TEST_F(HostWrite, AFailingDiskLeavesNothing) {
   EXPECT_EQ(drive.Prepare(Bytes("x"), file), EACCES);
   EXPECT_FALSE(file.ready());
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// A folder one may write and enter but not read still takes a picture; its listing stays empty.
+// Run by root, who reads any folder, the drive runs as an unprivileged user in a child process.
+TEST(HostWriteUnreadable, AFolderThatMayNotBeReadStillTakesAFile) {
+  hw_test::TempFolder folder;
+  ASSERT_EQ(chmod(folder.path().c_str(), 0333), 0);
+  const auto put = [&]() -> int {
+    hw::DosDrive drive(folder.path());
+    hw::PreparedFile file;
+    if (const int error_number = drive.Prepare(Bytes("picture"), file); error_number != 0) {
+      return error_number;
+    }
+    int error_number = 0;
+    if (drive.Commit(file, "BILD.PCX", Placement::kNew, error_number) != PutOutcome::kPut) {
+      return 200;
+    }
+    return drive.Listing().empty() ? 0 : 201;
+  };
+  int outcome = 0;
+  if (geteuid() != 0) {
+    outcome = put();
+  } else {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      constexpr uid_t kNobody = 65534;
+      if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(255);
+      _exit(put());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    outcome = WEXITSTATUS(status);
+    if (outcome == 255) {
+      chmod(folder.path().c_str(), 0700);
+      GTEST_SKIP() << "cannot run as an unprivileged user here";
+    }
+  }
+  chmod(folder.path().c_str(), 0700);
+  EXPECT_EQ(outcome, 0) << (outcome < 200 ? std::strerror(outcome) : "not put, or listed");
+  EXPECT_EQ(folder.Read("BILD.PCX"), "picture");
+  EXPECT_EQ(HostNames(folder.path()), std::vector<std::string>{"BILD.PCX"});
 }
 
 // The drive holds its folder from the start: a link put in the folder's place later receives
