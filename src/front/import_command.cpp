@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 #include "front/module_loader.h"
 #include "hw/dos_names.h"
@@ -30,6 +31,8 @@ constexpr const char* kClearToEnd = "\033[K";
 constexpr const char* kExtension = ".PCX";
 // How often a dropped picture looks for a free name again when others keep taking it first.
 constexpr int kNameAttempts = 100;
+// How long a dropped picture waits for an import that holds the folder's names.
+constexpr auto kDropWait = std::chrono::seconds(2);
 
 std::string CornerText(const image_import::ImportResult& result, const std::string& shown_name) {
   std::string text = shown_name;
@@ -58,10 +61,14 @@ template <typename Announce>
 bool PutPicture(hw::DosDrive& drive, image_import::ImportResult& result, bool force, bool dropped,
                 std::string& text, const Announce& announce) {
   // Other imports of this program wait from the choice of a name to the put, so that none
-  // takes a name another has chosen and printed. A window never waits on an import whose line
-  // is slow to go out: its put never replaces what holds a name, so at worst that import
-  // finds its name taken and says so.
-  const hw::NameLock lock = drive.LockNames(!dropped);
+  // takes a name another has chosen and printed. A window waits only briefly on an import whose
+  // line is slow to go out, and then leaves the folder to it.
+  const hw::NameLock lock =
+      drive.LockNames(dropped ? std::optional<std::chrono::milliseconds>(kDropWait) : std::nullopt);
+  if (lock.busy()) {
+    text = "the folder is busy";
+    return false;
+  }
   const bool derived = result.name.empty();
   for (int attempt = 0;; ++attempt) {
     const std::string name = derived ? drive.FreeName(result.series_base, kExtension) : result.name;
@@ -74,6 +81,14 @@ bool PutPicture(hw::DosDrive& drive, image_import::ImportResult& result, bool fo
     if (holder == hw::DosDrive::Holder::kFile && !force) {
       text = shown + " exists; --force replaces it";
       return false;
+    }
+    // Once the name is announced only another file taking it may stop the put: what the
+    // replacement takes over of the old file is given now.
+    if (attempt == 0 && force && holder == hw::DosDrive::Holder::kFile) {
+      if (const int error_number = drive.TakeOverFrom(result.picture, name); error_number != 0) {
+        text = "cannot write " + shown + ": " + std::strerror(error_number);
+        return false;
+      }
     }
     if (attempt == 0 && !announce(shown)) return false;
     int error_number = 0;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 #include "hw/companion.h"
 #include "hw/dos_folder.h"
@@ -489,10 +490,20 @@ void PreparedFile::Abandon() {
   folder_.Reset();
 }
 
-NameLock::NameLock(int folder_fd, bool wait) : fd_(folder_fd) {
+NameLock::NameLock(int folder_fd, std::optional<std::chrono::milliseconds> most) : fd_(folder_fd) {
+  constexpr auto kLookAgain = std::chrono::milliseconds(10);
+  const auto until = std::chrono::steady_clock::now() + most.value_or(std::chrono::milliseconds(0));
   // Where the file system takes no locks, the names are free for all.
-  while (fd_ >= 0 && flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EINTR) fd_ = -1;
+  while (fd_ >= 0 && flock(fd_, most ? LOCK_EX | LOCK_NB : LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) {
+      fd_ = -1;
+    } else if (std::chrono::steady_clock::now() >= until) {
+      fd_ = -1;
+      busy_ = true;
+    } else {
+      std::this_thread::sleep_for(kLookAgain);
+    }
   }
 }
 
@@ -500,8 +511,8 @@ NameLock::~NameLock() {
   if (fd_ >= 0) flock(fd_, LOCK_UN);
 }
 
-NameLock DosDrive::LockNames(bool wait) const {
-  return NameLock(listing_->fd(), wait);
+NameLock DosDrive::LockNames(std::optional<std::chrono::milliseconds> most) const {
+  return NameLock(listing_->fd(), most);
 }
 
 int DosDrive::Prepare(std::span<const uint8_t> bytes, PreparedFile& file,
@@ -529,6 +540,8 @@ int DosDrive::Prepare(std::span<const uint8_t> bytes, PreparedFile& file,
   if (error_number == 0 && permissions && fchmod(made.file_.get(), *permissions) != 0) {
     error_number = errno;
   }
+  // Flushed now, the put's own flush has nothing left to fail on.
+  if (error_number == 0) error_number = SettleBeforeNaming(made.file_.get());
   if (error_number != 0) return error_number;  // `made` removes its scratch file
   file = std::move(made);
   return 0;
@@ -538,6 +551,15 @@ std::string DosDrive::HostNameFor(std::string_view dos_name,
                                   std::optional<dos::HostFile>& existing) {
   existing = listing_->Find(dos_name);
   return existing ? existing->host_name : NewHostName(dos_name);
+}
+
+int DosDrive::TakeOverFrom(PreparedFile& file, std::string_view dos_name) {
+  if (!file.ready()) return EINVAL;
+  if (!IsValidDosName(dos_name)) return 0;
+  const std::optional<dos::HostFile> existing = listing_->Find(dos_name);
+  if (!existing) return 0;
+  return host::TakeOver(file.file_.get(),
+                        {existing->owner, existing->group, existing->permissions});
 }
 
 int DosDrive::RemoveAs(const std::string& host_name) {
