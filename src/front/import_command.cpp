@@ -70,10 +70,15 @@ bool PutPicture(hw::DosDrive& drive, image_import::ImportResult& result, bool fo
     return false;
   }
   const bool derived = result.name.empty();
+  bool announced = false;
   for (int attempt = 0;; ++attempt) {
     const std::string name = derived ? drive.FreeName(result.series_base, kExtension) : result.name;
     const std::string shown = hw::dos::HostNameOf(name);
     const hw::DosDrive::Holder holder = drive.HolderOf(name);
+    // A name of the series that another program took since it was found free gives way to the
+    // next free one, for as long as no line has announced it.
+    const bool may_move_on = derived && (dropped || !announced) && attempt < kNameAttempts;
+    if (holder != hw::DosDrive::Holder::kNothing && may_move_on) continue;
     if (holder == hw::DosDrive::Holder::kOther) {
       text = "cannot write " + shown + ": it is not a regular file";
       return false;
@@ -82,15 +87,18 @@ bool PutPicture(hw::DosDrive& drive, image_import::ImportResult& result, bool fo
       text = shown + " exists; --force replaces it";
       return false;
     }
-    // Once the name is announced only another file taking it may stop the put: what the
-    // replacement takes over of the old file is given now.
-    if (attempt == 0 && force && holder == hw::DosDrive::Holder::kFile) {
-      if (const int error_number = drive.TakeOverFrom(result.picture, name); error_number != 0) {
-        text = "cannot write " + shown + ": " + std::strerror(error_number);
-        return false;
+    if (!announced) {
+      // Once the name is announced only another file taking it may stop the put: what the
+      // replacement takes over of the old file is given now.
+      if (force && holder == hw::DosDrive::Holder::kFile) {
+        if (const int error_number = drive.TakeOverFrom(result.picture, name); error_number != 0) {
+          text = "cannot write " + shown + ": " + std::strerror(error_number);
+          return false;
+        }
       }
+      if (!announce(shown)) return false;
+      announced = true;
     }
-    if (attempt == 0 && !announce(shown)) return false;
     int error_number = 0;
     const hw::Placement placement = force ? hw::Placement::kReplace : hw::Placement::kNew;
     switch (drive.Commit(result.picture, name, placement, error_number)) {
@@ -98,6 +106,7 @@ bool PutPicture(hw::DosDrive& drive, image_import::ImportResult& result, bool fo
         text = shown;
         return true;
       case hw::PutOutcome::kNotAFile:
+        if (may_move_on) continue;
         text = "cannot write " + shown + ": it is not a regular file";
         return false;
       case hw::PutOutcome::kFailed:
@@ -108,7 +117,7 @@ bool PutPicture(hw::DosDrive& drive, image_import::ImportResult& result, bool fo
     }
     // Another program took the name after the look. A name already announced is not taken
     // back by a different one.
-    if (!derived || !dropped || attempt == kNameAttempts) {
+    if (!may_move_on) {
       text = shown + " was taken by another file meanwhile; nothing is written";
       return false;
     }

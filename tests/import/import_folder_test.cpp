@@ -9,9 +9,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "front/import_command.h"
@@ -19,6 +21,7 @@
 #include "image_files.h"
 #include "import_run.h"
 #include "scenarios/scenario.h"
+#include "support/drive_faults.h"
 #include "support/temp_folder.h"
 
 namespace import_test {
@@ -172,6 +175,32 @@ TEST_F(ImportFolder, ADropLeavesTheNameAnImportAnnounced) {
   // With the folder free again, the drop takes the next name.
   EXPECT_EQ(front::ImportDroppedFile(folder_ / "chart.png", drive),
             "GRAFMESS - chart.png imported as CHART~1.PCX");
+}
+
+// A dropped picture's name nobody has seen yet: whatever takes it between the choice and the put
+// (a file, a folder), the picture goes on to the next free name.
+TEST_F(ImportFolder, ADropWhoseNameIsTakenMeanwhileTakesTheNextOne) {
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> take;
+  } cases[] = {
+      {"a file", [](const std::filesystem::path& name) { test::WriteText(name, "came first"); }},
+      {"a folder",
+       [](const std::filesystem::path& name) { std::filesystem::create_directory(name); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    hw::DosDrive drive(folder_);
+    bool taken = false;
+    test::FaultsOf(drive).BeforeReplace([&] {
+      if (!std::exchange(taken, true)) c.take(folder_ / "CHART.PCX");
+    });
+    EXPECT_EQ(front::ImportDroppedFile(folder_ / "chart.png", drive),
+              "GRAFMESS - chart.png imported as CHART~1.PCX");
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"CHART.PCX", "CHART~1.PCX", "chart.png"}));
+    std::filesystem::remove_all(folder_ / "CHART.PCX");
+    std::filesystem::remove(folder_ / "CHART~1.PCX");
+  }
 }
 
 }  // namespace
