@@ -1,12 +1,15 @@
 #include "hw/dos_drive.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <thread>
 
 #include "hw/companion.h"
@@ -127,6 +130,49 @@ int SettleBeforeNaming(int fd) {
   if (fstat(fd, &info) != 0) return errno;
   if (info.st_size == 0) return 0;
   return fsync(fd) == 0 ? 0 : errno;
+}
+
+// How old a scratch file of a process that is gone must be before a drive removes it.
+constexpr time_t kLeftScratchSeconds = 10 * 60;
+
+// Removes the scratch files that runs which died left in the folder: of another process that is
+// gone, not written to for some minutes, and locked by no one (a prepared file keeps a lock on
+// its scratch file while it lasts, which a process of another machine or PID namespace holds
+// too).
+void RemoveLeftScratchFiles(int dir_fd) {
+  const int list_fd = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (list_fd < 0) return;
+  DIR* dir = fdopendir(list_fd);
+  if (dir == nullptr) {
+    close(list_fd);
+    return;
+  }
+  std::vector<std::string> left;
+  const time_t now = time(nullptr);
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!host::IsScratchName(name)) continue;
+    const std::optional<pid_t> pid = host::ScratchOwner(name);
+    if (!pid || *pid == getpid() || kill(*pid, 0) == 0 || errno != ESRCH) continue;
+    struct stat info {};
+    if (fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+        now - info.st_mtime < kLeftScratchSeconds) {
+      continue;
+    }
+    left.push_back(name);
+  }
+  closedir(dir);
+  for (const std::string& name : left) {
+    const UniqueFd fd(openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened {
+    }, named{};
+    if (!fd || flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || fstat(fd.get(), &opened) != 0 ||
+        fstatat(dir_fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+      continue;
+    }
+    unlinkat(dir_fd, name.c_str(), 0);
+  }
 }
 
 // How a complete file takes a name.
@@ -528,6 +574,12 @@ int DosDrive::Prepare(std::span<const uint8_t> bytes, PreparedFile& file,
       error_number != 0) {
     made.scratch_.clear();
     return error_number;
+  }
+  // Locked while it lasts, so that no drive takes it for one a dead run left.
+  flock(made.file_.get(), LOCK_SH | LOCK_NB);
+  if (!left_scratch_removed_) {
+    left_scratch_removed_ = true;
+    RemoveLeftScratchFiles(made.folder_.get());
   }
   size_t allowed = bytes.size();
   if (const auto budget = WriteBudget()) {

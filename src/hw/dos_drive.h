@@ -184,6 +184,7 @@ class DosDrive {
   struct Search;
   std::unique_ptr<Search> search_;
   bool companions_ = false;
+  bool left_scratch_removed_ = false;  // what dead runs left, looked for at the first Prepare
   std::unique_ptr<DriveFaults> faults_;
 };
 

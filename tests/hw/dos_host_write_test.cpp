@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -200,6 +201,49 @@ TEST_F(HostWrite, AFailingDiskLeavesNothing) {
   EXPECT_EQ(drive.Prepare(Bytes("x"), file), EACCES);
   EXPECT_FALSE(file.ready());
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// A scratch file that a run which died left is removed as the drive first prepares a file: only one
+// of a process that is gone, left for some minutes, and that no one holds.
+TEST_F(HostWrite, AScratchFileADeadRunLeftIsRemoved) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child), alive = std::to_string(getppid());
+  const struct {
+    std::string name;
+    int minutes_old;
+    bool removed;
+  } cases[] = {
+      {".grafmess-" + dead + "-1", 60, true},
+      {".grafmess-" + dead + "-2", 1, false},    // perhaps on its way in still
+      {".grafmess-" + alive + "-1", 60, false},  // its process runs
+      {".grafmess-" + dead + "-3", 60, false},   // held, as by a process of another machine
+      {".grafmess-x-1", 60, false},
+  };
+  for (const auto& c : cases) {
+    folder.Write(c.name, "left");
+    const timespec when[2] = {{time(nullptr) - c.minutes_old * 60, 0},
+                              {time(nullptr) - c.minutes_old * 60, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (folder.path() / c.name).c_str(), when, 0), 0);
+  }
+  const int held = open((folder.path() / cases[3].name).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_SH), 0);
+  hw::PreparedFile file = Prepared("new");
+  close(held);
+  for (const auto& c : cases) EXPECT_EQ(!folder.Exists(c.name), c.removed) << c.name;
+  // A prepared file holds its own scratch file while it lasts, for other processes to see.
+  std::string own;
+  for (const std::string& name : HostNames(folder.path())) {
+    if (name.starts_with(".grafmess-" + std::to_string(getpid()) + "-")) own = name;
+  }
+  const int probe = open((folder.path() / own).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(probe, 0) << own;
+  EXPECT_NE(flock(probe, LOCK_EX | LOCK_NB), 0);
+  file.Abandon();
+  EXPECT_EQ(flock(probe, LOCK_EX | LOCK_NB), 0);
+  close(probe);
 }
 
 // A folder one may write and enter but not read still takes a picture; its listing stays empty.
