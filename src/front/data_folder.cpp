@@ -1,6 +1,7 @@
 #include "front/data_folder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -80,10 +81,12 @@ bool SeedFolder(const std::filesystem::path& folder, const std::filesystem::path
     std::vector<uint8_t> bytes;
     hw::PreparedFile file;
     int error_number = 0;
+    // A copy keeps the sample's permissions: a read-only sample stays one, as DOS sees it.
+    struct stat sample {};
     const bool copied = hw::host::ReadRegularFile(AT_FDCWD, entry.path().string(), kMostSampleBytes,
-                                                  hw::host::Links::kRefuse, bytes,
-                                                  error_number) == hw::host::ReadOutcome::kRead &&
-                        drive.Prepare(bytes, file) == 0;
+                                                  hw::host::Links::kRefuse, bytes, error_number,
+                                                  &sample) == hw::host::ReadOutcome::kRead &&
+                        drive.Prepare(bytes, file, sample.st_mode & 0777) == 0;
     const hw::PutOutcome put = copied
                                    ? drive.CommitAs(file, name, hw::Placement::kNew, error_number)
                                    : hw::PutOutcome::kFailed;

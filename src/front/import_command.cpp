@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 #include "front/module_loader.h"
 #include "hw/dos_names.h"
@@ -30,6 +32,8 @@ constexpr const char* kClearToEnd = "\033[K";
 constexpr const char* kExtension = ".PCX";
 // How often a dropped picture looks for a free name again when others keep taking it first.
 constexpr int kNameAttempts = 100;
+// How long a dropped picture waits for an import that holds the folder's names.
+constexpr auto kDropWait = std::chrono::seconds(2);
 
 std::string CornerText(const image_import::ImportResult& result, const std::string& shown_name) {
   std::string text = shown_name;
@@ -72,15 +76,24 @@ template <typename Announce>
 bool PutPicture(hw::DosDrive& drive, image_import::ImportResult& result, bool force, bool dropped,
                 std::string& text, const Announce& announce) {
   // Other imports of this program wait from the choice of a name to the put, so that none
-  // takes a name another has chosen and printed. A window never waits on an import whose line
-  // is slow to go out: its put never replaces what holds a name, so at worst that import
-  // finds its name taken and says so.
-  const hw::NameLock lock = drive.LockNames(!dropped);
+  // takes a name another has chosen and printed. A window waits only briefly on an import whose
+  // line is slow to go out, and then leaves the folder to it.
+  const hw::NameLock lock =
+      drive.LockNames(dropped ? std::optional<std::chrono::milliseconds>(kDropWait) : std::nullopt);
+  if (lock.busy()) {
+    text = "the folder is busy";
+    return false;
+  }
   const bool derived = result.name.empty();
+  bool announced = false;
   for (int attempt = 0;; ++attempt) {
     const std::string name = derived ? drive.FreeName(result.series_base, kExtension) : result.name;
     const std::string shown = hw::dos::HostNameOf(name);
     const hw::DosDrive::Holder holder = drive.HolderOf(name);
+    // A name of the series that another program took since it was found free gives way to the
+    // next free one, for as long as no line has announced it.
+    const bool may_move_on = derived && (dropped || !announced) && attempt < kNameAttempts;
+    if (holder != hw::DosDrive::Holder::kNothing && may_move_on) continue;
     if (holder == hw::DosDrive::Holder::kOther) {
       text = "cannot write " + shown + ": it is not a regular file";
       return false;
@@ -89,7 +102,18 @@ bool PutPicture(hw::DosDrive& drive, image_import::ImportResult& result, bool fo
       text = shown + " exists; --force replaces it";
       return false;
     }
-    if (attempt == 0 && !announce(shown)) return false;
+    if (!announced) {
+      // Once the name is announced only another file taking it may stop the put: what the
+      // replacement takes over of the old file is given now.
+      if (force && holder == hw::DosDrive::Holder::kFile) {
+        if (const int error_number = drive.TakeOverFrom(result.picture, name); error_number != 0) {
+          text = "cannot write " + shown + ": " + std::strerror(error_number);
+          return false;
+        }
+      }
+      if (!announce(shown)) return false;
+      announced = true;
+    }
     int error_number = 0;
     const hw::Placement placement = force ? hw::Placement::kReplace : hw::Placement::kNew;
     switch (drive.Commit(result.picture, name, placement, error_number)) {
@@ -97,6 +121,7 @@ bool PutPicture(hw::DosDrive& drive, image_import::ImportResult& result, bool fo
         text = shown;
         return true;
       case hw::PutOutcome::kNotAFile:
+        if (may_move_on) continue;
         text = "cannot write " + shown + ": it is not a regular file";
         return false;
       case hw::PutOutcome::kFailed:
@@ -107,7 +132,7 @@ bool PutPicture(hw::DosDrive& drive, image_import::ImportResult& result, bool fo
     }
     // Another program took the name after the look. A name already announced is not taken
     // back by a different one.
-    if (!derived || !dropped || attempt == kNameAttempts) {
+    if (!may_move_on) {
       text = shown + " was taken by another file meanwhile; nothing is written";
       return false;
     }
@@ -126,18 +151,22 @@ int PrintLine(const std::string& line) {
 
 int RunImport(const Options& options) {
   const ImportOptions& o = options.import;
+  // A usage error comes first, whatever else would stop the run.
+  std::error_code error;
+  const std::filesystem::path folder = options.dir.empty() ? "." : options.dir;
+  if (!std::filesystem::is_directory(folder, error)) {
+    std::cerr << "grafmess: no such folder: " << options.dir << "\n";
+    return hw::kExitUsage;
+  }
+  // A reader that went away is a line that cannot be written, and the run ends as any such run
+  // does, leaving nothing; a SIGPIPE would end it before it cleans up.
+  signal(SIGPIPE, SIG_IGN);
   // The picture goes in only once its line is out; a closed standard output would be taken
   // by the first file opened, the folder's or the picture's.
   if (fcntl(STDOUT_FILENO, F_GETFD) < 0) {
     std::cerr << "grafmess: standard output is closed; the picture's line cannot be written, so "
                  "nothing is written\n";
     return hw::kExitFailed;
-  }
-  std::error_code error;
-  const std::filesystem::path folder = options.dir.empty() ? "." : options.dir;
-  if (!std::filesystem::is_directory(folder, error)) {
-    std::cerr << "grafmess: no such folder: " << options.dir << "\n";
-    return hw::kExitUsage;
   }
   hw::DosDrive drive(folder);
   std::string load_error;

@@ -1,12 +1,16 @@
 #include "hw/dos_drive.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
+#include <thread>
 
 #include "hw/companion.h"
 #include "hw/dos_folder.h"
@@ -126,6 +130,49 @@ int SettleBeforeNaming(int fd) {
   if (fstat(fd, &info) != 0) return errno;
   if (info.st_size == 0) return 0;
   return fsync(fd) == 0 ? 0 : errno;
+}
+
+// How old a scratch file of a process that is gone must be before a drive removes it.
+constexpr time_t kLeftScratchSeconds = 10 * 60;
+
+// Removes the scratch files that runs which died left in the folder: of another process that is
+// gone, not written to for some minutes, and locked by no one (a prepared file keeps a lock on
+// its scratch file while it lasts, which a process of another machine or PID namespace holds
+// too).
+void RemoveLeftScratchFiles(int dir_fd) {
+  const int list_fd = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (list_fd < 0) return;
+  DIR* dir = fdopendir(list_fd);
+  if (dir == nullptr) {
+    close(list_fd);
+    return;
+  }
+  std::vector<std::string> left;
+  const time_t now = time(nullptr);
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!host::IsScratchName(name)) continue;
+    const std::optional<pid_t> pid = host::ScratchOwner(name);
+    if (!pid || *pid == getpid() || kill(*pid, 0) == 0 || errno != ESRCH) continue;
+    struct stat info {};
+    if (fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+        now - info.st_mtime < kLeftScratchSeconds) {
+      continue;
+    }
+    left.push_back(name);
+  }
+  closedir(dir);
+  for (const std::string& name : left) {
+    const UniqueFd fd(openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened {
+    }, named{};
+    if (!fd || flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || fstat(fd.get(), &opened) != 0 ||
+        fstatat(dir_fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+      continue;
+    }
+    unlinkat(dir_fd, name.c_str(), 0);
+  }
 }
 
 // How a complete file takes a name.
@@ -489,10 +536,20 @@ void PreparedFile::Abandon() {
   folder_.Reset();
 }
 
-NameLock::NameLock(int folder_fd, bool wait) : fd_(folder_fd) {
+NameLock::NameLock(int folder_fd, std::optional<std::chrono::milliseconds> most) : fd_(folder_fd) {
+  constexpr auto kLookAgain = std::chrono::milliseconds(10);
+  const auto until = std::chrono::steady_clock::now() + most.value_or(std::chrono::milliseconds(0));
   // Where the file system takes no locks, the names are free for all.
-  while (fd_ >= 0 && flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EINTR) fd_ = -1;
+  while (fd_ >= 0 && flock(fd_, most ? LOCK_EX | LOCK_NB : LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) {
+      fd_ = -1;
+    } else if (std::chrono::steady_clock::now() >= until) {
+      fd_ = -1;
+      busy_ = true;
+    } else {
+      std::this_thread::sleep_for(kLookAgain);
+    }
   }
 }
 
@@ -500,21 +557,29 @@ NameLock::~NameLock() {
   if (fd_ >= 0) flock(fd_, LOCK_UN);
 }
 
-NameLock DosDrive::LockNames(bool wait) const {
-  return NameLock(listing_->fd(), wait);
+NameLock DosDrive::LockNames(std::optional<std::chrono::milliseconds> most) const {
+  return NameLock(listing_->fd(), most);
 }
 
-int DosDrive::Prepare(std::span<const uint8_t> bytes, PreparedFile& file) {
+int DosDrive::Prepare(std::span<const uint8_t> bytes, PreparedFile& file,
+                      std::optional<mode_t> permissions) {
   file.Abandon();
   if (listing_->fd() < 0) return ENOENT;
   if (CreationFails()) return EACCES;
   PreparedFile made;
-  made.folder_.Reset(openat(listing_->fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // The same hold on the folder, which a folder that may not be read takes too.
+  made.folder_.Reset(fcntl(listing_->fd(), F_DUPFD_CLOEXEC, 0));
   if (!made.folder_) return errno;
   if (const int error_number = host::MakeScratchFile(made.folder_.get(), made.scratch_, made.file_);
       error_number != 0) {
     made.scratch_.clear();
     return error_number;
+  }
+  // Locked while it lasts, so that no drive takes it for one a dead run left.
+  flock(made.file_.get(), LOCK_SH | LOCK_NB);
+  if (!left_scratch_removed_) {
+    left_scratch_removed_ = true;
+    RemoveLeftScratchFiles(made.folder_.get());
   }
   size_t allowed = bytes.size();
   if (const auto budget = WriteBudget()) {
@@ -524,6 +589,11 @@ int DosDrive::Prepare(std::span<const uint8_t> bytes, PreparedFile& file) {
   int error_number = host::WriteAll(made.file_.get(), bytes.first(allowed), written);
   Wrote(written);
   if (error_number == 0 && written < bytes.size()) error_number = ENOSPC;
+  if (error_number == 0 && permissions && fchmod(made.file_.get(), *permissions) != 0) {
+    error_number = errno;
+  }
+  // Flushed now, the put's own flush has nothing left to fail on.
+  if (error_number == 0) error_number = SettleBeforeNaming(made.file_.get());
   if (error_number != 0) return error_number;  // `made` removes its scratch file
   file = std::move(made);
   return 0;
@@ -533,6 +603,15 @@ std::string DosDrive::HostNameFor(std::string_view dos_name,
                                   std::optional<dos::HostFile>& existing) {
   existing = listing_->Find(dos_name);
   return existing ? existing->host_name : NewHostName(dos_name);
+}
+
+int DosDrive::TakeOverFrom(PreparedFile& file, std::string_view dos_name) {
+  if (!file.ready()) return EINVAL;
+  if (!IsValidDosName(dos_name)) return 0;
+  const std::optional<dos::HostFile> existing = listing_->Find(dos_name);
+  if (!existing) return 0;
+  return host::TakeOver(file.file_.get(),
+                        {existing->owner, existing->group, existing->permissions});
 }
 
 int DosDrive::RemoveAs(const std::string& host_name) {

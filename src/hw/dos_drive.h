@@ -3,6 +3,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -56,17 +57,20 @@ class PreparedFile {
 
 // Holds the folder's names for this program's processes (an advisory lock on the folder), from
 // the choice of a free name to the file's put in place. Programs that do not ask may still take
-// a name meanwhile. Without `wait`, a lock another process holds is not waited for: the names
-// are then not held.
+// a name meanwhile. With `most`, a lock another process holds is waited for that long at most:
+// the lock is then busy, and the names are not held.
 class NameLock {
  public:
-  NameLock(int folder_fd, bool wait);
+  NameLock(int folder_fd, std::optional<std::chrono::milliseconds> most);
   NameLock(const NameLock&) = delete;
   NameLock& operator=(const NameLock&) = delete;
   ~NameLock();
 
+  bool busy() const { return busy_; }
+
  private:
   int fd_ = -1;
+  bool busy_ = false;
 };
 
 class DosDrive {
@@ -106,8 +110,17 @@ class DosDrive {
 
   // The host side's whole-file writes: every file that the program's own code (not a DOS
   // program) puts into the folder goes in this way, under the rules DOS's own writes follow.
-  // Writes `bytes` into a new scratch file; 0 or the errno of what failed (nothing is left).
-  int Prepare(std::span<const uint8_t> bytes, PreparedFile& file);
+  // Writes `bytes` into a new scratch file, flushed to the disk; 0 or the errno of what failed
+  // (nothing is left). The
+  // file gets `permissions` where given (a copy keeps its original's), else it is made as any new
+  // file is.
+  int Prepare(std::span<const uint8_t> bytes, PreparedFile& file,
+              std::optional<mode_t> permissions = std::nullopt);
+  // Gives the prepared file what it takes over from the file that holds `dos_name` now, should
+  // it replace that file (its owner, group and permissions), so that what can fail of a put for
+  // another reason than the name fails before it; 0 (also where no file holds the name) or the
+  // errno.
+  int TakeOverFrom(PreparedFile& file, std::string_view dos_name);
   // Puts the prepared file in place under `dos_name` (a new file takes the host name DOS gives
   // it). kNameTaken: with kNew, anything holds the name; kNotAFile: a folder, link or device
   // holds it, which is never replaced; kFailed with the errno. Only kPut uses up `file`.
@@ -125,7 +138,7 @@ class DosDrive {
   // The first of BASE.EXT, BASE~1.EXT, BASE~2.EXT, ... that nothing holds (the base cut so that
   // the name keeps to eight characters); `extension` with its dot.
   std::string FreeName(std::string_view base, std::string_view extension);
-  NameLock LockNames(bool wait = true) const;
+  NameLock LockNames(std::optional<std::chrono::milliseconds> most = std::nullopt) const;
 
   const std::filesystem::path& folder() const { return folder_; }
   // Whether C:\ holds the built-in companion programs (read-only files that DIR and the
@@ -171,6 +184,7 @@ class DosDrive {
   struct Search;
   std::unique_ptr<Search> search_;
   bool companions_ = false;
+  bool left_scratch_removed_ = false;  // what dead runs left, looked for at the first Prepare
   std::unique_ptr<DriveFaults> faults_;
 };
 

@@ -77,8 +77,20 @@ bool StatAt(int dir_fd, const std::string& name, HostFile& file) {
   return true;
 }
 
+namespace {
+
+// A folder that may be written and entered but not read is still held: its files are reached by
+// name, and its listing stays empty.
+int OpenFolder(const std::filesystem::path& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0 || errno != EACCES) return fd;
+  return open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+}  // namespace
+
 Folder::Folder(const std::filesystem::path& path, bool watch)
-    : fd_(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), watch_wanted_(watch) {}
+    : fd_(OpenFolder(path)), watch_wanted_(watch) {}
 
 void Folder::Watch() {
   watch_wanted_ = false;

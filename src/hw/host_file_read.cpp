@@ -16,7 +16,7 @@ namespace {
 // has grown; it grows with what comes, up to one byte past the limit.
 template <typename Bytes>
 ReadOutcome ReadInto(int dir_fd, const std::string& name, uint64_t limit, Links links, Bytes& bytes,
-                     int& error_number) {
+                     int& error_number, struct stat* opened) {
   error_number = 0;
   bytes.clear();
   // Non-blocking, so that opening a FIFO cannot wait for a writer.
@@ -30,6 +30,7 @@ ReadOutcome ReadInto(int dir_fd, const std::string& name, uint64_t limit, Links 
   }
   struct stat info {};
   if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return ReadOutcome::kNotRegular;
+  if (opened != nullptr) *opened = info;
   if (static_cast<uint64_t>(info.st_size) > limit) return ReadOutcome::kTooLarge;
   const size_t most = static_cast<size_t>(std::min<uint64_t>(limit, SIZE_MAX - 1)) + 1;
   bytes.resize(std::min(most, static_cast<size_t>(info.st_size) + 1));
@@ -57,13 +58,13 @@ ReadOutcome ReadInto(int dir_fd, const std::string& name, uint64_t limit, Links 
 }  // namespace
 
 ReadOutcome ReadRegularFile(int dir_fd, const std::string& name, uint64_t limit, Links links,
-                            std::string& bytes, int& error_number) {
-  return ReadInto(dir_fd, name, limit, links, bytes, error_number);
+                            std::string& bytes, int& error_number, struct stat* opened) {
+  return ReadInto(dir_fd, name, limit, links, bytes, error_number, opened);
 }
 
 ReadOutcome ReadRegularFile(int dir_fd, const std::string& name, uint64_t limit, Links links,
-                            std::vector<uint8_t>& bytes, int& error_number) {
-  return ReadInto(dir_fd, name, limit, links, bytes, error_number);
+                            std::vector<uint8_t>& bytes, int& error_number, struct stat* opened) {
+  return ReadInto(dir_fd, name, limit, links, bytes, error_number, opened);
 }
 
 }  // namespace hw::host

@@ -29,6 +29,19 @@ bool IsScratchName(std::string_view name) {
   return name.starts_with(kScratchPrefix);
 }
 
+std::optional<pid_t> ScratchOwner(std::string_view name) {
+  if (!IsScratchName(name)) return std::nullopt;
+  name.remove_prefix(kScratchPrefix.size());
+  const size_t dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9) return std::nullopt;
+  pid_t pid = 0;
+  for (const char c : name.substr(0, dash)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid > 0 ? std::optional<pid_t>(pid) : std::nullopt;
+}
+
 int TakeOver(int fd, const Ownership& replaced) {
   if (fchown(fd, replaced.owner, replaced.group) != 0 && errno != EPERM) return errno;
   // After the owner: a change of owner clears the set-user bits that the mode may hold.

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ int MakeScratchFile(int dir_fd, std::string& name, UniqueFd& fd);
 // Whether a host name is one MakeScratchFile gives: such a file is on its way in (or was left by
 // a run that died) and no file of the folder.
 bool IsScratchName(std::string_view name);
+// The process a scratch name was made by, if the name is one MakeScratchFile gives.
+std::optional<pid_t> ScratchOwner(std::string_view name);
 
 // Gives the file `fd` the owner, group and permissions of `replaced`; an owner or group it may not
 // give (a user's files are the user's own) is left as it is.

@@ -130,8 +130,9 @@ void Passed(std::span<const uint8_t> file, size_t begin, size_t end) {
 ImageFile ReadImageFile(const std::filesystem::path& path) {
   std::vector<uint8_t> bytes;
   int error_number = 0;
+  struct stat opened {};
   switch (hw::host::ReadRegularFile(AT_FDCWD, path.string(), kMaxReadBytes,
-                                    hw::host::Links::kFollow, bytes, error_number)) {
+                                    hw::host::Links::kFollow, bytes, error_number, &opened)) {
     case hw::host::ReadOutcome::kRead:
       break;
     case hw::host::ReadOutcome::kCannotOpen:
@@ -142,6 +143,11 @@ ImageFile ReadImageFile(const std::filesystem::path& path) {
       return MapLargeFile(path);
     case hw::host::ReadOutcome::kCannotRead:
       throw ImportFailure(std::string("cannot read it: ") + std::strerror(error_number));
+  }
+  // A file cut short while it is read (another program rewriting it) would decode as a part of
+  // a picture, or as a different one.
+  if (bytes.size() < static_cast<uint64_t>(opened.st_size)) {
+    throw ImportFailure("the file shrank while it was read");
   }
   if (bytes.empty()) throw ImportFailure("the file is empty");
   return ImageFile(std::move(bytes));

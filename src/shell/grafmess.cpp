@@ -39,9 +39,18 @@ void RunCompanion(const char* program) {
   gfx::SetVideoMode(kVgaMode);
 }
 
+// The main menu's part of the status, for as long as the menu is up however it is left.
+class InMainMenu {
+ public:
+  InMainMenu() { status::Writable().main_menu = true; }
+  ~InMainMenu() { status::Writable().main_menu = false; }
+  InMainMenu(const InMainMenu&) = delete;
+  InMainMenu& operator=(const InMainMenu&) = delete;
+};
+
 int ChooseCommand() {
   MenuState& m = Menu();
-  status::Writable().main_menu = true;
+  const InMainMenu in_menu;
   do {
     ui::PULLDNMS(MenuText(), MenuFlags(), m.menu, m.item, m.key, m.state);
     const int code = m.menu * 10 + m.item;
@@ -50,7 +59,6 @@ int ChooseCommand() {
       g_last_status_code = code;
     }
   } while (m.state != ui::kMenuChosen);
-  status::Writable().main_menu = false;
   return m.key == ui::CharacterKey(hw::ascii::kEscape) ? kEscapeCode : m.menu * 10 + m.item;
 }
 

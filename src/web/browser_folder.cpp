@@ -1,9 +1,11 @@
 #include "web/browser_folder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <sstream>
 
 #include "hw/dos_names.h"
@@ -19,10 +21,10 @@ constexpr uint64_t kLargestFile = 64 << 20;
 
 // Puts `bytes` into the folder whole, under `host_name`; false when it could not.
 bool PutWhole(hw::DosDrive& drive, std::span<const uint8_t> bytes, const std::string& host_name,
-              hw::Placement placement) {
+              hw::Placement placement, std::optional<mode_t> permissions = std::nullopt) {
   hw::PreparedFile file;
   int error_number = 0;
-  return drive.Prepare(bytes, file) == 0 &&
+  return drive.Prepare(bytes, file, permissions) == 0 &&
          drive.CommitAs(file, host_name, placement, error_number) == hw::PutOutcome::kPut;
 }
 
@@ -62,11 +64,14 @@ void BrowserFolder::Seed() {
   for (const fs::directory_entry& entry : fs::directory_iterator(samples_, error)) {
     std::vector<uint8_t> bytes;
     int error_number = 0;
+    struct stat sample {};
     if (hw::host::ReadRegularFile(AT_FDCWD, entry.path().string(), kLargestFile,
-                                  hw::host::Links::kRefuse, bytes,
-                                  error_number) == hw::host::ReadOutcome::kRead) {
-      // A file the folder has under a sample's name is the person's.
-      PutWhole(drive_, bytes, entry.path().filename().string(), hw::Placement::kNew);
+                                  hw::host::Links::kRefuse, bytes, error_number,
+                                  &sample) == hw::host::ReadOutcome::kRead) {
+      // A file the folder has under a sample's name is the person's; a copy keeps the sample's
+      // permissions.
+      PutWhole(drive_, bytes, entry.path().filename().string(), hw::Placement::kNew,
+               sample.st_mode & 0777);
     }
   }
 }

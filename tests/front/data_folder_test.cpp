@@ -1,8 +1,10 @@
 #include "front/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
@@ -65,6 +67,22 @@ TEST_F(SeedFolder, FirstStartCopiesThePicturesAndKeepsWhatIsThere) {
   ASSERT_TRUE(Seed());
   EXPECT_EQ(test::ReadText(user_ / "grafmess.pic"), "installed grafmess.pic");
   EXPECT_EQ(test::ReadText(user_ / "LINEAR.PCX"), "mine");
+}
+
+// A copy keeps its sample's permissions, whatever the umask: a read-only sample stays read-only.
+TEST_F(SeedFolder, ACopyKeepsItsSamplesPermissions) {
+  ASSERT_EQ(chmod((data_ / "grafmess.pic").c_str(), 0444), 0);
+  ASSERT_EQ(chmod((data_ / "LINEAR.PCX").c_str(), 0604), 0);
+  const mode_t mask = umask(027);
+  const bool seeded = Seed();
+  umask(mask);
+  ASSERT_TRUE(seeded) << error_;
+  for (const auto& [name, permissions] :
+       {std::pair{"grafmess.pic", 0444u}, {"LINEAR.PCX", 0604u}}) {
+    struct stat info {};
+    ASSERT_EQ(stat((user_ / name).c_str(), &info), 0) << name;
+    EXPECT_EQ(info.st_mode & 07777, permissions) << name;
+  }
 }
 
 // Nothing is written through a link that holds a sample's name, not even one that leads nowhere.

@@ -1,11 +1,15 @@
 // The host side's whole-file writes into the drive's folder: prepared out of sight, then put in
 // place as new, under the first free name of a series, or in place of a file.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "dos_test_folder.h"
 #include "hw/dos_drive.h"
@@ -197,6 +201,92 @@ TEST_F(HostWrite, AFailingDiskLeavesNothing) {
   EXPECT_EQ(drive.Prepare(Bytes("x"), file), EACCES);
   EXPECT_FALSE(file.ready());
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// A scratch file that a run which died left is removed as the drive first prepares a file: only one
+// of a process that is gone, left for some minutes, and that no one holds.
+TEST_F(HostWrite, AScratchFileADeadRunLeftIsRemoved) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child), alive = std::to_string(getppid());
+  const struct {
+    std::string name;
+    int minutes_old;
+    bool removed;
+  } cases[] = {
+      {".grafmess-" + dead + "-1", 60, true},
+      {".grafmess-" + dead + "-2", 1, false},    // perhaps on its way in still
+      {".grafmess-" + alive + "-1", 60, false},  // its process runs
+      {".grafmess-" + dead + "-3", 60, false},   // held, as by a process of another machine
+      {".grafmess-x-1", 60, false},
+  };
+  for (const auto& c : cases) {
+    folder.Write(c.name, "left");
+    const timespec when[2] = {{time(nullptr) - c.minutes_old * 60, 0},
+                              {time(nullptr) - c.minutes_old * 60, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (folder.path() / c.name).c_str(), when, 0), 0);
+  }
+  const int held = open((folder.path() / cases[3].name).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_SH), 0);
+  hw::PreparedFile file = Prepared("new");
+  close(held);
+  for (const auto& c : cases) EXPECT_EQ(!folder.Exists(c.name), c.removed) << c.name;
+  // A prepared file holds its own scratch file while it lasts, for other processes to see.
+  std::string own;
+  for (const std::string& name : HostNames(folder.path())) {
+    if (name.starts_with(".grafmess-" + std::to_string(getpid()) + "-")) own = name;
+  }
+  const int probe = open((folder.path() / own).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(probe, 0) << own;
+  EXPECT_NE(flock(probe, LOCK_EX | LOCK_NB), 0);
+  file.Abandon();
+  EXPECT_EQ(flock(probe, LOCK_EX | LOCK_NB), 0);
+  close(probe);
+}
+
+// A folder one may write and enter but not read still takes a picture; its listing stays empty.
+// Run by root, who reads any folder, the drive runs as an unprivileged user in a child process.
+TEST(HostWriteUnreadable, AFolderThatMayNotBeReadStillTakesAFile) {
+  hw_test::TempFolder folder;
+  ASSERT_EQ(chmod(folder.path().c_str(), 0333), 0);
+  const auto put = [&]() -> int {
+    hw::DosDrive drive(folder.path());
+    hw::PreparedFile file;
+    if (const int error_number = drive.Prepare(Bytes("picture"), file); error_number != 0) {
+      return error_number;
+    }
+    int error_number = 0;
+    if (drive.Commit(file, "BILD.PCX", Placement::kNew, error_number) != PutOutcome::kPut) {
+      return 200;
+    }
+    return drive.Listing().empty() ? 0 : 201;
+  };
+  int outcome = 0;
+  if (geteuid() != 0) {
+    outcome = put();
+  } else {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      constexpr uid_t kNobody = 65534;
+      if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(255);
+      _exit(put());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    outcome = WEXITSTATUS(status);
+    if (outcome == 255) {
+      chmod(folder.path().c_str(), 0700);
+      GTEST_SKIP() << "cannot run as an unprivileged user here";
+    }
+  }
+  chmod(folder.path().c_str(), 0700);
+  EXPECT_EQ(outcome, 0) << (outcome < 200 ? std::strerror(outcome) : "not put, or listed");
+  EXPECT_EQ(folder.Read("BILD.PCX"), "picture");
+  EXPECT_EQ(HostNames(folder.path()), std::vector<std::string>{"BILD.PCX"});
 }
 
 // The drive holds its folder from the start: a link put in the folder's place later receives

@@ -57,4 +57,19 @@ TEST(ReadRegularFile, TheBytesCountNotTheSizeTheFileGives) {
   EXPECT_TRUE(text.empty());
 }
 
+// What the opened file said of itself goes to the caller, to set against what was read.
+TEST(ReadRegularFile, TellsWhatTheOpenedFileSaidOfItself) {
+  hw_test::TempFolder folder;
+  folder.Write("four", "1234");
+  ASSERT_EQ(chmod((folder.path() / "four").c_str(), 0640), 0);
+  std::string text;
+  int error_number = 0;
+  struct stat opened {};
+  ASSERT_EQ(hw::host::ReadRegularFile(AT_FDCWD, (folder.path() / "four").string(), 4,
+                                      Links::kRefuse, text, error_number, &opened),
+            ReadOutcome::kRead);
+  EXPECT_EQ(opened.st_size, 4);
+  EXPECT_EQ(opened.st_mode & 07777, 0640u);
+}
+
 }  // namespace

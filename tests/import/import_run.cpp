@@ -19,6 +19,11 @@ ImportRun RunGrafmess(const std::filesystem::path& folder, const std::vector<std
       dup2(open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
     } else if (output == Output::kFull) {
       dup2(open("/dev/full", O_WRONLY), 1);
+    } else if (output == Output::kBrokenPipe) {
+      int ends[2];
+      if (pipe(ends) != 0) _exit(127);
+      close(ends[0]);
+      dup2(ends[1], 1);
     }
     dup2(open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
     if (output == Output::kClosed) close(1);

@@ -13,9 +13,9 @@ struct ImportRun {
   std::string out, err;
 };
 
-// Where the program's standard output goes: a file kept for `out`, a full device, or nowhere
-// (closed).
-enum class Output { kKept, kFull, kClosed };
+// Where the program's standard output goes: a file kept for `out`, a full device, nowhere
+// (closed), or a pipe that no one reads any more.
+enum class Output { kKept, kFull, kClosed, kBrokenPipe };
 
 ImportRun RunGrafmess(const std::filesystem::path& folder, const std::vector<std::string>& args,
                       Output output = Output::kKept);

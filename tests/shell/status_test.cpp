@@ -220,6 +220,17 @@ TEST_F(StatusSession, FollowsTheCommandsThroughTheirSteps) {
   EXPECT_EQ(status::Current().calibration, calibration);
 }
 
+// A run that ends while the menu is up (the window closed, the script ran out) leaves no menu in
+// the status.
+TEST_F(StatusSession, AnEndInTheMenuLeavesTheMenu) {
+  Note("main menu");
+  At(kGapMs, [](hw::Pc&) { throw hw::ProgramExit{hw::kExitOk}; });
+  ASSERT_EQ(Run(), 0);
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_TRUE(seen_[0].second.main_menu);
+  EXPECT_FALSE(status::Current().main_menu);
+}
+
 // The status is module state: a fresh run (a new test machine) meets it as the program starts.
 TEST(StatusReset, AFreshRunStartsFromTheStartStatus) {
   status::ProgramStatus& s = status::Writable();
