@@ -244,6 +244,10 @@ void WritePdfFile(const std::filesystem::path& path, int width_pt, int height_pt
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(w) + " " + std::to_string(h) +
           "] /Contents 4 0 R /Resources << >> >>",
       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream"};
+  WritePdfObjects(path, objects);
+}
+
+void WritePdfObjects(const std::filesystem::path& path, const std::vector<std::string>& objects) {
   std::string pdf = "%PDF-1.4\n";
   std::vector<size_t> offsets;
   for (size_t i = 0; i < objects.size(); ++i) {
