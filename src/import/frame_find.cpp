@@ -101,14 +101,20 @@ struct Mask {
   }
 };
 
-// The pixels of thin dark lines: darker than the paper on both sides (a paper's edge is dark
-// on one side only). `level`: lines about level, seen across them upwards and downwards, in a
-// mask as the image lies; else lines about upright, in a mask turned so that they run along it.
-Mask LineMask(const Reduced& r, bool level) {
+// A mask of nothing, laid as `level` asks: along the image's rows, or turned along its columns.
+Mask EmptyMask(const Reduced& r, bool level) {
   Mask mask;
   mask.along = level ? r.width : r.height;
   mask.across = level ? r.height : r.width;
   mask.set.assign(static_cast<size_t>(mask.along) * static_cast<size_t>(mask.across), 0);
+  return mask;
+}
+
+// The pixels of thin dark lines: darker than the paper on both sides (a paper's edge is dark
+// on one side only). `level`: lines about level, seen across them upwards and downwards, in a
+// mask as the image lies; else lines about upright, in a mask turned so that they run along it.
+Mask LineMask(const Reduced& r, bool level) {
+  Mask mask = EmptyMask(r, level);
   for (int y = 0; y < r.height; ++y) {
     for (int x = 0; x < r.width; ++x) {
       const float centre = r.At(x, y);
@@ -133,10 +139,7 @@ Mask LineMask(const Reduced& r, bool level) {
 // The pixels of steps in brightness (a paper's edge against what it lies on), level or upright
 // as LineMask's; no thin line.
 Mask StepMask(const Reduced& r, bool level) {
-  Mask mask;
-  mask.along = level ? r.width : r.height;
-  mask.across = level ? r.height : r.width;
-  mask.set.assign(static_cast<size_t>(mask.along) * static_cast<size_t>(mask.across), 0);
+  Mask mask = EmptyMask(r, level);
   for (int y = 0; y < r.height; ++y) {
     for (int x = 0; x < r.width; ++x) {
       const float before = level ? r.At(x, y - 2) : r.At(x - 2, y);
