@@ -181,9 +181,17 @@ TEST_P(PhotoAccuracy, CorrectedImportReadsEveryPointWithinOneAndAHalfPixels) {
   const double worst = WorstError(t, corrected, FindPoints(t, corrected, 8));
   EXPECT_LE(worst, 1.5);
 
+  // Without corners the import finds the plot frame itself, and reads as well as on typed ones.
+  const std::vector<Pixel> found = ImportPhoto({});
+  ASSERT_EQ(found.size(), 4u);
+  const Calibration framed{found[3], found[2], found[0]};
+  std::cout << "import on the frame found:\n";
+  const double found_worst = WorstError(t, framed, FindPoints(t, framed, 8));
+  EXPECT_LE(found_worst, 1.5);
+
   // Whole, the 1600x1200 photo is shrunk by 0.4: the plot corners land where the calibration
   // is made, but the keystone and the turn stay in the picture.
-  ImportPhoto({});
+  ImportPhoto({"--corners", "whole"});
   std::vector<double> c;
   std::stringstream list(t.corners);
   for (std::string part; std::getline(list, part, ',');) c.push_back(std::stod(part) * 0.4);
@@ -191,8 +199,9 @@ TEST_P(PhotoAccuracy, CorrectedImportReadsEveryPointWithinOneAndAHalfPixels) {
   const Calibration uncorrected{at(3), at(2), at(0)};
   std::cout << "uncorrected import:\n";
   const double uncorrected_worst = WorstError(t, uncorrected, FindPoints(t, uncorrected, 25));
-  std::cout << GetParam().name << ": worst reading " << worst << " px corrected, "
-            << uncorrected_worst << " px uncorrected\n";
+  std::cout << GetParam().name << ": worst reading " << worst << " px on typed corners, "
+            << found_worst << " px on the frame found, " << uncorrected_worst
+            << " px uncorrected\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
