@@ -40,6 +40,10 @@ inline constexpr uint64_t kMaxPixels = uint64_t{1} << 31;
 // (or the lower limit set below). `too_large_hint` ends the message of a picture too large.
 void CheckDimensions(int64_t width, int64_t height, const std::string& too_large_hint = "");
 
+// The widest row a reader that holds whole rows takes (a long chart-recorder strip is far
+// narrower across, and rows this wide already cost tens of megabytes).
+inline constexpr uint32_t kMaxRowPixels = uint32_t{1} << 22;
+
 // A lower limit for runs that must stay small and fast (fuzzing); 0 restores kMaxPixels.
 void LimitPixels(uint64_t max_pixels);
 

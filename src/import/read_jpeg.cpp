@@ -124,6 +124,25 @@ void MixInks(std::span<const uint8_t> cmyk, bool inverted, uint8_t* rgb) {
   }
 }
 
+// A JPEG of several scans is decoded from all its coefficients at once (libjpeg keeps them whole,
+// two bytes each at the full size, whatever the output's scale): beyond a budget it is refused
+// before they are read, so a small progressive file cannot take gigabytes.
+void RefuseHugeProgressive(jpeg_decompress_struct& info) {
+  if (jpeg_has_multiple_scans(&info) == 0) return;
+  constexpr uint64_t kCoefficientBudget = uint64_t{160} << 20;
+  uint64_t bytes = 0;
+  for (int c = 0; c < info.num_components; ++c) {
+    const jpeg_component_info& component = info.comp_info[c];
+    bytes +=
+        uint64_t{component.width_in_blocks} * component.height_in_blocks * DCTSIZE2 * sizeof(JCOEF);
+  }
+  if (bytes > kCoefficientBudget) {
+    throw ImportFailure(
+        "a progressive JPEG of this size needs more memory than the import takes (" +
+        std::to_string(bytes >> 20) + " MiB); saved as a baseline JPEG it imports");
+  }
+}
+
 }  // namespace
 
 int DctScaleFor(int factor) {
@@ -158,6 +177,7 @@ DecodedImage ReadJpeg(std::span<const uint8_t> file) {
   jpeg_read_header(&d.info, TRUE);
   const int64_t width = d.info.image_width, height = d.info.image_height;
   CheckDimensions(width, height);
+  RefuseHugeProgressive(d.info);
   // The DCT scale does part of the reduction for nothing; it averages, and no further than a
   // quarter, where a one-pixel line still stands out of the paper enough for the rest of the
   // reduction to keep it.

@@ -123,7 +123,8 @@ DecodedImage RenderBounded(const poppler::page& page, double dpi) {
     try {
       image = WhiteImage(size.width, size.height);
       complete = ReadAll(fds[0], image.rgb.data(), image.rgb.size()) == image.rgb.size();
-    } catch (const ImportFailure&) {
+    } catch (...) {
+      // Whatever failed, the child is not left writing into a pipe no one reads.
       complete = false;
     }
   }

@@ -68,6 +68,12 @@ DecodedImage ReadPng(std::span<const uint8_t> file) {
   const png_uint_32 width = png_get_image_width(d.png, d.info);
   const png_uint_32 height = png_get_image_height(d.png, d.info);
   CheckDimensions(width, height);
+  // Rows are held whole, several times over (libpng's and ours): a row's width is what a small
+  // file could otherwise make cost gigabytes.
+  if (width > kMaxRowPixels) {
+    throw ImportFailure("rows wider than " + std::to_string(kMaxRowPixels) +
+                        " pixels are not taken");
+  }
   const bool interlaced = png_get_interlace_type(d.png, d.info) != PNG_INTERLACE_NONE;
   png_set_strip_16(d.png);
   png_set_packing(d.png);

@@ -27,6 +27,7 @@ using image_import::DecodedImage;
 using image_import::DecodeImage;
 
 constexpr long kMemoryBoundKiB = 256 * 1024;
+constexpr int kRowLimit = 1 << 22;  // the widest PNG row taken
 // AddressSanitizer's shadow and quarantine are counted with the program's own memory.
 #ifdef __SANITIZE_ADDRESS__
 constexpr bool kMemoryMeasured = false;
@@ -48,6 +49,7 @@ void WriteLinedPng(const std::filesystem::path& path, int width, int height, int
     throw std::runtime_error("cannot write " + path.string());
   }
   png_init_io(png, file);
+  png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);  // libpng writes no wider than 10^6 by itself
   png_set_compression_level(png, level);
   png_set_filter(png, 0, PNG_FILTER_NONE);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
@@ -105,6 +107,25 @@ TEST_F(LargeImage, FourHundredMegapixelsImportWithinTheMemoryBound) {
   }
   RecordProperty("max_rss_kib", std::to_string(run.max_rss_kib));
   EXPECT_TRUE(std::filesystem::exists(folder_ / "SCAN.PCX"));
+}
+
+// Small files whose decoding would hold far more than the bound at once are refused by their
+// headers, with a reason: a progressive JPEG's coefficients, a PNG's row.
+TEST_F(LargeImage, FilesWhoseDecodingWouldHoldTooMuchAtOnceAreRefused) {
+  // 8000x8000 with the chroma halved both ways: 192 MiB of coefficients.
+  RgbPicture photo{8000, 8000, std::vector<uint8_t>(size_t{8000} * 8000 * 3, 200)};
+  WriteJpegFile(folder_ / "progressive.jpg", photo, 75, 0, JpegForm::kProgressive);
+  WriteLinedPng(folder_ / "wide.png", kRowLimit + 1, 1, 0);
+  for (const auto& [file, reason] :
+       {std::pair{"progressive.jpg", "progressive JPEG of this size needs more memory"},
+        std::pair{"wide.png", "rows wider than 4194304 pixels are not taken"}}) {
+    const ImportRun run = RunGrafmess(folder_, {"--import", file, "--corners", "whole"});
+    EXPECT_EQ(run.status, 65) << file;
+    EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+  }
+  // Baseline, the same photo is read a row at a time and imports.
+  WriteJpegFile(folder_ / "baseline.jpg", photo, 75);
+  EXPECT_EQ(RunGrafmess(folder_, {"--import", "baseline.jpg", "--corners", "whole"}).status, 0);
 }
 
 TEST_F(LargeImage, AReducedPngKeepsAOnePixelLine) {
