@@ -88,6 +88,11 @@ bool WindowHost::WaitForInput(hw::Pc& pc, int64_t ms) {
 }
 
 void WindowHost::Poll(hw::Pc& pc) {
+  // The program runs by now: the image comes in as a drop in its first moment would.
+  if (!opened_) {
+    opened_ = true;
+    if (!settings_.open.empty()) Drop(pc, settings_.open);
+  }
   ProgramClock& clock = input_.clock();
   // Real time counts in whole milliseconds here, so program time is ahead by whole ones.
   const auto ahead_ms = static_cast<int64_t>(clock.Poll(static_cast<double>(RealMs())));
@@ -155,9 +160,13 @@ void WindowHost::Handle(hw::Pc& pc, const WindowEvent& event) {
       Present(pc, When::kAlways);
       break;
     case Type::kDrop:
-      drop_title_.Show(*display_, ImportDroppedFile(event.text, pc.drive()), Clock::now());
+      Drop(pc, event.text);
       break;
   }
+}
+
+void WindowHost::Drop(hw::Pc& pc, const std::string& file) {
+  drop_title_.Show(*display_, ImportDroppedFile(file, pc.drive()), Clock::now());
 }
 
 void WindowHost::HandleKeyDown(hw::Pc& pc, const WindowEvent& event) {

@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--scale", "x"}, "--scale wants"},
                     BadCase{{"--headless", "--scale", "2"}, "--scale needs the window"},
                     BadCase{{"--headless", "--fullscreen"}, "--fullscreen needs the window"},
+                    BadCase{{"--headless", "--open", "a.png"}, "--open needs the window"},
+                    BadCase{{"--import", "a.png", "--open", "b.png"}, "--import runs no program"},
                     BadCase{{"--text-log", ""}, "--text-log needs a file name"},
                     BadCase{{"--panel", "yes"}, "--panel wants on or off"},
                     BadCase{{"--import", "a.png", "--corners", "1,2,3,4,5,6,7"}, "8 numbers"},

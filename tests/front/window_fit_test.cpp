@@ -34,7 +34,7 @@ TEST_P(WindowFitTest, OpensAtTheScaleThatFits) {
   FakeDisplay& display = *owned;
   std::string error;
   auto host =
-      WindowHost::Open(std::move(owned), WindowSettings{c.scale, false, "", 0, c.panel}, error);
+      WindowHost::Open(std::move(owned), WindowSettings{c.scale, false, "", 0, c.panel, ""}, error);
   ASSERT_TRUE(host) << error;
   EXPECT_EQ(display.size, c.window) << display.size.w << "x" << display.size.h;
   EXPECT_EQ(host->panel_on(), c.panel_on);

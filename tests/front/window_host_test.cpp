@@ -70,7 +70,7 @@ WindowEvent ButtonEvent(bool down, int button, int x, int y) {
 class WindowHostTest : public testing::Test {
  protected:
   // Twice the 640x480 shape: a 1280x960 window with no border around the picture.
-  virtual WindowSettings Settings() const { return WindowSettings{2, false, "", 0, false}; }
+  virtual WindowSettings Settings() const { return WindowSettings{2, false, "", 0, false, ""}; }
 
   void SetUp() override {
     auto owned = std::make_unique<FakeDisplay>(WindowSize{1024, 720});
@@ -260,7 +260,7 @@ TEST_F(WindowHostTest, A640x350PictureFillsTheSameShape) {
 // black border around it.
 class FullscreenWindowHostTest : public WindowHostTest {
  protected:
-  WindowSettings Settings() const override { return WindowSettings{0, true, "", 0, false}; }
+  WindowSettings Settings() const override { return WindowSettings{0, true, "", 0, false, ""}; }
 };
 
 TEST_F(FullscreenWindowHostTest, PointerMapsThroughTheLetterboxOffset) {
@@ -363,7 +363,7 @@ TEST_F(WindowHostTest, ARepeatingAltStaysOneAltKey) {
 class RecordingWindowHostTest : public WindowHostTest {
  protected:
   WindowSettings Settings() const override {
-    return WindowSettings{2, false, file_.string(), 3600, false};
+    return WindowSettings{2, false, file_.string(), 3600, false, ""};
   }
   void TearDown() override { std::filesystem::remove(file_); }
 
@@ -468,7 +468,7 @@ TEST_F(WindowHostTest, PointerShowsOnlyWhileTheProgramShowsItWhereTheProgramPutI
 
 class PanelWindowHostTest : public WindowHostTest {
  protected:
-  WindowSettings Settings() const override { return WindowSettings{1, false, "", 0, true}; }
+  WindowSettings Settings() const override { return WindowSettings{1, false, "", 0, true, ""}; }
 
   // One pixel of colour `colour` in mode 12h, written straight into the planes.
   void SetPixel(int x, int y, int colour) {

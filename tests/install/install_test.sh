@@ -19,7 +19,14 @@ done
 file "$prefix/share/icons/hicolor/48x48/apps/grafmess.png" | grep -q "PNG image data, 48 x 48" ||
   fail "the 48x48 icon is no 48x48 PNG"
 
-desktop-file-validate "$prefix/share/applications/grafmess.desktop" || fail "desktop entry"
+entry=$prefix/share/applications/grafmess.desktop
+desktop-file-validate "$entry" || fail "desktop entry"
+# Opened from a file manager, an image comes in as a drop on the window does.
+grep -qx "Exec=grafmess --open %f" "$entry" || fail "the desktop entry passes no file"
+for type in image/png image/jpeg image/tiff image/bmp image/gif image/webp application/pdf \
+            image/x-pcx image/vnd.zbrush.pcx; do
+  grep -q "^MimeType=.*$type;" "$entry" || fail "the desktop entry does not take $type"
+done
 for page in "$prefix/share/man/man1/grafmess.1" "$prefix/share/man/de/man1/grafmess.1"; do
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 > /dev/null)
   [ -z "$warnings" ] || fail "man warns for $page: $warnings"
