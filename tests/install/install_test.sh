@@ -8,7 +8,15 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$root/prefix" > /dev/null
+# What ./run builds is all an install needs: built anew from the targets it names, nothing is
+# missing from the install.
+source=$(cd "$(dirname "$0")/../.." && pwd)
+targets=$(sed -n 's/^ *cmake --build build .*--target //p' "$source/run")
+[ -n "$targets" ] || fail "./run names no targets"
+rm -rf "$build/icons"
+# shellcheck disable=SC2086 # the targets are words
+cmake --build "$build" --target $targets > /dev/null || fail "building ./run's targets"
+cmake --install "$build" --prefix "$root/prefix" > /dev/null || fail "install after ./run's build"
 prefix=$root/prefix
 for f in bin/grafmess share/grafmess/grafmess.pic share/grafmess/LINEAR.PCX \
          share/applications/grafmess.desktop share/icons/hicolor/48x48/apps/grafmess.png \
