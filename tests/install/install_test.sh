@@ -19,6 +19,7 @@ cmake --build "$build" --target $targets > /dev/null || fail "building ./run's t
 cmake --install "$build" --prefix "$root/prefix" > /dev/null || fail "install after ./run's build"
 prefix=$root/prefix
 for f in bin/grafmess share/grafmess/grafmess.pic share/grafmess/LINEAR.PCX \
+         share/grafmess/LINEAR-photo.jpg share/grafmess/LOGX-photo.jpg \
          share/applications/grafmess.desktop share/icons/hicolor/48x48/apps/grafmess.png \
          share/icons/hicolor/256x256/apps/grafmess.png share/man/man1/grafmess.1 \
          share/man/de/man1/grafmess.1; do
@@ -47,7 +48,8 @@ start() { (cd "$root/empty" && HOME="$root/home" XDG_DATA_HOME= "$1" --headless)
 mkdir "$root/empty" "$root/home"
 start "$prefix/bin/grafmess" || fail "first start ended with status $?"
 user=$root/home/.local/share/grafmess
-for f in grafmess.pic LINEAR.PCX LOGX.PCX SLANTED.PCX LINE2.PCX INDIKAT.PCX; do
+for f in grafmess.pic LINEAR.PCX LOGX.PCX SLANTED.PCX LINE2.PCX INDIKAT.PCX LINEAR-photo.jpg \
+         LOGX-photo.jpg; do
   [ -f "$user/$f" ] || fail "per-user folder lacks $f"
 done
 [ -z "$(ls -A "$root/empty")" ] || fail "the program wrote into the folder it was started in"
