@@ -396,6 +396,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     } else if (arg == "--") {
       options_end = true;
     } else if (const OptionRow* row = FindOption(arg); row != nullptr) {
+      // A desktop entry started without a file leaves its --open bare at the end: nothing to open.
+      if (row->name == "--open" && i + 1 == args.size()) break;
       if (!row->value.empty() && i + 1 == args.size()) {
         error = arg + " needs a value";
         return std::nullopt;

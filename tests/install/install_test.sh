@@ -69,6 +69,12 @@ status=0
 SDL_VIDEODRIVER=dummy timeout 2 "$root/moved/bin/grafmess" --dir "$user" > /dev/null 2>&1 ||
   status=$?
 [ "$status" -eq 124 ] || fail "the installed program opened no window (status $status)"
+# Started from the desktop entry without a file, --open stands alone: the window opens all the
+# same.
+status=0
+SDL_VIDEODRIVER=dummy timeout 2 "$root/moved/bin/grafmess" --dir "$user" --open > /dev/null 2>&1 ||
+  status=$?
+[ "$status" -eq 124 ] || fail "a bare --open opened no window (status $status)"
 # The import's module too: an installed import writes its picture; without the module it says
 # why and ends with status 1.
 mkdir "$root/imports"
