@@ -26,7 +26,7 @@ std::unique_ptr<front::WindowHost> OpenDummyWindow(benchmark::State& state) {
   std::unique_ptr<front::WindowHost> window;
   if (auto display = front::OpenSdlDisplay(error)) {
     window = front::WindowHost::Open(std::move(display),
-                                     front::WindowSettings{2, false, "", 0, false}, error);
+                                     front::WindowSettings{2, false, "", 0, false, ""}, error);
   }
   if (!window) state.SkipWithError(error.c_str());
   return window;

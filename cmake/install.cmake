@@ -8,7 +8,7 @@ install(TARGETS grafmess RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS grafmess-import LIBRARY DESTINATION lib/grafmess)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/samples/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/grafmess
-        FILES_MATCHING PATTERN "grafmess.pic" PATTERN "*.PCX")
+        FILES_MATCHING PATTERN "grafmess.pic" PATTERN "*.PCX" PATTERN "*-photo.jpg")
 install(FILES data/grafmess.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size ${GRAFMESS_ICON_SIZES})
   install(FILES ${CMAKE_BINARY_DIR}/icons/${size}/grafmess.png

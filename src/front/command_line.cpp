@@ -182,6 +182,10 @@ constexpr OptionRow kOptions[] = {
        o.panel = v == "on";
        return true;
      }},
+    {"--open", "IMAGE", "imports IMAGE as a drop on the window does", Listed::kOwnLine, false,
+     [](Options& o, std::string_view n, const std::string& v, std::string& e) {
+       return SetText(o.open, v, n, e);
+     }},
     {"--no-companions", "", "run as if HANDBUCH.EXE and INFOBILD.EXE were missing",
      Listed::kOwnLine, false,
      [](Options& o, std::string_view, const std::string&, std::string&) {
@@ -340,10 +344,10 @@ bool CheckImportCombination(const Options& options, std::string& error) {
               options.import.corners_word == ImportOptions::Corners::kWhole)) {
     error = "--chart picks one of the chart frames found: leave out --corners, or say auto";
   } else if (options.headless || !options.script.empty() || !options.screenshot.empty() ||
-             !options.text_log.empty() || !options.record.empty()) {
+             !options.text_log.empty() || !options.record.empty() || !options.open.empty()) {
     error =
         "--import runs no program: leave out --headless, --script, --screenshot, "
-        "--text-log and --record";
+        "--text-log, --record and --open";
   }
   return error.empty();
 }
@@ -359,6 +363,8 @@ bool CheckCombination(const Options& options, std::string& error) {
     error = "--clock works with --headless or with --record";
   } else if (options.headless && (options.scale != 0 || options.fullscreen)) {
     error = options.fullscreen ? "--fullscreen needs the window" : "--scale needs the window";
+  } else if (options.headless && !options.open.empty()) {
+    error = "--open needs the window (leave out --headless)";
   }
   return error.empty();
 }
@@ -390,6 +396,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     } else if (arg == "--") {
       options_end = true;
     } else if (const OptionRow* row = FindOption(arg); row != nullptr) {
+      // A desktop entry started without a file leaves its --open bare at the end: nothing to open.
+      if (row->name == "--open" && i + 1 == args.size()) break;
       if (!row->value.empty() && i + 1 == args.size()) {
         error = arg + " needs a value";
         return std::nullopt;

@@ -41,6 +41,7 @@ struct Options {
   bool fullscreen = false;
   std::optional<bool> panel;  // --panel on|off (nothing = the window decides by the desktop)
   bool companions = true;     // --no-companions turns HANDBUCH.EXE and INFOBILD.EXE off
+  std::string open;           // --open IMAGE, taken by the window as a drop
   ImportOptions import;
   std::string dos_command_line;  // the other arguments, joined by single blanks
 };

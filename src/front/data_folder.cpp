@@ -27,9 +27,11 @@ bool IsRegularFile(const std::filesystem::directory_entry& entry) {
   return entry.is_regular_file(error) && !entry.is_symlink(error);
 }
 
+// The sample charts, the start picture and the photos of charts the import takes in.
 bool IsPicture(const std::filesystem::path& name) {
   const std::string extension = Lower(name.extension().string());
-  return extension == ".pcx" || Lower(name.filename().string()) == "grafmess.pic";
+  return extension == ".pcx" || extension == ".jpg" ||
+         Lower(name.filename().string()) == "grafmess.pic";
 }
 
 }  // namespace

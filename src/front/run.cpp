@@ -134,8 +134,8 @@ int Run(const Options& options) {
       }
     }
     config.start_seconds = options.clock_seconds.value_or(LocalTimeOfDay());
-    WindowSettings settings{options.scale, options.fullscreen, options.record, config.start_seconds,
-                            options.panel};
+    WindowSettings settings{options.scale,        options.fullscreen, options.record,
+                            config.start_seconds, options.panel,      options.open};
     std::string reason;
     auto owned = OpenWindow(settings, reason);
     if (!owned) {

@@ -17,6 +17,7 @@ struct WindowSettings {
   std::string record;  // script file to write, "" for none
   double start_seconds = 0;
   std::optional<bool> panel;  // the panel beside the picture; nothing: on where it fits
+  std::string open;           // an image taken as if dropped on the window, "" for none
 };
 
 class Window : public hw::Host {

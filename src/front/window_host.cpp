@@ -28,6 +28,28 @@ constexpr int64_t kStartAheadMs = 60;
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 constexpr auto kPresentInterval = std::chrono::microseconds(1000000 / 60);
 
+// The panel beside the picture may be drawn smaller than the picture, so that a desktop with
+// room for the panel at a smaller scale only does not make the chart smaller.
+struct SideBySide {
+  int picture = 1, panel = 1;  // whole scales, the panel's no larger than the picture's
+};
+
+// The panel's scale beside the picture at `picture_scale` within `width`; 0 where it has no
+// room even at scale 1.
+int PanelScaleBeside(int picture_scale, int width) {
+  const int room = width - kShapeW * picture_scale;
+  return room < kPanelWidth ? 0 : std::min(picture_scale, room / kPanelWidth);
+}
+
+// The largest picture scale with the panel beside it at a scale of its own in w x h.
+std::optional<SideBySide> FitSideBySide(int w, int h) {
+  for (int picture = h / kShapeH; picture >= 1; --picture) {
+    if (const int panel = PanelScaleBeside(picture, w); panel > 0)
+      return SideBySide{picture, panel};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 WindowHost::WindowHost(std::unique_ptr<WindowDisplay> display, const WindowSettings& settings)
@@ -53,11 +75,17 @@ bool WindowHost::Create(std::string& error) {
   scale_ = settings_.scale > 0 ? settings_.scale : fitting_scale(kShapeW);
   // The panel is on where the desktop has room for it beside the picture at this scale.
   panel_on_ = settings_.panel.value_or(usable.w >= (kShapeW + kPanelWidth) * scale_);
-  const int width = kShapeW + (panel_on_ ? kPanelWidth : 0);
-  // A panel asked for takes a smaller scale where the desktop has no room for both.
-  if (settings_.scale == 0) scale_ = fitting_scale(width);
-  if (!display_->Create(kWindowTitle, width * scale_, kShapeH * scale_, settings_.fullscreen,
-                        error)) {
+  int width = kShapeW * scale_;
+  if (panel_on_) {
+    if (const int panel_scale = PanelScaleBeside(scale_, usable.w); panel_scale > 0) {
+      width += kPanelWidth * panel_scale;
+    } else {
+      // A panel asked for takes a smaller scale where the desktop has no room for both.
+      if (settings_.scale == 0) scale_ = fitting_scale(kShapeW + kPanelWidth);
+      width = (kShapeW + kPanelWidth) * scale_;
+    }
+  }
+  if (!display_->Create(kWindowTitle, width, kShapeH * scale_, settings_.fullscreen, error)) {
     return false;
   }
   MakeCursor();
@@ -88,6 +116,11 @@ bool WindowHost::WaitForInput(hw::Pc& pc, int64_t ms) {
 }
 
 void WindowHost::Poll(hw::Pc& pc) {
+  // The program runs by now: the image comes in as a drop in its first moment would.
+  if (!opened_) {
+    opened_ = true;
+    if (!settings_.open.empty()) Drop(pc, settings_.open);
+  }
   ProgramClock& clock = input_.clock();
   // Real time counts in whole milliseconds here, so program time is ahead by whole ones.
   const auto ahead_ms = static_cast<int64_t>(clock.Poll(static_cast<double>(RealMs())));
@@ -155,9 +188,13 @@ void WindowHost::Handle(hw::Pc& pc, const WindowEvent& event) {
       Present(pc, When::kAlways);
       break;
     case Type::kDrop:
-      drop_title_.Show(*display_, ImportDroppedFile(event.text, pc.drive()), Clock::now());
+      Drop(pc, event.text);
       break;
   }
+}
+
+void WindowHost::Drop(hw::Pc& pc, const std::string& file) {
+  drop_title_.Show(*display_, ImportDroppedFile(file, pc.drive()), Clock::now());
 }
 
 void WindowHost::HandleKeyDown(hw::Pc& pc, const WindowEvent& event) {
@@ -203,10 +240,18 @@ void WindowHost::OwnInput(hw::Pc&, int own) {
   if (own == kTogglePanel) TogglePanel();
 }
 
-// The picture and, when shown, the panel right of it, at the largest whole scale that fits,
-// centred; a window smaller than that shows both at the largest size that keeps their shape.
+// The picture and, when shown, the panel right of it, at the largest whole scales that fit,
+// centred, the panel's no larger than the picture's; a window smaller than that shows both at
+// the largest size that keeps their shape.
 WindowRect WindowHost::PictureRect() const {
   const auto [w, h] = display_->Size();
+  if (panel_on_) {
+    if (const auto fit = FitSideBySide(w, h)) {
+      const int all_w = kShapeW * fit->picture + kPanelWidth * fit->panel;
+      return {(w - all_w) / 2, (h - kShapeH * fit->picture) / 2, kShapeW * fit->picture,
+              kShapeH * fit->picture};
+    }
+  }
   const int shape_w = kShapeW + (panel_on_ ? kPanelWidth : 0);
   const int scale = std::min(w / shape_w, h / kShapeH);
   WindowRect all{0, 0, shape_w * scale, kShapeH * scale};
@@ -219,13 +264,19 @@ WindowRect WindowHost::PictureRect() const {
   return {all.x, all.y, all.w * kShapeW / shape_w, all.h};
 }
 
+// Level with the picture's top.
 WindowRect WindowHost::PanelRect() const {
   const WindowRect picture = PictureRect();
+  const auto [w, h] = display_->Size();
+  if (const auto fit = FitSideBySide(w, h)) {
+    return {picture.x + picture.w, picture.y, kPanelWidth * fit->panel, kPanelHeight * fit->panel};
+  }
   return {picture.x + picture.w, picture.y, picture.w * kPanelWidth / kShapeW, picture.h};
 }
 
-// The window keeps its scale where the desktop has room; the panel coming on takes a smaller
-// one where it has not, down to the largest size of that shape that fits.
+// The picture keeps its scale where the desktop has room for the panel beside it, at a scale
+// of the panel's own if need be; where it has not, both take a smaller one, down to the
+// largest size of that shape that fits.
 void WindowHost::TogglePanel() {
   int scale = std::max(1, PictureRect().h / kShapeH);
   panel_on_ = !panel_on_;
@@ -241,6 +292,11 @@ void WindowHost::TogglePanel() {
   }
   scale_ = scale;
   const int usable_w = display_->Usable().w;
+  if (const int panel_scale = PanelScaleBeside(scale, usable_w); panel_scale > 0) {
+    fitted_size_ = {kShapeW * scale + kPanelWidth * panel_scale, kShapeH * scale};
+    display_->Resize(fitted_size_.first, fitted_size_.second);
+    return;
+  }
   while (scale > 1 && shape_w * scale > usable_w) --scale;
   const int w = std::min(shape_w * scale, std::max(usable_w, kShapeW));
   fitted_size_ = {w, w * kShapeH / shape_w};

@@ -62,6 +62,8 @@ class WindowHost : public Window, private InputCore::Owner {
   void HandleText(hw::Pc& pc, std::string_view utf8);
   void Key(hw::Pc& pc, const BiosKey& key);
   void Alt(hw::Pc& pc, bool down);
+  // A file dropped on the window, or given to --open: imported into the folder.
+  void Drop(hw::Pc& pc, const std::string& file);
   PictureArea Area() override;
   void OwnInput(hw::Pc& pc, int own) override;
   int64_t RealMs() const;
@@ -95,6 +97,7 @@ class WindowHost : public Window, private InputCore::Owner {
   Clock::time_point last_pump_{};
   Clock::time_point last_present_{};
   bool started_ = false;  // the program has waited for real time once
+  bool opened_ = false;   // the image given to --open has been taken
 
   hw::Frame screen_;  // the screen as rendered last
   hw::Frame frame_;   // the picture as presented last: the screen and a drawn pointer

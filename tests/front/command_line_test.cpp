@@ -56,6 +56,19 @@ TEST(CommandLine, PanelAndCompanions) {
   EXPECT_TRUE(Parse({})->companions);
 }
 
+// The desktop entry passes its file to --open, and nothing at all when started without one.
+TEST(CommandLine, OpenTakesAnImageOrNothingAtTheEnd) {
+  const auto options = Parse({"--open", "/home/me/scan 1.png", "--scale", "2"});
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->open, "/home/me/scan 1.png");
+  EXPECT_EQ(options->scale, 2);
+  const auto bare = Parse({"--scale", "2", "--open"});
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(bare->open, "");
+  EXPECT_EQ(bare->scale, 2);
+  EXPECT_FALSE(Parse({"--open", ""})) << "an empty name is no file";
+}
+
 TEST(CommandLine, ImportAndItsOptions) {
   const auto options = Parse({"--import", "scan.png", "--corners", "1,2.5,3,4,5,6,7,-8e1", "--page",
                               "3", "--page-dpi", "300", "--colours", "2", "--dither", "--output",
@@ -129,6 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--scale", "x"}, "--scale wants"},
                     BadCase{{"--headless", "--scale", "2"}, "--scale needs the window"},
                     BadCase{{"--headless", "--fullscreen"}, "--fullscreen needs the window"},
+                    BadCase{{"--headless", "--open", "a.png"}, "--open needs the window"},
+                    BadCase{{"--import", "a.png", "--open", "b.png"}, "--import runs no program"},
                     BadCase{{"--text-log", ""}, "--text-log needs a file name"},
                     BadCase{{"--panel", "yes"}, "--panel wants on or off"},
                     BadCase{{"--import", "a.png", "--corners", "1,2,3,4,5,6,7"}, "8 numbers"},

@@ -35,7 +35,8 @@ class SeedFolder : public testing::Test {
     data_ = root_ / "share";
     user_ = root_ / "home" / ".local" / "share" / "grafmess";
     std::filesystem::create_directories(data_);
-    for (const char* name : {"grafmess.pic", "LINEAR.PCX", "LINEAR.txt"}) {
+    for (const char* name :
+         {"grafmess.pic", "LINEAR.PCX", "LINEAR.txt", "LINEAR-photo.jpg", "LINEAR-photo.txt"}) {
       test::WriteText(data_ / name, std::string("installed ") + name);
     }
   }
@@ -52,7 +53,10 @@ TEST_F(SeedFolder, FirstStartCopiesThePicturesAndKeepsWhatIsThere) {
   ASSERT_TRUE(Seed()) << error_;
   EXPECT_EQ(test::ReadText(user_ / "grafmess.pic"), "installed grafmess.pic");
   EXPECT_EQ(test::ReadText(user_ / "LINEAR.PCX"), "installed LINEAR.PCX");
-  EXPECT_FALSE(std::filesystem::exists(user_ / "LINEAR.txt")) << "only pictures are seeded";
+  EXPECT_EQ(test::ReadText(user_ / "LINEAR-photo.jpg"), "installed LINEAR-photo.jpg");
+  for (const char* name : {"LINEAR.txt", "LINEAR-photo.txt"}) {
+    EXPECT_FALSE(std::filesystem::exists(user_ / name)) << "only pictures are seeded: " << name;
+  }
   EXPECT_TRUE(front::HoldsStartPicture(user_));
 
   // A changed chart and a removed one stay so while the start picture is there.

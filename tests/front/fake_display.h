@@ -55,6 +55,8 @@ class FakeDisplay : public WindowDisplay {
   void Present(const std::vector<WindowLayer>& layers) override {
     ++presents;
     presented_layers = layers.size();
+    rects.clear();
+    for (const WindowLayer& layer : layers) rects.push_back(layer.rect);
   }
 
   WindowSize size;
@@ -67,6 +69,7 @@ class FakeDisplay : public WindowDisplay {
   CursorShown cursor = CursorShown::kDesktop;
   int presents = 0;
   size_t presented_layers = 0;
+  std::vector<WindowRect> rects;  // where the last present put each layer
 
  private:
   WindowSize usable_;

@@ -42,7 +42,7 @@ TEST(WindowSystemModules, X11FirstOnlyWhereAnXDisplayIsSetAndSdlIsNotAskedFor) {
   }
 }
 
-const WindowSettings kSettings{1, false, "", 0, false};
+const WindowSettings kSettings{1, false, "", 0, false, ""};
 
 TEST(OpenWindowOn, AMissingModuleGivesWayToTheNext) {
   const test::ScopedEnv driver("SDL_VIDEODRIVER", "dummy");

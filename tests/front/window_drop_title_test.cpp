@@ -54,7 +54,7 @@ TEST(WindowHostDrop, ADropSetsTheTitleAndTheLastWaitStopsAtItsDeadline) {
   auto owned = std::make_unique<FakeDisplay>();
   FakeDisplay& display = *owned;
   std::string error;
-  auto host = WindowHost::Open(std::move(owned), WindowSettings{1, false, "", 0, false}, error);
+  auto host = WindowHost::Open(std::move(owned), WindowSettings{1, false, "", 0, false, ""}, error);
   ASSERT_TRUE(host) << error;
   ASSERT_EQ(display.titles, std::vector<std::string>{kWindowTitle});
   hw::PcConfig config;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fake_display.h"
@@ -70,10 +71,12 @@ WindowEvent ButtonEvent(bool down, int button, int x, int y) {
 class WindowHostTest : public testing::Test {
  protected:
   // Twice the 640x480 shape: a 1280x960 window with no border around the picture.
-  virtual WindowSettings Settings() const { return WindowSettings{2, false, "", 0, false}; }
+  virtual WindowSettings Settings() const { return WindowSettings{2, false, "", 0, false, ""}; }
+
+  virtual WindowSize Desktop() const { return {1024, 720}; }
 
   void SetUp() override {
-    auto owned = std::make_unique<FakeDisplay>(WindowSize{1024, 720});
+    auto owned = std::make_unique<FakeDisplay>(Desktop());
     display_ = owned.get();
     display_->real_waits = true;
     std::string error;
@@ -260,7 +263,7 @@ TEST_F(WindowHostTest, A640x350PictureFillsTheSameShape) {
 // black border around it.
 class FullscreenWindowHostTest : public WindowHostTest {
  protected:
-  WindowSettings Settings() const override { return WindowSettings{0, true, "", 0, false}; }
+  WindowSettings Settings() const override { return WindowSettings{0, true, "", 0, false, ""}; }
 };
 
 TEST_F(FullscreenWindowHostTest, PointerMapsThroughTheLetterboxOffset) {
@@ -363,7 +366,7 @@ TEST_F(WindowHostTest, ARepeatingAltStaysOneAltKey) {
 class RecordingWindowHostTest : public WindowHostTest {
  protected:
   WindowSettings Settings() const override {
-    return WindowSettings{2, false, file_.string(), 3600, false};
+    return WindowSettings{2, false, file_.string(), 3600, false, ""};
   }
   void TearDown() override { std::filesystem::remove(file_); }
 
@@ -468,7 +471,7 @@ TEST_F(WindowHostTest, PointerShowsOnlyWhileTheProgramShowsItWhereTheProgramPutI
 
 class PanelWindowHostTest : public WindowHostTest {
  protected:
-  WindowSettings Settings() const override { return WindowSettings{1, false, "", 0, true}; }
+  WindowSettings Settings() const override { return WindowSettings{1, false, "", 0, true, ""}; }
 
   // One pixel of colour `colour` in mode 12h, written straight into the planes.
   void SetPixel(int x, int y, int colour) {
@@ -562,6 +565,44 @@ TEST_F(WindowHostTest, F12FitsThePanelOnTheDesktop) {
   // Off again, the picture has its scale back.
   PushAndPoll(KeyDown(WindowKey::kF12));
   EXPECT_EQ(display_->size, (WindowSize{1280, 960}));
+}
+
+// A desktop with room for the panel beside the picture at a smaller scale only: the panel
+// comes on at that scale, and the picture keeps its own.
+class NarrowDesktopWindowHostTest : public WindowHostTest {
+ protected:
+  WindowSettings Settings() const override { return WindowSettings{0, false, "", 0, {}, ""}; }
+  WindowSize Desktop() const override { return {1600, 1140}; }
+  void ExpectRects(const WindowRect& picture, const WindowRect& panel) {
+    PollFor(20);
+    host_->ProgramEnded(*pc_);  // presents the whole window
+    ASSERT_EQ(display_->rects.size(), 2u);
+    for (const auto& [rect, expected] :
+         {std::pair{display_->rects[0], picture}, std::pair{display_->rects[1], panel}}) {
+      EXPECT_EQ(std::tie(rect.x, rect.y, rect.w, rect.h),
+                std::tie(expected.x, expected.y, expected.w, expected.h))
+          << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h;
+    }
+  }
+};
+
+TEST_F(NarrowDesktopWindowHostTest, ThePanelComesOnAtItsOwnScaleBesideThePicturesScale) {
+  ASSERT_FALSE(host_->panel_on());
+  ASSERT_EQ(display_->size, (WindowSize{1280, 960}));
+  PushAndPoll(KeyDown(WindowKey::kF12));
+  ASSERT_TRUE(host_->panel_on());
+  EXPECT_EQ(display_->size, (WindowSize{1280 + kPanelWidth, 960}));
+  ExpectRects({0, 0, 1280, 960}, {1280, 0, kPanelWidth, 480});
+  // The mouse maps at the picture's scale.
+  PushAndPoll(MotionEvent(1279, 959));
+  EXPECT_EQ(pc_->mouse().x(), 639);
+  EXPECT_EQ(pc_->mouse().y(), 479);
+  // A window made wide enough shows the panel at the picture's scale, both centred.
+  display_->Resize(2 * (640 + kPanelWidth) + 40, 1000);
+  ExpectRects({20, 20, 1280, 960}, {1300, 20, 2 * kPanelWidth, 960});
+  display_->Resize(1280 + kPanelWidth, 960);
+  PushAndPoll(KeyDown(WindowKey::kF12));
+  EXPECT_EQ(display_->size, (WindowSize{1280, 960})) << "the picture lost its scale";
 }
 
 TEST_F(WindowHostTest, AHeldF12TogglesThePanelOnce) {

@@ -1,12 +1,15 @@
 // A file dropped on the window (SDL's dummy video driver) is imported into the program's
 // folder and listed as the chooser lists pictures; one that cannot be imported changes nothing.
+// An image given to --open comes in as a drop does.
 #ifdef GRAFMESS_WINDOW
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <optional>
 
+#include "front/import_command.h"
 #include "front/sdl/sdl_display.h"
 #include "front/window_host.h"
 #include "hw/dos_commands.h"
@@ -21,14 +24,17 @@ class WindowDrop : public testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    std::string error;
-    if (auto display = front::OpenSdlDisplay(error)) {
-      host_ = front::WindowHost::Open(std::move(display),
-                                      front::WindowSettings{1, false, "", 0, false}, error);
-    }
-    if (!host_) GTEST_SKIP() << "SDL's dummy video driver cannot open a window here: " << error;
     folder_ = test::MakeTempFolder("grafmess-drop-");
     photos_ = test::MakeTempFolder("grafmess-drop-photos-");
+    // What --open names is there before the window opens.
+    if (!open_.empty()) WritePngFile(photos_ / open_, TestPicture(400, 300));
+    std::string error;
+    if (auto display = front::OpenSdlDisplay(error)) {
+      front::WindowSettings settings{1, false, "", 0, false, ""};
+      if (!open_.empty()) settings.open = photos_ / open_;
+      host_ = front::WindowHost::Open(std::move(display), settings, error);
+    }
+    if (!host_) GTEST_SKIP() << "SDL's dummy video driver cannot open a window here: " << error;
     hw::PcConfig config;
     config.folder = folder_;
     pc_ = std::make_unique<hw::Pc>(config, host_.get());
@@ -58,6 +64,7 @@ class WindowDrop : public testing::Test {
     return {};
   }
 
+  std::string open_;  // the image given to --open, made in the photos' folder
   std::unique_ptr<front::WindowHost> host_;
   std::filesystem::path folder_, photos_;
   std::unique_ptr<hw::Pc> pc_;
@@ -96,6 +103,32 @@ TEST_F(WindowDrop, AFileThatCannotBeImportedSaysSoAndChangesNothing) {
   Drop(photos_ / "notes.txt");
   EXPECT_NE(Title().find("notes.txt not imported: not an image"), std::string::npos) << Title();
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+class WindowOpen : public WindowDrop {
+ protected:
+  WindowOpen() { open_ = "Messung vom Mai.png"; }
+};
+
+TEST_F(WindowOpen, TheImageComesInAtTheFirstPollAsADroppedOneDoes) {
+  EXPECT_TRUE(std::filesystem::is_empty(folder_)) << "taken before the program ran";
+  host_->Poll(*pc_);
+  EXPECT_NE(Title().find("imported as MESSUNGV.PCX"), std::string::npos) << Title();
+  const std::string listing = pc_->commands().DirListing("*.PCX");
+  EXPECT_NE(listing.find("MESSUNGV PCX"), std::string::npos) << listing;
+  // The same picture a drop makes of it; later polls take it no second time.
+  const std::filesystem::path dropped = test::MakeTempFolder("grafmess-drop-dropped-");
+  hw::DosDrive drive(dropped);
+  front::ImportDroppedFile(photos_ / open_, drive);
+  const auto opened_bytes = test::ReadBytes(folder_ / "MESSUNGV.PCX");
+  const auto dropped_bytes = test::ReadBytes(dropped / "MESSUNGV.PCX");
+  std::filesystem::remove_all(dropped);
+  EXPECT_FALSE(opened_bytes.empty());
+  EXPECT_EQ(opened_bytes, dropped_bytes);
+  for (int i = 0; i < 20; ++i) host_->Poll(*pc_);
+  const auto names = std::distance(std::filesystem::directory_iterator(folder_),
+                                   std::filesystem::directory_iterator());
+  EXPECT_EQ(names, 1) << "taken twice";
 }
 
 }  // namespace
