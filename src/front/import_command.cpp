@@ -294,7 +294,10 @@ FolderImport ImportIntoFolder(const std::filesystem::path& file, hw::DosDrive& d
 }
 
 std::string ImportDroppedFile(const std::filesystem::path& file, hw::DosDrive& drive) {
-  const FolderImport outcome = ImportIntoFolder(file, drive, {});
+  return DropTitleText(file, ImportIntoFolder(file, drive, {}));
+}
+
+std::string DropTitleText(const std::filesystem::path& file, const FolderImport& outcome) {
   return "GRAFMESS - " + file.filename().string() +
          (outcome.put ? " imported as " : " not imported: ") + outcome.text;
 }

@@ -41,6 +41,9 @@ struct FolderImport {
 FolderImport ImportIntoFolder(const std::filesystem::path& file, hw::DosDrive& drive,
                               const CornerChoice& choice);
 
+// The window title after a drop of `file`.
+std::string DropTitleText(const std::filesystem::path& file, const FolderImport& outcome);
+
 // A file dropped on the window, imported whole in 16 colours into the folder the running
 // program's drive holds. The window title to show for a while: the name it was written under,
 // or why not.

@@ -1,6 +1,7 @@
 #include "front/window_host.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -9,7 +10,9 @@
 #include "hw/cp437.h"
 #include "hw/dos_drive.h"
 #include "hw/key_codes.h"
+#include "hw/keyboard.h"
 #include "hw/mouse_driver.h"
+#include "status/status.h"
 
 namespace front {
 namespace {
@@ -92,6 +95,7 @@ void WindowHost::Poll(hw::Pc& pc) {
   // Real time counts in whole milliseconds here, so program time is ahead by whole ones.
   const auto ahead_ms = static_cast<int64_t>(clock.Poll(static_cast<double>(RealMs())));
   input_.DeliverHeld(pc);
+  if (choice_) ChoosePicture(pc);
   bool input = false;
   const bool idle = clock.idle() && !NeedsPresent(pc);
   const int64_t lead = started_ ? kAheadMs : kStartAheadMs;
@@ -155,9 +159,30 @@ void WindowHost::Handle(hw::Pc& pc, const WindowEvent& event) {
       Present(pc, When::kAlways);
       break;
     case Type::kDrop:
-      drop_title_.Show(*display_, ImportDroppedFile(event.text, pc.drive()), Clock::now());
+      Drop(pc, event.text);
       break;
   }
+}
+
+void WindowHost::Drop(hw::Pc& pc, const std::string& file) {
+  const FolderImport outcome = ImportIntoFolder(file, pc.drive(), {});
+  drop_title_.Show(*display_, DropTitleText(file, outcome), Clock::now());
+  if (!outcome.put) return;
+  if (recorder_) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    recorder_->Import(error ? file : absolute.string(), outcome.corners, ElapsedSeconds());
+  }
+  if (PictureChoice::CanStart(status::Current())) choice_.emplace(outcome.dos_name);
+}
+
+// The choice's keys go straight to the machine: a recording has them in its import line.
+void WindowHost::ChoosePicture(hw::Pc& pc) {
+  if (const auto key = choice_->Next(status::Current(), pc.keyboard().empty()))
+    DeliverKey(pc, *key);
+  if (!choice_->done()) return;
+  choice_.reset();
+  if (recorder_) recorder_->EventEnded(ElapsedSeconds());
 }
 
 void WindowHost::HandleKeyDown(hw::Pc& pc, const WindowEvent& event) {
