@@ -173,7 +173,8 @@ void WindowHost::Drop(hw::Pc& pc, const std::string& file) {
     const std::filesystem::path absolute = std::filesystem::absolute(file, error);
     recorder_->Import(error ? file : absolute.string(), outcome.corners, ElapsedSeconds());
   }
-  if (PictureChoice::CanStart(status::Current())) choice_.emplace(outcome.dos_name);
+  // A drop while another picture is being chosen is only written.
+  if (!choice_ && PictureChoice::CanStart(status::Current())) choice_.emplace(outcome.dos_name);
 }
 
 // The choice's keys go straight to the machine: a recording has them in its import line.
