@@ -25,27 +25,6 @@ std::optional<int> TwoDigits(const std::string& text, size_t pos, int limit) {
   return value;
 }
 
-// "X1,Y1,...,X4,Y4": exactly eight finite decimal numbers.
-std::optional<std::array<double, 8>> ParseCorners(const std::string& text) {
-  std::array<double, 8> corners{};
-  std::istringstream in(text);
-  std::string part;
-  size_t count = 0;
-  while (std::getline(in, part, ',')) {
-    if (count == corners.size() || part.empty()) return std::nullopt;
-    size_t used = 0;
-    try {
-      corners[count] = std::stod(part, &used);
-    } catch (const std::exception&) {
-      return std::nullopt;
-    }
-    if (used != part.size() || !std::isfinite(corners[count])) return std::nullopt;
-    ++count;
-  }
-  if (count != corners.size() || text.back() == ',') return std::nullopt;
-  return corners;
-}
-
 std::optional<int> WholeNumber(const std::string& text, int low, int high) {
   if (!AllDigits(text) || text.size() > 6) return std::nullopt;
   const int value = std::stoi(text);
@@ -370,6 +349,26 @@ bool CheckCombination(const Options& options, std::string& error) {
 }
 
 }  // namespace
+
+std::optional<std::array<double, 8>> ParseCorners(const std::string& text) {
+  std::array<double, 8> corners{};
+  std::istringstream in(text);
+  std::string part;
+  size_t count = 0;
+  while (std::getline(in, part, ',')) {
+    if (count == corners.size() || part.empty()) return std::nullopt;
+    size_t used = 0;
+    try {
+      corners[count] = std::stod(part, &used);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+    if (used != part.size() || !std::isfinite(corners[count])) return std::nullopt;
+    ++count;
+  }
+  if (count != corners.size() || text.back() == ',') return std::nullopt;
+  return corners;
+}
 
 std::optional<double> ParseTimeOfDay(const std::string& text, bool with_milliseconds) {
   const bool has_fraction = text.size() > 8;

@@ -53,6 +53,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
 // "HH:MM:SS" (with ".mmm" when `with_milliseconds` allows it) as seconds since midnight.
 std::optional<double> ParseTimeOfDay(const std::string& text, bool with_milliseconds);
 
+// "X1,Y1,...,X4,Y4" as --corners takes it: exactly eight finite decimal numbers.
+std::optional<std::array<double, 8>> ParseCorners(const std::string& text);
+
 std::string UsageText();
 std::string VersionText();
 

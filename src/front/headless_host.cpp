@@ -1,20 +1,55 @@
 #include "front/headless_host.h"
 
+#include <iostream>
+
 #include "front/input_core.h"
 #include "front/png.h"
 #include "hw/keyboard.h"
 #include "hw/mouse_driver.h"
+#include "status/status.h"
 
 namespace front {
 
 void HeadlessHost::Poll(hw::Pc& pc) {
   ++now_ms_;
-  while (next_ < script_.events.size() && script_.events[next_].time_ms <= now_ms_) {
+  if (choice_ && !ChoiceDone(pc)) return;
+  while (next_ < script_.events.size() && script_.events[next_].time_ms + delay_ms_ <= now_ms_) {
     Deliver(pc, script_.events[next_++]);
+    if (choice_) return;
   }
-  if (next_ == script_.events.size() && now_ms_ >= script_.end_ms + kRunOutMs) {
+  if (next_ == script_.events.size() && now_ms_ >= script_.end_ms + delay_ms_ + kRunOutMs) {
     throw hw::ProgramExit{pc.ending_status()};
   }
+}
+
+bool HeadlessHost::ChoiceDone(hw::Pc& pc) {
+  if (const auto key = choice_->Next(status::Current(), pc.keyboard().empty())) {
+    DeliverKey(pc, *key);
+  }
+  if (!choice_->done()) return false;
+  if (choice_->gave_up()) {
+    std::cerr << "grafmess: " << script_.file_name << ":" << choice_line_
+              << ": the program did not take the keys that choose the imported picture\n";
+  }
+  choice_.reset();
+  // The next event follows its pace after the choice's last key.
+  delay_ms_ += now_ms_ - choice_start_ms_;
+  return true;
+}
+
+void HeadlessHost::Import(hw::Pc& pc, const ScriptEvent& event) {
+  const ScriptImport& import = script_.imports[event.shot];
+  const FolderImport outcome = ImportIntoFolder(import.file, pc.drive(), import.corners);
+  if (!outcome.put) {
+    std::cerr << "grafmess: " << script_.file_name << ":" << event.line << ": cannot import "
+              << import.file << ": " << outcome.text << "\n";
+    return;
+  }
+  if (!PictureChoice::CanStart(status::Current())) return;
+  choice_.emplace(outcome.dos_name);
+  choice_start_ms_ = now_ms_;
+  choice_line_ = event.line;
+  ChoiceDone(pc);
 }
 
 void HeadlessHost::Deliver(hw::Pc& pc, const ScriptEvent& event) {
@@ -33,6 +68,9 @@ void HeadlessHost::Deliver(hw::Pc& pc, const ScriptEvent& event) {
       break;
     case ScriptEvent::Kind::kShot:
       if (!WriteScreenshot(pc, script_.shot_files[event.shot])) output_failed_ = true;
+      break;
+    case ScriptEvent::Kind::kImport:
+      Import(pc, event);
       break;
   }
 }

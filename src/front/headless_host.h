@@ -3,7 +3,9 @@
 // when their time has come.
 #pragma once
 #include <cstdint>
+#include <optional>
 
+#include "front/picture_choice.h"
 #include "front/script.h"
 #include "hw/pc.h"
 
@@ -26,10 +28,20 @@ class HeadlessHost : public hw::Host {
 
  private:
   void Deliver(hw::Pc& pc, const ScriptEvent& event);
+  void Import(hw::Pc& pc, const ScriptEvent& event);
+  // The keys of an import's choice, one a poll when the program has taken the last; false
+  // while the choice goes on.
+  bool ChoiceDone(hw::Pc& pc);
 
   Script script_;
   size_t next_ = 0;
   int64_t now_ms_ = 0;
+  // How much later than written the events still to come happen: the time the choices of
+  // imports took.
+  int64_t delay_ms_ = 0;
+  std::optional<PictureChoice> choice_;
+  int64_t choice_start_ms_ = 0;
+  int64_t choice_line_ = 0;
   bool output_failed_ = false;
 };
 

@@ -72,9 +72,10 @@ image_import::ImportEntry FindImport(std::string& error) {
 // runs once the name is known and before the put; false from it puts nothing. A `dropped` picture's
 // name nobody has seen yet: it takes the next free one when another program takes its name first.
 // Whether it was put, with the name as the host spells it (UTF-8) or why not in `text`.
+// `put_name` is the DOS name it was put under.
 template <typename Announce>
 bool PutPicture(hw::DosDrive& drive, image_import::ImportResult& result, bool force, bool dropped,
-                std::string& text, const Announce& announce) {
+                std::string& text, std::string& put_name, const Announce& announce) {
   // Other imports of this program wait from the choice of a name to the put, so that none
   // takes a name another has chosen and printed. A window waits only briefly on an import whose
   // line is slow to go out, and then leaves the folder to it.
@@ -119,6 +120,7 @@ bool PutPicture(hw::DosDrive& drive, image_import::ImportResult& result, bool fo
     switch (drive.Commit(result.picture, name, placement, error_number)) {
       case hw::PutOutcome::kPut:
         text = shown;
+        put_name = name;
         return true;
       case hw::PutOutcome::kNotAFile:
         if (may_move_on) continue;
@@ -137,6 +139,29 @@ bool PutPicture(hw::DosDrive& drive, image_import::ImportResult& result, bool fo
       return false;
     }
   }
+}
+
+image_import::CornerSource SourceOf(const CornerChoice& choice) {
+  if (choice.corners) return image_import::CornerSource::kGiven;
+  switch (choice.word) {
+    case ImportOptions::Corners::kAuto:
+      return image_import::CornerSource::kFound;
+    case ImportOptions::Corners::kWhole:
+      return image_import::CornerSource::kWhole;
+    case ImportOptions::Corners::kUnsaid:
+      break;
+  }
+  return image_import::CornerSource::kFoundOrWhole;
+}
+
+std::string CornerNumbers(const std::array<double, 8>& numbers) {
+  std::string text;
+  char number[32];
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    std::snprintf(number, sizeof number, "%s%.2f", i == 0 ? "" : ",", numbers[i]);
+    text += number;
+  }
+  return text;
 }
 
 // The line written whole to standard output, as a script reads it; 0 or the errno.
@@ -178,12 +203,7 @@ int RunImport(const Options& options) {
   const auto start = std::chrono::steady_clock::now();
   image_import::ImportRequest request{o.image,   &drive,   o.corners, o.page, o.page_dpi,
                                       o.colours, o.dither, o.output,  nullptr};
-  request.corner_source = o.corners ? image_import::CornerSource::kGiven
-                          : o.corners_word == ImportOptions::Corners::kAuto
-                              ? image_import::CornerSource::kFound
-                          : o.corners_word == ImportOptions::Corners::kWhole
-                              ? image_import::CornerSource::kWhole
-                              : image_import::CornerSource::kFoundOrWhole;
+  request.corner_source = SourceOf({o.corners, o.corners_word});
   request.chart = o.chart;
   // The progress line is for a person at a terminal; scripts read one line on each stream.
   bool shown = false;
@@ -199,10 +219,10 @@ int RunImport(const Options& options) {
   if (shown) std::cerr << "\r" << kClearToEnd;
   switch (result.status) {
     case image_import::ImportStatus::kReady: {
-      std::string text;
+      std::string text, put_name;
       int print_error = 0;
       const bool put =
-          PutPicture(drive, result, o.force, false, text, [&](const std::string& name) {
+          PutPicture(drive, result, o.force, false, text, put_name, [&](const std::string& name) {
             print_error = PrintLine(CornerText(result, name) + "\n");
             return print_error == 0;
           });
@@ -230,24 +250,56 @@ int RunImport(const Options& options) {
   return hw::kExitFailed;
 }
 
-std::string ImportDroppedFile(const std::filesystem::path& file, hw::DosDrive& drive) {
-  image_import::ImportRequest request;
-  request.image = file;
-  request.drive = &drive;
+std::optional<CornerChoice> ParseCornerChoice(const std::string& text) {
+  if (text == "auto") return CornerChoice{std::nullopt, ImportOptions::Corners::kAuto};
+  if (text == "whole") return CornerChoice{std::nullopt, ImportOptions::Corners::kWhole};
+  const auto corners = ParseCorners(text);
+  if (!corners) return std::nullopt;
+  return CornerChoice{corners, ImportOptions::Corners::kUnsaid};
+}
+
+FolderImport ImportIntoFolder(const std::filesystem::path& file, hw::DosDrive& drive,
+                              const CornerChoice& choice) {
+  FolderImport outcome;
   std::string load_error;
   const image_import::ImportEntry import_image = FindImport(load_error);
   if (import_image == nullptr) {
-    return "GRAFMESS - " + file.filename().string() +
-           " not imported: cannot load the import: " + load_error;
+    outcome.text = "cannot load the import: " + load_error;
+    return outcome;
   }
+  image_import::ImportRequest request;
+  request.image = file;
+  request.drive = &drive;
+  request.corners = choice.corners;
+  request.corner_source = SourceOf(choice);
   image_import::ImportResult result;
   import_image(request, result);
-  std::string text = result.reason;
-  if (result.status == image_import::ImportStatus::kReady &&
-      PutPicture(drive, result, false, true, text, [](const std::string&) { return true; })) {
-    return "GRAFMESS - " + file.filename().string() + " imported as " + text;
+  outcome.text = result.reason;
+  if (result.status != image_import::ImportStatus::kReady) return outcome;
+  if (choice.corners) {
+    outcome.corners = CornerNumbers(*choice.corners);
+  } else if (result.frame) {
+    std::array<double, 8> numbers{};
+    for (size_t i = 0; i < result.frame->size(); ++i) {
+      numbers[2 * i] = (*result.frame)[i].x;
+      numbers[2 * i + 1] = (*result.frame)[i].y;
+    }
+    outcome.corners = CornerNumbers(numbers);
+  } else {
+    outcome.corners = "whole";
   }
-  return "GRAFMESS - " + file.filename().string() + " not imported: " + text;
+  outcome.put = PutPicture(drive, result, false, true, outcome.text, outcome.dos_name,
+                           [](const std::string&) { return true; });
+  return outcome;
+}
+
+std::string ImportDroppedFile(const std::filesystem::path& file, hw::DosDrive& drive) {
+  return DropTitleText(file, ImportIntoFolder(file, drive, {}));
+}
+
+std::string DropTitleText(const std::filesystem::path& file, const FolderImport& outcome) {
+  return "GRAFMESS - " + file.filename().string() +
+         (outcome.put ? " imported as " : " not imported: ") + outcome.text;
 }
 
 }  // namespace front

@@ -65,6 +65,15 @@ void Recorder::Key(const BiosKey& key, double seconds) {
   alt_from_key_ = key.alt;
 }
 
+void Recorder::Import(const std::string& file, const std::string& corners, double seconds) {
+  KeepAltHeld(seconds);
+  Line("import " + file + " " + corners, seconds);
+}
+
+void Recorder::EventEnded(double seconds) {
+  last_ms_ = std::max(Milliseconds(seconds), last_ms_);
+}
+
 void Recorder::Move(int x, int y, double seconds) {
   KeepAltHeld(seconds);
   Line("move " + std::to_string(x) + " " + std::to_string(y), seconds);

@@ -17,6 +17,10 @@ class Recorder {
   void Move(int x, int y, double seconds);
   void Button(int button, bool down, double seconds);
   void Alt(bool down, double seconds);
+  // A file imported into the folder (`corners` as an import line gives them); the keys that
+  // choose it belong to this line, and the wait before the next event counts from EventEnded.
+  void Import(const std::string& file, const std::string& corners, double seconds);
+  void EventEnded(double seconds);
 
   // The script, ending with a wait up to `seconds`.
   std::string Finish(double seconds);

@@ -60,6 +60,7 @@ class Reader {
   std::string Seconds(const std::vector<std::string>& args, int64_t& target, bool add);
   std::string Clock(const std::vector<std::string>& args);
   std::string Shot(std::string_view file);
+  std::string Import(std::string_view rest);
 
   // The next event's time; the one after follows a pace later.
   ScriptEvent& Add(ScriptEvent::Kind kind);
@@ -126,6 +127,7 @@ std::string Reader::Statement(std::string_view line) {
   if (command == "wait") return Seconds(args, wait_ms_, true);
   if (command == "pace") return Seconds(args, pace_ms_, false);
   if (command == "shot") return Shot(rest);
+  if (command == "import") return Import(rest);
   return "unknown command \"" + Excerpt(command) + "\"";
 }
 
@@ -230,15 +232,46 @@ std::string Reader::Clock(const std::vector<std::string>& args) {
   return script_.clock_seconds ? "" : "clock wants HH:MM:SS or HH:MM:SS.mmm";
 }
 
+// The text without the blanks and tabs around it.
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The name appears in the message when its file cannot be written or read.
+bool FitsMessages(std::string_view file) {
+  return file.size() <= kMostFileNameBytes && Excerpt(file, file.size()) == file;
+}
+
 std::string Reader::Shot(std::string_view file) {
-  const size_t first = file.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return "shot needs a file name";
-  file = file.substr(first, file.find_last_not_of(" \t") - first + 1);
-  // The name appears in the message when the shot cannot be written.
-  if (file.size() > kMostFileNameBytes || Excerpt(file, file.size()) != file)
-    return "shot wants a file name of at most 4096 printable characters";
+  file = Trimmed(file);
+  if (file.empty()) return "shot needs a file name";
+  if (!FitsMessages(file)) return "shot wants a file name of at most 4096 printable characters";
   Add(ScriptEvent::Kind::kShot).shot = static_cast<uint32_t>(script_.shot_files.size());
   script_.shot_files.emplace_back(file);
+  return "";
+}
+
+std::string Reader::Import(std::string_view rest) {
+  std::string_view file = Trimmed(rest);
+  if (file.empty()) return "import needs a file name";
+  // A last word that says corners is theirs; any other belongs to the name.
+  ScriptImport import;
+  const size_t blank = file.find_last_of(" \t");
+  if (blank != std::string_view::npos) {
+    const std::string last(file.substr(blank + 1));
+    if (const auto corners = ParseCornerChoice(last)) {
+      import.corners = *corners;
+      file = Trimmed(file.substr(0, blank));
+    } else if (last.find(',') != std::string::npos) {
+      return "import wants corners as 8 numbers X1,Y1,X2,Y2,X3,Y3,X4,Y4, auto or whole";
+    }
+  }
+  if (!FitsMessages(file)) return "import wants a file name of at most 4096 printable characters";
+  import.file = file;
+  Add(ScriptEvent::Kind::kImport).shot = static_cast<uint32_t>(script_.imports.size());
+  script_.imports.push_back(std::move(import));
   return "";
 }
 
@@ -317,6 +350,7 @@ std::optional<Script> ParseScript(std::string_view text, const std::string& file
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   Script script;
+  script.file_name = file_name;
   Reader reader(script);
   int64_t number = 0;
   for (size_t pos = 0; pos <= text.size();) {

@@ -7,13 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "front/import_command.h"
 #include "front/keys.h"
 
 namespace front {
 
 // Kept small: a long script holds millions of them.
 struct ScriptEvent {
-  enum class Kind : uint8_t { kKey, kMove, kButton, kAlt, kShot };
+  enum class Kind : uint8_t { kKey, kMove, kButton, kAlt, kShot, kImport };
   int64_t time_ms = 0;  // program time since start-up
   int64_t line = 0;     // the script line it came from
   Kind kind = Kind::kKey;
@@ -21,13 +22,21 @@ struct ScriptEvent {
   bool down = false;     // kButton, kAlt
   uint8_t button = 0;    // kButton: 0 left, 1 right
   int16_t x = 0, y = 0;  // kMove
-  uint32_t shot = 0;     // kShot: the file's index in Script::shot_files
+  uint32_t shot = 0;     // kShot: the file's index in Script::shot_files; kImport: in imports
+};
+
+// An import line: the image and how its chart is found.
+struct ScriptImport {
+  std::string file;
+  CornerChoice corners;
 };
 
 struct Script {
   std::optional<double> clock_seconds;  // the clock line, seconds since midnight
   std::vector<ScriptEvent> events;      // in the order they happen
   std::vector<std::string> shot_files;  // the files of the shots, in script order
+  std::vector<ScriptImport> imports;    // the import lines, in script order
+  std::string file_name;                // the script's, for messages about its lines
   int64_t end_ms = 0;                   // the last event, and any wait after it
 };
 

@@ -1,6 +1,7 @@
 #include "front/window_host.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -9,7 +10,9 @@
 #include "hw/cp437.h"
 #include "hw/dos_drive.h"
 #include "hw/key_codes.h"
+#include "hw/keyboard.h"
 #include "hw/mouse_driver.h"
+#include "status/status.h"
 
 namespace front {
 namespace {
@@ -125,6 +128,7 @@ void WindowHost::Poll(hw::Pc& pc) {
   // Real time counts in whole milliseconds here, so program time is ahead by whole ones.
   const auto ahead_ms = static_cast<int64_t>(clock.Poll(static_cast<double>(RealMs())));
   input_.DeliverHeld(pc);
+  if (choice_) ChoosePicture(pc);
   bool input = false;
   const bool idle = clock.idle() && !NeedsPresent(pc);
   const int64_t lead = started_ ? kAheadMs : kStartAheadMs;
@@ -194,7 +198,25 @@ void WindowHost::Handle(hw::Pc& pc, const WindowEvent& event) {
 }
 
 void WindowHost::Drop(hw::Pc& pc, const std::string& file) {
-  drop_title_.Show(*display_, ImportDroppedFile(file, pc.drive()), Clock::now());
+  const FolderImport outcome = ImportIntoFolder(file, pc.drive(), {});
+  drop_title_.Show(*display_, DropTitleText(file, outcome), Clock::now());
+  if (!outcome.put) return;
+  if (recorder_) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    recorder_->Import(error ? file : absolute.string(), outcome.corners, ElapsedSeconds());
+  }
+  // A drop while another picture is being chosen is only written.
+  if (!choice_ && PictureChoice::CanStart(status::Current())) choice_.emplace(outcome.dos_name);
+}
+
+// The choice's keys go straight to the machine: a recording has them in its import line.
+void WindowHost::ChoosePicture(hw::Pc& pc) {
+  if (const auto key = choice_->Next(status::Current(), pc.keyboard().empty()))
+    DeliverKey(pc, *key);
+  if (!choice_->done()) return;
+  choice_.reset();
+  if (recorder_) recorder_->EventEnded(ElapsedSeconds());
 }
 
 void WindowHost::HandleKeyDown(hw::Pc& pc, const WindowEvent& event) {

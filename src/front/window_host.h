@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "front/input_core.h"
+#include "front/picture_choice.h"
 #include "front/recorder.h"
 #include "front/window.h"
 #include "front/window_display.h"
@@ -59,11 +60,13 @@ class WindowHost : public Window, private InputCore::Owner {
   // Input goes to the input core as the machine takes it; the rest is the window's.
   void Handle(hw::Pc& pc, const WindowEvent& event);
   void HandleKeyDown(hw::Pc& pc, const WindowEvent& event);
+  // A file dropped on the window, or given to --open: imported into the folder, recorded as an
+  // import line and, from the main menu, chosen.
+  void Drop(hw::Pc& pc, const std::string& file);
+  void ChoosePicture(hw::Pc& pc);
   void HandleText(hw::Pc& pc, std::string_view utf8);
   void Key(hw::Pc& pc, const BiosKey& key);
   void Alt(hw::Pc& pc, bool down);
-  // A file dropped on the window, or given to --open: imported into the folder.
-  void Drop(hw::Pc& pc, const std::string& file);
   PictureArea Area() override;
   void OwnInput(hw::Pc& pc, int own) override;
   int64_t RealMs() const;
@@ -89,6 +92,7 @@ class WindowHost : public Window, private InputCore::Owner {
   int cursor_scale_ = 0;
   DropTitle drop_title_;
   std::optional<Recorder> recorder_;
+  std::optional<PictureChoice> choice_;  // a dropped picture's, while its keys go out
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point epoch_ = Clock::now();  // real time counts from here

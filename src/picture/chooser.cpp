@@ -12,6 +12,7 @@
 #include "hw/cp437.h"
 #include "hw/pc.h"
 #include "picture/chooser_listing.h"
+#include "status/status.h"
 #include "ui/input_codes.h"
 #include "ui/msgbox.h"
 #include "ui/scrtools.h"
@@ -86,10 +87,25 @@ std::optional<std::string> ReadFileList(const std::string& name) {
   return text;
 }
 
+// The chooser's part of the status, from the list's first wait for a key to the choice.
+class WaitingChoice {
+ public:
+  explicit WaitingChoice(const std::vector<std::string>& entries) {
+    std::vector<std::string>& list = status::Writable().chooser_list;
+    list.clear();
+    for (size_t i = 1; i < entries.size() && !entries[i].empty(); ++i)
+      list.push_back(FileNameOfEntry(entries[i]));
+  }
+  ~WaitingChoice() { status::Writable().chooser_list.clear(); }
+  WaitingChoice(const WaitingChoice&) = delete;
+  WaitingChoice& operator=(const WaitingChoice&) = delete;
+};
+
 std::string Pick(std::vector<std::string>& entries) {
   int sel = 0;
   int state = 1;
   std::string key;
+  const WaitingChoice waiting(entries);
   do {
     int max_row = kListBottomRow;
     ui::VERTMENU(entries, sel, static_cast<int>(kEntryWidth), max_row, key, state);

@@ -52,6 +52,7 @@ int ChooseCommand() {
   MenuState& m = Menu();
   const InMainMenu in_menu;
   do {
+    status::Writable().menu = m.menu;
     ui::PULLDNMS(MenuText(), MenuFlags(), m.menu, m.item, m.key, m.state);
     const int code = m.menu * 10 + m.item;
     if (code != g_last_status_code) {

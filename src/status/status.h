@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace status {
 
@@ -75,6 +76,11 @@ struct ProgramStatus {
   Command command = Command::kNone;
   // The main loop waits in its menu bar for a choice: no command and no box of one is open.
   bool main_menu = false;
+  // The title of the menu bar that is open (0 the first), kept while the menu is up.
+  int menu = 0;
+  // The file chooser waits for a choice: its pictures' DOS names, the first entry highlighted.
+  // Empty at any other time.
+  std::vector<std::string> chooser_list;
   Pick pick = Pick::kNone;
   CalibrationStep calibration_step = CalibrationStep::kNone;
   SaveStage save_stage = SaveStage::kNone;

@@ -24,6 +24,25 @@ TEST(Recorder, WritesClockPaceAndTheRealGaps) {
             "wait 1.450\n");
 }
 
+// The wait after an import counts from the choice's last key, as the replay's next event does.
+TEST(Recorder, AnImportIsOneLineAndTheNextWaitFollowsItsEnd) {
+  Recorder recorder(0);
+  recorder.Import("/home/a/my chart.png", "whole", 1.0);
+  recorder.EventEnded(3.5);
+  recorder.Key(*KeyFromName("Esc"), 4.0);
+  const std::string text = recorder.Finish(4.0);
+  EXPECT_EQ(text,
+            "clock 00:00:00.000\npace 0\n"
+            "wait 1.000\nimport /home/a/my chart.png whole\n"
+            "wait 0.500\nkey Esc\n"
+            "wait 0.000\n");
+  std::string error;
+  const auto script = ParseScript(text, "rec.txt", error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_EQ(script->imports.at(0).file, "/home/a/my chart.png");
+  EXPECT_EQ(script->imports.at(0).corners.word, ImportOptions::Corners::kWhole);
+}
+
 // A window left alone for longer than one wait may ask still replays.
 TEST(Recorder, GapsLongerThanADayBecomeSeveralWaits) {
   Recorder recorder(0);

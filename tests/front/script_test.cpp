@@ -42,6 +42,9 @@ std::string Timeline(const Script& script) {
       case Kind::kShot:
         text += "shot " + script.shot_files.at(e.shot);
         break;
+      case Kind::kImport:
+        text += "import " + script.imports.at(e.shot).file;
+        break;
     }
     text += " ";
   }
@@ -80,6 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A shot is an event one pace after the one before it.
         TimingCase{"key a\nshot out/x.png\nkey b\n", "500:key30 1000:shot out/x.png 1500:key48 ",
                    1500},
+        // An import is one event, however many keys it delivers when it runs.
+        TimingCase{"key a\nimport a b.png\nkey b\n", "500:key30 1000:import a b.png 1500:key48 ",
+                   1500},
         // Alt goes down with Alt+X and up with the next event.
         TimingCase{"key Alt+D\nkey Down\n", "500:key32a 1000:noalt 1000:key80 ", 1000},
         TimingCase{"alt down\npress left\nrelease left\nalt up\n",
@@ -90,6 +96,27 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"# start\r\n\r\n   # indented\r\nkey a\r\n", "500:key30 ", 500},
         TimingCase{"", "", 0}),
     [](const auto& row) { return test::WordsName(row.param.script); });
+
+// The last word says the corners when it can; a name keeps its blanks.
+TEST(Script, ImportTakesTheCornersAsTheCommandLineDoes) {
+  const Script script = Parse(
+      "import photo.jpg\nimport my chart.png whole\nimport a.png auto\n"
+      "import b.png 1,2,3.5,4,5,6,7,8e1\nimport whole\n");
+  ASSERT_EQ(script.imports.size(), 5u);
+  using Word = ImportOptions::Corners;
+  const auto expect = [&](size_t i, const char* file, Word word, bool numbers) {
+    EXPECT_EQ(script.imports[i].file, file);
+    EXPECT_EQ(script.imports[i].corners.word, word) << file;
+    EXPECT_EQ(script.imports[i].corners.corners.has_value(), numbers) << file;
+  };
+  expect(0, "photo.jpg", Word::kUnsaid, false);
+  expect(1, "my chart.png", Word::kWhole, false);
+  expect(2, "a.png", Word::kAuto, false);
+  expect(3, "b.png", Word::kUnsaid, true);
+  expect(4, "whole", Word::kUnsaid, false);
+  const std::array<double, 8> b{1, 2, 3.5, 4, 5, 6, 7, 80};
+  EXPECT_EQ(script.imports[3].corners.corners, b);
+}
 
 TEST(Script, KeyWithABlankIsTheSpaceBarAndNamesMayCarryBlanks) {
   const Script script = Parse("key  \nkey Enter  \n");
@@ -179,6 +206,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"key 0123456789012345678901234567890123456789x\n",
                   "run/s.txt:1: no key named \"0123456789012345678901234567890123456789...\""},
         ErrorCase{"type a\xc3\n", "run/s.txt:1: no key types \"?\""},
+        ErrorCase{"import  \n", "run/s.txt:1: import needs a file name"},
+        ErrorCase{"import a.png 1,2,3\n",
+                  "run/s.txt:1: import wants corners as 8 numbers X1,Y1,X2,Y2,X3,Y3,X4,Y4, auto "
+                  "or whole"},
+        ErrorCase{"import a\x07.png\n",
+                  "run/s.txt:1: import wants a file name of at most 4096 printable characters"},
         ErrorCase{"shot a\x1b[2J.png\n",
                   "run/s.txt:1: shot wants a file name of at most 4096 printable characters"}),
     [](const auto& row) { return test::WordsName(row.param.script); });
