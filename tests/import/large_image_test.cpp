@@ -416,6 +416,32 @@ INSTANTIATE_TEST_SUITE_P(Readers, ScaledFormat,
                                          Writer{"Webp", "chart.webp", WriteWebpFile}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// Sides that are no multiple of the factor: the scaler's pixels still lie where the image's
+// coordinates say, out to the far edges.
+TEST_F(LargeImage, AScaledWebpKeepsItsLinesInPlaceAtTheFarEdges) {
+  RgbPicture picture{5003, 4001, std::vector<uint8_t>(size_t{5003} * 4001 * 3, 255)};
+  picture.Fill(4990, 0, 4994, 4001, 0x000000);
+  picture.Fill(0, 3990, 5003, 3994, 0x000000);
+  const auto path = folder_ / "edges.webp";
+  WriteWebpFile(path, picture);
+  const DecodedImage decoded = DecodeImage(test::ReadBytes(path), {});
+  ASSERT_EQ(decoded.factor, 2);
+  ASSERT_EQ(decoded.origin_x, 0);
+  const auto grey = [&](int x, int y) { return int{decoded.Row(y)[x * 3]}; };
+  for (const int y : {0, 1000, 1990}) {
+    EXPECT_LE(grey(2495, y), 12) << y;
+    EXPECT_LE(grey(2496, y), 12) << y;
+    EXPECT_GE(grey(2494, y), 243) << y;
+    EXPECT_GE(grey(2497, y), 243) << y;
+  }
+  for (const int x : {0, 1000, 2490}) {
+    EXPECT_LE(grey(x, 1995), 12) << x;
+    EXPECT_LE(grey(x, 1996), 12) << x;
+    EXPECT_GE(grey(x, 1994), 243) << x;
+    EXPECT_GE(grey(x, 1997), 243) << x;
+  }
+}
+
 TEST_F(LargeImage, APdfPageOverTheBoundRendersAtALowerResolution) {
   // 8000 x 6000 points at 150 dpi are 16667 x 12500 pixels; the page renders at a fifth.
   WritePdfFile(folder_ / "poster.pdf", 8000, 6000);
