@@ -117,6 +117,8 @@ DecodedImage RenderBounded(const poppler::page& page, double dpi) {
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
   signal(SIGXCPU, SIG_DFL);
+  // A mapped file cut short ends the child, rather than rendering zeros in its place.
+  signal(SIGBUS, SIG_DFL);
   const rlimit cpu{kRenderSeconds, kRenderSeconds + 1};
   setrlimit(RLIMIT_CPU, &cpu);
   int status = 1;
@@ -167,6 +169,9 @@ DecodedImage RenderBounded(const poppler::page& page, double dpi) {
   if (waited == child && WIFSIGNALED(status) &&
       (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL)) {
     throw ImportFailure("the page takes too long to render");
+  }
+  if (waited == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) {
+    throw ImportFailure("the file shrank while it was read");
   }
   if (!complete || (waited == child && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))) {
     throw ImportFailure("the PDF page cannot be rendered");
