@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "import/decoded_image.h"
+#include "import/frame_find.h"
 #include "import/layout.h"
 #include "import/read_image.h"
 #include "import/readers.h"
@@ -21,6 +22,9 @@ namespace {
 // larger claims only cost more per input, and are refused here by the same check as at 100
 // megapixels.
 constexpr uint64_t kFuzzPixels = 1 << 16;
+// Below the seeds' 24x18, so that they and most inputs are decoded reduced and every reader's
+// reducing path runs; pictures this small still take the unreduced path.
+constexpr uint64_t kFuzzDecodedPixels = 1 << 8;
 // The resampling's 640x480 pixels cost the same for any image; its edges matter most for
 // pictures this thin.
 constexpr int kThin = 3;
@@ -70,10 +74,12 @@ image_import::DecodedImage Decode(std::span<const uint8_t> file, std::string_vie
 bool RunImportReaders(std::span<const uint8_t> file, std::string_view format) {
   KeepPopplerSetUp();
   image_import::LimitPixels(kFuzzPixels);
+  image_import::LimitDecodedPixels(kFuzzDecodedPixels);
   bool decoded = false;
   try {
     const image_import::DecodedImage image = Decode(file, format);
     decoded = true;
+    static_cast<void>(image_import::FindChartFrames(image));
     const image_import::Layout layout = image_import::LayoutWhole(image.width, image.height);
     if ((image.width <= kThin || image.height <= kThin) &&
         FirstOfItsSize(image.width, image.height)) {
@@ -83,6 +89,7 @@ bool RunImportReaders(std::span<const uint8_t> file, std::string_view format) {
     // A refusal is the expected answer to most inputs.
   }
   image_import::LimitPixels(0);
+  image_import::LimitDecodedPixels(0);
   return decoded;
 }
 

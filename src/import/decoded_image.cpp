@@ -2,10 +2,13 @@
 
 #include <climits>
 
+#include "import/reduce.h"
+
 namespace image_import {
 namespace {
 
 uint64_t g_pixel_limit = kMaxPixels;
+uint64_t g_decoded_limit = kMaxDecodedPixels;
 
 // The limit as a user reads it: 2^31 pixels, or the megapixels of a lower one.
 std::string LimitText() {
@@ -17,6 +20,14 @@ std::string LimitText() {
 
 void LimitPixels(uint64_t max_pixels) {
   g_pixel_limit = max_pixels == 0 ? kMaxPixels : max_pixels;
+}
+
+void LimitDecodedPixels(uint64_t max_pixels) {
+  g_decoded_limit = max_pixels == 0 ? kMaxDecodedPixels : max_pixels;
+}
+
+uint64_t DecodedPixelLimit() {
+  return g_decoded_limit;
 }
 
 void CheckDimensions(int64_t width, int64_t height, const std::string& too_large_hint) {

@@ -46,6 +46,10 @@ inline constexpr uint32_t kMaxRowPixels = uint32_t{1} << 22;
 
 // A lower limit for runs that must stay small and fast (fuzzing); 0 restores kMaxPixels.
 void LimitPixels(uint64_t max_pixels);
+// The most pixels a decoded picture has before the readers reduce it, lowered likewise so that
+// small images take the reducing paths; 0 restores the import's own bound.
+void LimitDecodedPixels(uint64_t max_pixels);
+uint64_t DecodedPixelLimit();
 
 // A fresh white picture of the given size (checked first), decoded as it is (factor 1).
 DecodedImage WhiteImage(int64_t width, int64_t height);

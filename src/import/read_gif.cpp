@@ -79,7 +79,7 @@ DecodedImage DrawFrame(GifFileType* gif, int transparent) {
   // An interlaced frame's rows come in four passes over it.
   const bool interlaced = desc.Interlace;
   int factor = ReductionFactor(width, height);
-  if (interlaced && factor > 1) factor = ReductionFactor(width, height, kMaxAnyOrderPixels);
+  if (interlaced && factor > 1) factor = ReductionFactor(width, height, AnyOrderPixelLimit());
   Reducer reducer(width, height, factor, interlaced);
   std::vector<GifPixelType> line(static_cast<size_t>(desc.Width));
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * 3);

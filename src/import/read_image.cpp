@@ -1,6 +1,7 @@
 #include "import/read_image.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "hw/host_file_read.h"
@@ -29,6 +32,69 @@ constexpr size_t kPassedPiece = size_t{16} << 20;
 thread_local const uint8_t* g_mapped = nullptr;
 thread_local size_t g_mapped_size = 0;
 thread_local size_t g_released = 0;
+
+// A mapped file that another program cuts short faults on its lost pages (SIGBUS). While such a
+// file is decoded, a fault inside its mapping puts zero pages over the page and is noted; the
+// decoded picture is then refused. Faults anywhere else go to the handler there was before.
+thread_local const uint8_t* g_guarded = nullptr;
+thread_local size_t g_guarded_size = 0;
+thread_local volatile sig_atomic_t g_shrank = 0;
+std::mutex g_guard_mutex;
+int g_guard_depth = 0;
+struct sigaction g_before_guard {};
+
+void OnBusError(int signal, siginfo_t* info, void* context) {
+  const auto* address = static_cast<const uint8_t*>(info->si_addr);
+  if (g_guarded != nullptr && address >= g_guarded && address < g_guarded + g_guarded_size) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    void* start = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(address) / page * page);
+    if (mmap(start, page, PROT_READ, MAP_FIXED | MAP_ANONYMOUS | MAP_PRIVATE, -1, 0) !=
+        MAP_FAILED) {
+      g_shrank = 1;
+      return;
+    }
+  }
+  if ((g_before_guard.sa_flags & SA_SIGINFO) != 0) {
+    g_before_guard.sa_sigaction(signal, info, context);
+  } else if (g_before_guard.sa_handler != SIG_DFL && g_before_guard.sa_handler != SIG_IGN) {
+    g_before_guard.sa_handler(signal);
+  } else {
+    // The fault comes again on return, and this time ends the process as it would have.
+    sigaction(signal, &g_before_guard, nullptr);
+  }
+}
+
+// Guards the decoding of a mapped file's bytes; nothing is done for bytes read into memory.
+class ShrinkGuard {
+ public:
+  explicit ShrinkGuard(std::span<const uint8_t> file) {
+    if (g_mapped == nullptr || file.data() != g_mapped || file.size() != g_mapped_size) return;
+    active_ = true;
+    g_shrank = 0;
+    g_guarded = file.data();
+    g_guarded_size = file.size();
+    const std::lock_guard<std::mutex> lock(g_guard_mutex);
+    if (g_guard_depth++ > 0) return;
+    struct sigaction handler {};
+    handler.sa_sigaction = OnBusError;
+    handler.sa_flags = SA_SIGINFO;
+    sigemptyset(&handler.sa_mask);
+    sigaction(SIGBUS, &handler, &g_before_guard);
+  }
+  ~ShrinkGuard() {
+    if (!active_) return;
+    g_guarded = nullptr;
+    g_guarded_size = 0;
+    const std::lock_guard<std::mutex> lock(g_guard_mutex);
+    if (--g_guard_depth == 0) sigaction(SIGBUS, &g_before_guard, nullptr);
+  }
+  ShrinkGuard(const ShrinkGuard&) = delete;
+  ShrinkGuard& operator=(const ShrinkGuard&) = delete;
+  bool Shrank() const { return active_ && g_shrank != 0; }
+
+ private:
+  bool active_ = false;
+};
 
 ImageFile MapLargeFile(const std::filesystem::path& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -72,9 +138,7 @@ bool LooksLikePcx(std::span<const uint8_t> file) {
          (file[3] == 1 || file[3] == 2 || file[3] == 4 || file[3] == 8);
 }
 
-}  // namespace
-
-DecodedImage DecodeImage(std::span<const uint8_t> file, const PageChoice& choice) {
+DecodedImage DecodeFormat(std::span<const uint8_t> file, const PageChoice& choice) {
   if (file.empty()) throw ImportFailure("the file is empty");
   if (StartsWith(file, "\x89PNG\r\n\x1a\n")) return ReadPng(file);
   if (StartsWith(file, "\xFF\xD8\xFF")) return ReadJpeg(file);
@@ -85,6 +149,22 @@ DecodedImage DecodeImage(std::span<const uint8_t> file, const PageChoice& choice
   if (StartsWith(file, "%PDF-")) return ReadPdfPage(file, choice.page, choice.dpi);
   if (LooksLikePcx(file)) return ReadPcx(file);
   throw ImportFailure("not an image the import reads (PNG, JPEG, TIFF, BMP, GIF, WebP, PDF, PCX)");
+}
+
+}  // namespace
+
+DecodedImage DecodeImage(std::span<const uint8_t> file, const PageChoice& choice) {
+  const ShrinkGuard guard(file);
+  std::optional<DecodedImage> image;
+  try {
+    image = DecodeFormat(file, choice);
+  } catch (const ImportFailure&) {
+    // Zeros in place of the lost bytes may well have made the rest look damaged.
+    if (guard.Shrank()) throw ImportFailure("the file shrank while it was read");
+    throw;
+  }
+  if (guard.Shrank()) throw ImportFailure("the file shrank while it was read");
+  return std::move(*image);
 }
 
 ImageFile::ImageFile(ImageFile&& other) noexcept

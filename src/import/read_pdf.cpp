@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,13 +33,13 @@ void Quiet(const std::string&, void*) {}
 // A page of a few kilobytes can take hours to draw (forms drawing forms), and poppler cannot
 // be stopped once it draws: it draws in a child process that the CPU limit ends, which hands
 // the pixels back through a pipe.
-constexpr rlim_t kRenderSeconds = 10;
+[[maybe_unused]] constexpr rlim_t kRenderSeconds = 10;
 
 struct RenderedSize {
   int32_t width = 0, height = 0;
 };
 
-bool WriteAll(int fd, const void* data, size_t size) {
+[[maybe_unused]] bool WriteAll(int fd, const void* data, size_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
   while (size > 0) {
     const ssize_t n = write(fd, p, size);
@@ -51,7 +52,7 @@ bool WriteAll(int fd, const void* data, size_t size) {
 }
 
 // How many bytes were read before the end of the pipe (or an error).
-size_t ReadAll(int fd, void* data, size_t size) {
+[[maybe_unused]] size_t ReadAll(int fd, void* data, size_t size) {
   auto* p = static_cast<uint8_t*>(data);
   size_t done = 0;
   while (done < size) {
@@ -63,40 +64,71 @@ size_t ReadAll(int fd, void* data, size_t size) {
   return done;
 }
 
+// The page on white, as 8-bit RGB rows; false when poppler cannot render it.
+template <typename Write>
+bool RenderRows(const poppler::page& page, double dpi, Write write) {
+  poppler::page_renderer renderer;
+  renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
+  renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
+  renderer.set_image_format(poppler::image::format_argb32);
+  const poppler::image rendered = renderer.render_page(&page, dpi, dpi);
+  if (!rendered.is_valid()) return false;
+  const RenderedSize size{rendered.width(), rendered.height()};
+  if (!write(size, -1, nullptr)) return false;
+  std::vector<uint8_t> out(static_cast<size_t>(size.width) * 3);
+  const char* data = rendered.const_data();
+  for (int y = 0; y < size.height; ++y) {
+    // argb32 rows hold 32-bit words 0xAARRGGBB, in memory B, G, R, A; the paper is opaque.
+    const auto* row = reinterpret_cast<const uint8_t*>(
+        data + static_cast<size_t>(y) * static_cast<size_t>(rendered.bytes_per_row()));
+    for (int x = 0; x < size.width; ++x) {
+      const uint8_t alpha = row[x * 4 + 3];
+      out[static_cast<size_t>(x) * 3] = OnWhite(row[x * 4 + 2], alpha);
+      out[static_cast<size_t>(x) * 3 + 1] = OnWhite(row[x * 4 + 1], alpha);
+      out[static_cast<size_t>(x) * 3 + 2] = OnWhite(row[x * 4], alpha);
+    }
+    if (!write(size, y, out.data())) return false;
+  }
+  return true;
+}
+
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// Under the fuzzer the page renders in its own process: a memory error in a child would end
+// only the child, and come back as an ordinary refusal the fuzzer never sees. The fuzzer's
+// own time limit stands in for the CPU limit.
+DecodedImage RenderBounded(const poppler::page& page, double dpi) {
+  DecodedImage image;
+  const bool rendered =
+      RenderRows(page, dpi, [&](const RenderedSize& size, int y, const uint8_t* row) {
+        if (y < 0) {
+          image = WhiteImage(size.width, size.height);
+        } else {
+          std::memcpy(image.Row(y), row, static_cast<size_t>(size.width) * 3);
+        }
+        return true;
+      });
+  if (!rendered) throw ImportFailure("the PDF page cannot be rendered");
+  return image;
+}
+#else
 // In the child: renders and writes the size, then the RGB rows; ends with 0 when all went.
 [[noreturn]] void RenderInChild(const poppler::page& page, double dpi, int fd) {
   // The limit's signal ends the child without a core file in the user's folder.
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
   signal(SIGXCPU, SIG_DFL);
+  // A mapped file cut short ends the child, rather than rendering zeros in its place.
+  signal(SIGBUS, SIG_DFL);
   const rlimit cpu{kRenderSeconds, kRenderSeconds + 1};
   setrlimit(RLIMIT_CPU, &cpu);
   int status = 1;
   try {
-    poppler::page_renderer renderer;
-    renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
-    renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
-    renderer.set_image_format(poppler::image::format_argb32);
-    const poppler::image rendered = renderer.render_page(&page, dpi, dpi);
-    if (rendered.is_valid()) {
-      const RenderedSize size{rendered.width(), rendered.height()};
-      bool written = WriteAll(fd, &size, sizeof size);
-      std::vector<uint8_t> out(static_cast<size_t>(size.width) * 3);
-      const char* data = rendered.const_data();
-      for (int y = 0; y < size.height && written; ++y) {
-        // argb32 rows hold 32-bit words 0xAARRGGBB, in memory B, G, R, A; the paper is opaque.
-        const auto* row = reinterpret_cast<const uint8_t*>(
-            data + static_cast<size_t>(y) * static_cast<size_t>(rendered.bytes_per_row()));
-        for (int x = 0; x < size.width; ++x) {
-          const uint8_t alpha = row[x * 4 + 3];
-          out[static_cast<size_t>(x) * 3] = OnWhite(row[x * 4 + 2], alpha);
-          out[static_cast<size_t>(x) * 3 + 1] = OnWhite(row[x * 4 + 1], alpha);
-          out[static_cast<size_t>(x) * 3 + 2] = OnWhite(row[x * 4], alpha);
-        }
-        written = WriteAll(fd, out.data(), out.size());
-      }
-      if (written) status = 0;
-    }
+    const bool written =
+        RenderRows(page, dpi, [fd](const RenderedSize& size, int y, const uint8_t* row) {
+          if (y < 0) return WriteAll(fd, &size, sizeof size);
+          return WriteAll(fd, row, static_cast<size_t>(size.width) * 3);
+        });
+    if (written) status = 0;
   } catch (...) {
   }
   _exit(status);
@@ -138,11 +170,15 @@ DecodedImage RenderBounded(const poppler::page& page, double dpi) {
       (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL)) {
     throw ImportFailure("the page takes too long to render");
   }
+  if (waited == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) {
+    throw ImportFailure("the file shrank while it was read");
+  }
   if (!complete || (waited == child && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))) {
     throw ImportFailure("the PDF page cannot be rendered");
   }
   return image;
 }
+#endif
 
 }  // namespace
 

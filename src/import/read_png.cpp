@@ -83,7 +83,7 @@ DecodedImage ReadPng(std::span<const uint8_t> file) {
   png_read_update_info(d.png, d.info);
   // An interlaced picture's passes each add pixels all over it; they are read as they come.
   int factor = ReductionFactor(width, height);
-  if (interlaced && factor > 1) factor = ReductionFactor(width, height, kMaxAnyOrderPixels);
+  if (interlaced && factor > 1) factor = ReductionFactor(width, height, AnyOrderPixelLimit());
   reducer.emplace(width, height, factor, interlaced);
   rgba.resize(static_cast<size_t>(width) * 4);
   rgb.resize(static_cast<size_t>(width) * 3);

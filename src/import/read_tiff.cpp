@@ -82,6 +82,47 @@ struct RgbaImageEnd {
 
 constexpr uint64_t kMaxBandBytes = uint64_t{32} << 20;
 
+// How the rows of a file of 8-bit strips become RGB, where it is that simple.
+enum class Scanlines { kNone, kRgb, kGrey, kInvertedGrey, kPalette };
+
+Scanlines ScanlineForm(TIFF* tiff) {
+  uint16_t bits = 1, samples = 1, planar = PLANARCONFIG_CONTIG, photometric = 0, extra = 0;
+  uint16_t* extra_kinds = nullptr;
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extra, &extra_kinds);
+  if (TIFFIsTiled(tiff) != 0 || bits != 8 || planar != PLANARCONFIG_CONTIG || extra != 0 ||
+      TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) == 0) {
+    return Scanlines::kNone;
+  }
+  if (photometric == PHOTOMETRIC_RGB && samples == 3) return Scanlines::kRgb;
+  if (samples != 1) return Scanlines::kNone;
+  if (photometric == PHOTOMETRIC_MINISBLACK) return Scanlines::kGrey;
+  if (photometric == PHOTOMETRIC_MINISWHITE) return Scanlines::kInvertedGrey;
+  if (photometric == PHOTOMETRIC_PALETTE) return Scanlines::kPalette;
+  return Scanlines::kNone;
+}
+
+// The palette as 8-bit values; old writers stored 8-bit values in the 16-bit fields, as
+// libtiff's own RGBA reading also takes them when none is above 255.
+std::vector<uint8_t> PaletteOf(TIFF* tiff) {
+  uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+  if (TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue) == 0) return {};
+  bool eight_bit = true;
+  for (int i = 0; i < 256; ++i) {
+    if (red[i] > 255 || green[i] > 255 || blue[i] > 255) eight_bit = false;
+  }
+  const int shift = eight_bit ? 0 : 8;
+  std::vector<uint8_t> palette(256 * 3);
+  for (size_t i = 0; i < 256; ++i) {
+    palette[i * 3] = static_cast<uint8_t>(red[i] >> shift);
+    palette[i * 3 + 1] = static_cast<uint8_t>(green[i] >> shift);
+    palette[i * 3 + 2] = static_cast<uint8_t>(blue[i] >> shift);
+  }
+  return palette;
+}
+
 }  // namespace
 
 DecodedImage ReadTiff(std::span<const uint8_t> file) {
@@ -129,6 +170,47 @@ DecodedImage ReadTiff(std::span<const uint8_t> file) {
   std::unique_ptr<TIFFRGBAImage, RgbaImageEnd> ending(&reading);
   reading.req_orientation = ORIENTATION_TOPLEFT;
   Reducer reducer(width, height, ReductionFactor(width, height));
+  // Simple strips are read a row at a time: the RGBA interface decodes a whole strip for every
+  // band, which for a file of one strip costs its whole picture, and again for each band.
+  const Scanlines form = ScanlineForm(tiff.get());
+  const std::vector<uint8_t> palette =
+      form == Scanlines::kPalette ? PaletteOf(tiff.get()) : std::vector<uint8_t>{};
+  if (form != Scanlines::kNone && (form != Scanlines::kPalette || !palette.empty())) {
+    ending.reset();
+    std::vector<uint8_t> row(static_cast<size_t>(TIFFScanlineSize64(tiff.get())));
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * 3);
+    if (row.size() < (form == Scanlines::kRgb ? rgb.size() : width)) {
+      throw fail("damaged TIFF image");
+    }
+    for (uint32_t y = 0; y < height; ++y) {
+      if (TIFFReadScanline(tiff.get(), row.data(), y, 0) < 0 || !memory.error.empty()) {
+        throw fail("damaged or truncated TIFF image");
+      }
+      for (size_t x = 0; x < width; ++x) {
+        switch (form) {
+          case Scanlines::kRgb:
+            std::memcpy(&rgb[x * 3], &row[x * 3], 3);
+            break;
+          case Scanlines::kGrey:
+            std::memset(&rgb[x * 3], row[x], 3);
+            break;
+          case Scanlines::kInvertedGrey:
+            std::memset(&rgb[x * 3], 255 - row[x], 3);
+            break;
+          case Scanlines::kPalette:
+            std::memcpy(&rgb[x * 3], &palette[size_t{row[x]} * 3], 3);
+            break;
+          case Scanlines::kNone:
+            break;
+        }
+      }
+      reducer.AddRow(rgb.data());
+      if (y % 256 == 255) PassedBefore(file, memory.position);
+    }
+    DecodedImage image = reducer.Finish();
+    ApplyOrientation(image, orientation);
+    return image;
+  }
   std::vector<uint32_t> raster(static_cast<size_t>(width) * band);
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * 3);
   for (uint32_t top = 0; top < height; top += band) {

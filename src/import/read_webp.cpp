@@ -81,9 +81,19 @@ DecodedImage StillPicture(std::span<const uint8_t> file, int width, int height) 
   }
   WebPDecoderConfig config;
   if (WebPInitDecoderConfig(&config) == 0) throw ImportFailure("unsupported WebP library");
+  // The scaler spreads what it is given over the columns asked for: given whole blocks only,
+  // each decoded pixel is exactly factor x factor of the image's. The image's last partial
+  // block is left out (but for a side narrower than one block).
+  const int crop_width = width >= factor ? width / factor * factor : width;
+  const int crop_height = height >= factor ? height / factor * factor : height;
+  config.options.use_cropping = 1;
+  config.options.crop_left = 0;
+  config.options.crop_top = 0;
+  config.options.crop_width = crop_width;
+  config.options.crop_height = crop_height;
   config.options.use_scaling = 1;
-  config.options.scaled_width = (width + factor - 1) / factor;
-  config.options.scaled_height = (height + factor - 1) / factor;
+  config.options.scaled_width = (crop_width + factor - 1) / factor;
+  config.options.scaled_height = (crop_height + factor - 1) / factor;
   config.output.colorspace = MODE_RGBA;
   if (WebPDecode(file.data(), file.size(), &config) != VP8_STATUS_OK) {
     WebPFreeDecBuffer(&config.output);

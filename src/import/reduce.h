@@ -15,10 +15,13 @@ namespace image_import {
 // side would squash a strip across).
 inline constexpr uint64_t kMaxDecodedPixels = uint64_t{1} << 24;
 // Pictures whose rows come in any order keep 16 bytes of sums for each decoded pixel.
-inline constexpr uint64_t kMaxAnyOrderPixels = kMaxDecodedPixels / 4;
+inline uint64_t AnyOrderPixelLimit() {
+  return DecodedPixelLimit() / 4;
+}
 
-// The smallest integer factor f with ceil(width / f) x ceil(height / f) <= max_pixels.
-int ReductionFactor(int64_t width, int64_t height, uint64_t max_pixels = kMaxDecodedPixels);
+// The smallest integer factor f with ceil(width / f) x ceil(height / f) <= max_pixels
+// (kMaxDecodedPixels unless lowered).
+int ReductionFactor(int64_t width, int64_t height, uint64_t max_pixels = DecodedPixelLimit());
 
 // Luminance of an RGB sample, 0 to 255.
 inline unsigned Luminance(const uint8_t* rgb) {

@@ -6,6 +6,7 @@
 #include <png.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <tiffio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +63,41 @@ void WriteLinedPng(const std::filesystem::path& path, int width, int height, int
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   std::fclose(file);
+}
+
+// A TIFF of 8-bit samples, LZW, white with a black line down column `line_x`, in strips of
+// `strip_rows` rows, as RGB, grey (either way round) or palette.
+void WriteLinedTiff(const std::filesystem::path& path, int width, int height, int line_x,
+                    uint16_t photometric, int strip_rows) {
+  TIFF* tiff = TIFFOpen(path.c_str(), "w");
+  if (tiff == nullptr) throw std::runtime_error("cannot write " + path.string());
+  const int samples = photometric == PHOTOMETRIC_RGB ? 3 : 1;
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, photometric);
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, strip_rows);
+  std::vector<uint16_t> map(256, 0);
+  map[1] = 65535;  // 0 black, 1 white
+  if (photometric == PHOTOMETRIC_PALETTE) {
+    TIFFSetField(tiff, TIFFTAG_COLORMAP, map.data(), map.data(), map.data());
+  }
+  const uint8_t white = photometric == PHOTOMETRIC_PALETTE      ? 1
+                        : photometric == PHOTOMETRIC_MINISWHITE ? 0
+                                                                : 255;
+  const uint8_t black = photometric == PHOTOMETRIC_MINISWHITE ? 255 : 0;
+  std::vector<uint8_t> row(static_cast<size_t>(width) * size_t(samples), white);
+  for (int c = 0; c < samples; ++c) row[size_t(line_x) * size_t(samples) + size_t(c)] = black;
+  for (int y = 0; y < height; ++y) {
+    if (TIFFWriteScanline(tiff, row.data(), static_cast<uint32_t>(y), 0) < 0) {
+      TIFFClose(tiff);
+      throw std::runtime_error("cannot write " + path.string());
+    }
+  }
+  TIFFClose(tiff);
 }
 
 struct MeasuredRun {
@@ -178,6 +214,37 @@ INSTANTIATE_TEST_SUITE_P(Formats, FileOverTheBound,
                                                      WriteBmpFile(path, TestPicture(10000, 10000));
                                                    }}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// libtiff's RGBA reading decodes a whole strip for each band of rows it is asked for: a file
+// of one strip held its whole picture, and decoded it again for every band.
+TEST_F(LargeImage, ATiffOfOneStripImportsWithinTheMemoryBound) {
+  const auto image = folder_ / "strip.tif";
+  WriteLinedTiff(image, 10000, 10000, 5001, PHOTOMETRIC_RGB, 10000);
+  const MeasuredRun run = RunMeasured(folder_, {"--import", image.string(), "--output", "STRIP"});
+  EXPECT_EQ(run.status, 0);
+  if (kMemoryMeasured) {
+    EXPECT_LE(run.max_rss_kib, kMemoryBoundKiB);
+  }
+  RecordProperty("max_rss_kib", std::to_string(run.max_rss_kib));
+}
+
+// Each form read a row at a time gives the same picture as libtiff's RGBA reading would.
+TEST_F(LargeImage, TiffRowsOfEachSimpleFormKeepTheirColours) {
+  for (const int photometric :
+       {PHOTOMETRIC_RGB, PHOTOMETRIC_MINISBLACK, PHOTOMETRIC_MINISWHITE, PHOTOMETRIC_PALETTE}) {
+    const auto image = folder_ / "form.tif";
+    WriteLinedTiff(image, 300, 40, 120, static_cast<uint16_t>(photometric), 7);
+    const DecodedImage decoded = DecodeImage(test::ReadBytes(image), {});
+    ASSERT_EQ(decoded.width, 300) << photometric;
+    for (const int y : {0, 20, 39}) {
+      for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(decoded.Row(y)[120 * 3 + c], 0) << photometric << " " << y;
+        EXPECT_EQ(decoded.Row(y)[119 * 3 + c], 255) << photometric << " " << y;
+        EXPECT_EQ(decoded.Row(y)[299 * 3 + c], 255) << photometric << " " << y;
+      }
+    }
+  }
+}
 
 // Squares on block edges, so that the reduced picture of `large` is `small` exactly.
 RgbPicture Squares(int scale) {
@@ -348,6 +415,32 @@ INSTANTIATE_TEST_SUITE_P(Readers, ScaledFormat,
                                                 }},
                                          Writer{"Webp", "chart.webp", WriteWebpFile}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Sides that are no multiple of the factor: the scaler's pixels still lie where the image's
+// coordinates say, out to the far edges.
+TEST_F(LargeImage, AScaledWebpKeepsItsLinesInPlaceAtTheFarEdges) {
+  RgbPicture picture{5003, 4001, std::vector<uint8_t>(size_t{5003} * 4001 * 3, 255)};
+  picture.Fill(4990, 0, 4994, 4001, 0x000000);
+  picture.Fill(0, 3990, 5003, 3994, 0x000000);
+  const auto path = folder_ / "edges.webp";
+  WriteWebpFile(path, picture);
+  const DecodedImage decoded = DecodeImage(test::ReadBytes(path), {});
+  ASSERT_EQ(decoded.factor, 2);
+  ASSERT_EQ(decoded.origin_x, 0);
+  const auto grey = [&](int x, int y) { return int{decoded.Row(y)[x * 3]}; };
+  for (const int y : {0, 1000, 1990}) {
+    EXPECT_LE(grey(2495, y), 12) << y;
+    EXPECT_LE(grey(2496, y), 12) << y;
+    EXPECT_GE(grey(2494, y), 243) << y;
+    EXPECT_GE(grey(2497, y), 243) << y;
+  }
+  for (const int x : {0, 1000, 2490}) {
+    EXPECT_LE(grey(x, 1995), 12) << x;
+    EXPECT_LE(grey(x, 1996), 12) << x;
+    EXPECT_GE(grey(x, 1994), 243) << x;
+    EXPECT_GE(grey(x, 1997), 243) << x;
+  }
+}
 
 TEST_F(LargeImage, APdfPageOverTheBoundRendersAtALowerResolution) {
   // 8000 x 6000 points at 150 dpi are 16667 x 12500 pixels; the page renders at a fifth.
