@@ -7,6 +7,10 @@ build=$1
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# In a sanitizer build, LeakSanitizer's look at a loaded module's thread-local storage can crash
+# at the end of a run (a fault of its own run-time, not of the program); leaks are the unit
+# tests' to find, the install is what is checked here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # What ./run builds is all an install needs: built anew from the targets it names, nothing is
 # missing from the install.
