@@ -47,13 +47,7 @@ class StalledImport {
       dup2(ends[1], 1);
       dup2(open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
       close(ends[0]);
-      std::vector<std::string> copies = args;
-      std::string binary = GRAFMESS_BINARY;
-      std::vector<char*> argv{binary.data()};
-      for (std::string& arg : copies) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      execv(binary.c_str(), argv.data());
-      _exit(127);
+      ExecGrafmess(args);
     }
     close(ends[1]);
   }

@@ -8,6 +8,16 @@
 
 namespace import_test {
 
+void ExecGrafmess(const std::vector<std::string>& args) {
+  std::vector<std::string> copies = args;
+  std::string binary = GRAFMESS_BINARY;
+  std::vector<char*> argv{binary.data()};
+  for (std::string& arg : copies) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  execv(binary.c_str(), argv.data());
+  _exit(127);
+}
+
 ImportRun RunGrafmess(const std::filesystem::path& folder, const std::vector<std::string>& args,
                       Output output) {
   const std::filesystem::path streams = test::MakeTempFolder("grafmess-import-run-");
@@ -27,13 +37,7 @@ ImportRun RunGrafmess(const std::filesystem::path& folder, const std::vector<std
     }
     dup2(open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
     if (output == Output::kClosed) close(1);
-    std::vector<std::string> copies = args;
-    std::string binary = GRAFMESS_BINARY;
-    std::vector<char*> argv{binary.data()};
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
+    ExecGrafmess(args);
   }
   int status = 0;
   waitpid(child, &status, 0);

@@ -20,6 +20,9 @@ enum class Output { kKept, kFull, kClosed, kBrokenPipe };
 ImportRun RunGrafmess(const std::filesystem::path& folder, const std::vector<std::string>& args,
                       Output output = Output::kKept);
 
+// In a forked child whose descriptors are set: becomes the program with `args`.
+[[noreturn]] void ExecGrafmess(const std::vector<std::string>& args);
+
 // A script for the program: Datei, "Diagramm einlesen", the folder's only picture (shot as
 // picture.png), then the Diagramm menu opened (shot as diagramm.png).
 inline constexpr const char* kOpenAndShowDiagramm =
