@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 
 #include "front/script.h"
 
@@ -93,6 +95,17 @@ void Recorder::Alt(bool down, double seconds) {
 std::string Recorder::Finish(double seconds) {
   const int64_t ms = std::max(Milliseconds(seconds), last_ms_);
   return text_ + WaitLines(ms - last_ms_);
+}
+
+bool WriteRecording(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) {
+    std::cerr << "grafmess: cannot write " << path << "\n";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace front

@@ -40,4 +40,8 @@ class Recorder {
 // "HH:MM:SS.mmm" of seconds since midnight.
 std::string ClockText(double seconds);
 
+// Writes a finished recording to `path` (a file the person named, not the program's folder's);
+// false, with the message on standard error, when it cannot be written whole.
+bool WriteRecording(const std::string& path, const std::string& text);
+
 }  // namespace front

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "front/import_command.h"
@@ -463,15 +462,7 @@ void WindowHost::WaitForDismiss(hw::Pc& pc) {
 
 bool WindowHost::FinishRecording() {
   if (!recorder_) return true;
-  const std::string text = recorder_->Finish(ElapsedSeconds());
-  std::ofstream out(settings_.record, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    std::cerr << "grafmess: cannot write " << settings_.record << "\n";
-    return false;
-  }
-  return true;
+  return WriteRecording(settings_.record, recorder_->Finish(ElapsedSeconds()));
 }
 
 }  // namespace front

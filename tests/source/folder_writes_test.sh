@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$1
 calls='\b(linkat|renameat2?|unlinkat|unlink|link|rename|remove|mkstemps?|mkostemps?|tmpfile|fopen|creat)[[:space:]]*\(|O_TMPFILE|O_CREAT|\b(std::)?ofstream\b|\b(filesystem|fs)::(rename|remove|remove_all|copy|copy_file|create_hard_link|create_symlink)\b'
-own_outputs=(src/front/run.cpp src/front/recorder.cpp src/front/png.cpp src/front/window_host.cpp)
+own_outputs=(src/front/run.cpp src/front/recorder.cpp src/front/png.cpp)
 
 # The calls of the scanned files under `tree`, as file:line:text; nothing when there are none.
 scan() {
