@@ -96,14 +96,7 @@ class ImportFolder : public scenario::ScenarioTest {
     ScenarioTest::SetUp();
     WritePngFile(folder_ / "chart.png", TestPicture(320, 240));
   }
-  std::vector<std::string> FolderNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> FolderNames() const { return test::FileNames(folder_); }
 };
 
 // A folder that is not there is a usage error whatever else is wrong with the run.

@@ -81,14 +81,7 @@ class ImportTest : public scenario::ScenarioTest {
     args.insert(args.end(), extra.begin(), extra.end());
     return RunGrafmess(folder_, args);
   }
-  std::vector<std::string> FolderNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> FolderNames() const { return test::FileNames(folder_); }
   ProgramPicture Written(const std::string& name) {
     return DecodeWithProgram(test::ReadBytes(folder_ / name));
   }

@@ -487,11 +487,7 @@ TEST_F(LargeImage, APageThatRendersForHoursIsRefusedAfterItsTenSeconds) {
   EXPECT_EQ(run.status, 65);
   EXPECT_NE(run.err.find("the page takes too long to render"), std::string::npos) << run.err;
   // Nothing is written, not even the stopped renderer's core file.
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-    names.push_back(entry.path().filename().string());
-  }
-  EXPECT_EQ(names, std::vector<std::string>{"forms.pdf"});
+  EXPECT_EQ(test::FileNames(folder_), std::vector<std::string>{"forms.pdf"});
 }
 
 }  // namespace
