@@ -293,10 +293,6 @@ FolderImport ImportIntoFolder(const std::filesystem::path& file, hw::DosDrive& d
   return outcome;
 }
 
-std::string ImportDroppedFile(const std::filesystem::path& file, hw::DosDrive& drive) {
-  return DropTitleText(file, ImportIntoFolder(file, drive, {}));
-}
-
 std::string DropTitleText(const std::filesystem::path& file, const FolderImport& outcome) {
   return "GRAFMESS - " + file.filename().string() +
          (outcome.put ? " imported as " : " not imported: ") + outcome.text;

@@ -44,9 +44,4 @@ FolderImport ImportIntoFolder(const std::filesystem::path& file, hw::DosDrive& d
 // The window title after a drop of `file`.
 std::string DropTitleText(const std::filesystem::path& file, const FolderImport& outcome);
 
-// A file dropped on the window, imported whole in 16 colours into the folder the running
-// program's drive holds. The window title to show for a while: the name it was written under,
-// or why not.
-std::string ImportDroppedFile(const std::filesystem::path& file, hw::DosDrive& drive);
-
 }  // namespace front

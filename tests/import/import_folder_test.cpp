@@ -90,6 +90,11 @@ std::optional<std::filesystem::path> ScratchFile(const std::filesystem::path& fo
   return std::nullopt;
 }
 
+// What the window's title says after a drop of `file` into the folder `drive` holds.
+std::string DroppedTitle(const std::filesystem::path& file, hw::DosDrive& drive) {
+  return front::DropTitleText(file, front::ImportIntoFolder(file, drive, {}));
+}
+
 class ImportFolder : public scenario::ScenarioTest {
  protected:
   void SetUp() override {
@@ -153,14 +158,14 @@ TEST_F(ImportFolder, ADropLeavesTheNameAnImportAnnounced) {
   }
   close(probe);
   hw::DosDrive drive(folder_);
-  EXPECT_EQ(front::ImportDroppedFile(folder_ / "chart.png", drive),
+  EXPECT_EQ(DroppedTitle(folder_ / "chart.png", drive),
             "GRAFMESS - chart.png not imported: the folder is busy");
   const ImportRun finished = run.Finish();
   EXPECT_EQ(finished.status, 0) << finished.err;
   EXPECT_EQ(finished.out.rfind("CHART.PCX ", 0), 0u) << finished.out;
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{"CHART.PCX", "chart.png"}));
   // With the folder free again, the drop takes the next name.
-  EXPECT_EQ(front::ImportDroppedFile(folder_ / "chart.png", drive),
+  EXPECT_EQ(DroppedTitle(folder_ / "chart.png", drive),
             "GRAFMESS - chart.png imported as CHART~1.PCX");
 }
 
@@ -182,7 +187,7 @@ TEST_F(ImportFolder, ADropWhoseNameIsTakenMeanwhileTakesTheNextOne) {
     test::FaultsOf(drive).BeforeReplace([&] {
       if (!std::exchange(taken, true)) c.take(folder_ / "CHART.PCX");
     });
-    EXPECT_EQ(front::ImportDroppedFile(folder_ / "chart.png", drive),
+    EXPECT_EQ(DroppedTitle(folder_ / "chart.png", drive),
               "GRAFMESS - chart.png imported as CHART~1.PCX");
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"CHART.PCX", "CHART~1.PCX", "chart.png"}));
     std::filesystem::remove_all(folder_ / "CHART.PCX");

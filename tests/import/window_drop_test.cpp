@@ -119,7 +119,7 @@ TEST_F(WindowOpen, TheImageComesInAtTheFirstPollAsADroppedOneDoes) {
   // The same picture a drop makes of it; later polls take it no second time.
   const std::filesystem::path dropped = test::MakeTempFolder("grafmess-drop-dropped-");
   hw::DosDrive drive(dropped);
-  front::ImportDroppedFile(photos_ / open_, drive);
+  front::ImportIntoFolder(photos_ / open_, drive, {});
   const auto opened_bytes = test::ReadBytes(folder_ / "MESSUNGV.PCX");
   const auto dropped_bytes = test::ReadBytes(dropped / "MESSUNGV.PCX");
   std::filesystem::remove_all(dropped);
