@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/module_leak_check.h"
 #include "support/temp_folder.h"
 
 namespace import_test {
@@ -14,6 +15,7 @@ void ExecGrafmess(const std::vector<std::string>& args) {
   std::vector<char*> argv{binary.data()};
   for (std::string& arg : copies) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  test::LeaveOutLeakCheckOfLoadedModules();
   execv(binary.c_str(), argv.data());
   _exit(127);
 }

@@ -19,6 +19,7 @@
 #include "image_files.h"
 #include "import/read_image.h"
 #include "import_run.h"
+#include "support/module_leak_check.h"
 #include "support/temp_folder.h"
 
 namespace import_test {
@@ -117,6 +118,7 @@ MeasuredRun RunMeasured(const std::filesystem::path& folder, std::vector<std::st
     std::vector<char*> argv{binary.data()};
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    test::LeaveOutLeakCheckOfLoadedModules();
     execv(binary.c_str(), argv.data());
     _exit(127);
   }

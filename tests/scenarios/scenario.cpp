@@ -13,6 +13,7 @@
 
 #include "front/png.h"
 #include "support/log_lines.h"
+#include "support/module_leak_check.h"
 #include "support/pcx_bytes.h"
 #include "support/temp_folder.h"
 
@@ -75,6 +76,7 @@ Result ScenarioTest::Run(const std::vector<std::string>& args, const RunOptions&
     std::vector<std::string> copies = args;
     for (std::string& arg : copies) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    if (loads_import_) test::LeaveOutLeakCheckOfLoadedModules();
     const pid_t run = options.finish ? fork() : 0;
     if (run == 0) {
       execv(binary.c_str(), argv.data());

@@ -48,6 +48,8 @@ class ScenarioTest : public testing::Test {
   hw::Frame Screenshot(const std::string& name = "end.png");
 
   std::filesystem::path folder_;
+  // Runs that load the import module leave the leak check out (support/module_leak_check.h).
+  bool loads_import_ = false;
 };
 
 uint32_t Pixel(const hw::Frame& frame, int x, int y);

@@ -20,6 +20,7 @@ class ScriptImport : public ScenarioTest {
  protected:
   void SetUp() override {
     ScenarioTest::SetUp();
+    loads_import_ = true;
     const std::filesystem::path samples = GRAFMESS_SAMPLES;
     if (!std::filesystem::exists(samples / kPhoto)) GTEST_SKIP() << "no sample photo";
     PutStartPicture();
