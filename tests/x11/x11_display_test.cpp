@@ -598,6 +598,95 @@ class DragSource {
   std::string list_;
 };
 
+// A client on the control connection that asks for the CLIPBOARD as `target`: the text it got,
+// or nothing when the owner refused.
+class ClipboardReader {
+ public:
+  explicit ClipboardReader(Display* display) : display_(display) {
+    window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  }
+  ~ClipboardReader() { XDestroyWindow(display_, window_); }
+
+  void Ask(const char* target) {
+    answer_.reset();
+    XConvertSelection(display_, AtomOf("CLIPBOARD"), AtomOf(target), AtomOf("GRAFMESS_PASTE"),
+                      window_, CurrentTime);
+    XFlush(display_);
+  }
+  // Whether the owner has answered; the answer then in answer().
+  bool Answered() {
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type != SelectionNotify) continue;
+      answer_ = std::string();
+      if (event.xselection.property == None) {
+        refused_ = true;
+        return true;
+      }
+      refused_ = false;
+      Atom type = None;
+      int format = 0;
+      unsigned long count = 0, left = 0;
+      unsigned char* data = nullptr;
+      XGetWindowProperty(display_, window_, event.xselection.property, 0, 1 << 16, True,
+                         AnyPropertyType, &type, &format, &count, &left, &data);
+      if (data != nullptr) {
+        if (format == 8) {
+          answer_ = std::string(reinterpret_cast<char*>(data), count);
+        } else if (format == 32) {
+          for (unsigned long i = 0; i < count; ++i) {
+            char* name = XGetAtomName(display_, reinterpret_cast<Atom*>(data)[i]);
+            *answer_ += std::string(name) + " ";
+            XFree(name);
+          }
+        }
+        XFree(data);
+      }
+      return true;
+    }
+    return false;
+  }
+  const std::optional<std::string>& answer() const { return answer_; }
+  bool refused() const { return refused_; }
+
+ private:
+  Atom AtomOf(const char* name) { return XInternAtom(display_, name, False); }
+
+  Display* display_;
+  Window window_;
+  std::optional<std::string> answer_;
+  bool refused_ = false;
+};
+
+using ClipboardTest = X11DisplayTest;
+
+// The window owns the CLIPBOARD with the text and hands it out as UTF-8 or plain text, and
+// says which it offers; a kind it does not offer is refused.
+TEST_F(ClipboardTest, TheTextGoesToWhoeverAsksForItAsText) {
+  const std::string table = "1\t5\t50\n2\t-1.5\t.25\n";
+  ASSERT_TRUE(display_->SetClipboard(table));
+  ClipboardReader reader(control_);
+  struct Case {
+    const char* target;
+    std::optional<std::string> answer;
+  } const cases[] = {
+      {"UTF8_STRING", table},
+      {"STRING", table},
+      {"TARGETS", "TARGETS UTF8_STRING STRING "},
+      {"image/png", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    reader.Ask(c.target);
+    EXPECT_EQ(EventsUntil([&] { return reader.Answered(); }), std::vector<std::string>{});
+    ASSERT_TRUE(reader.answer().has_value()) << c.target << ": no answer";
+    EXPECT_EQ(reader.refused(), !c.answer.has_value()) << c.target;
+    if (c.answer) {
+      EXPECT_EQ(*reader.answer(), *c.answer) << c.target;
+    }
+  }
+}
+
 using DropTest = X11DisplayTest;
 
 TEST_F(DropTest, EachLocalFileOfADroppedListIsADrop) {
