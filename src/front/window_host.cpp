@@ -125,11 +125,15 @@ void WindowHost::Poll(hw::Pc& pc) {
   }
   ProgramClock& clock = input_.clock();
   // Real time counts in whole milliseconds here, so program time is ahead by whole ones.
-  const auto ahead_ms = static_cast<int64_t>(clock.Poll(static_cast<double>(RealMs())));
+  auto ahead_ms = static_cast<int64_t>(clock.Poll(static_cast<double>(RealMs())));
   trace_picture_.Watch(pc);
   input_.DeliverHeld(pc);
   if (choice_) ChoosePicture(pc);
-  if (trace_) PollTrace(pc);
+  if (trace_) {
+    PollTrace(pc);
+    // A trace that just ended left program time caught up with real time.
+    if (!trace_) ahead_ms = 0;
+  }
   bool input = false;
   const bool idle = clock.idle() && !NeedsPresent(pc);
   const int64_t lead = started_ ? kAheadMs : kStartAheadMs;

@@ -48,6 +48,9 @@ class Guarded final : public WindowDisplay {
   void Present(const std::vector<WindowLayer>& layers) override {
     Try([&] { display_->Present(layers); });
   }
+  bool SetClipboard(const std::string& utf8) override {
+    return TryOr([&] { return display_->SetClipboard(utf8); }, false);
+  }
 
  private:
   template <typename Call, typename Result>
