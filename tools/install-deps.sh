@@ -11,7 +11,7 @@ packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-d
 if [ "${1:-}" = "--tests" ]; then
   packages+=(clang libclang-rt-dev clang-format
              # window under a virtual display, install checks, the browser build and its test
-             xvfb xauth xdotool libxtst-dev desktop-file-utils man-db groff-base dpkg-dev file
+             xvfb xauth xdotool xclip libxtst-dev desktop-file-utils man-db groff-base dpkg-dev file
              emscripten nodejs chromium)
 fi
 missing=()

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/pcx_encoding.h"
+#include "chart_file.h"
 #include "scenario.h"
 #include "trace/charts.h"
 #include "trace/tracer.h"
@@ -19,22 +19,6 @@ namespace {
 
 using charts::Chart;
 using trace::Vec;
-
-std::vector<uint8_t> ChartPcx(const Chart& chart) {
-  picture::PcxPalette palette{};
-  for (size_t i = 0; i < 16; ++i) {
-    for (size_t k = 0; k < 3; ++k) {
-      palette[3 * i + k] = static_cast<uint8_t>(chart.palette[i] >> (16 - 8 * k));
-    }
-  }
-  return picture::EncodePcx(4, 479, palette, [&](int plane, int y) {
-    picture::PlaneLine line{};
-    for (int x = 0; x < charts::kWidth; ++x) {
-      if ((chart.At(x, y) >> plane) & 1) line[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-    }
-    return line;
-  });
-}
 
 std::string Number(double v) {
   return ScriptNumber(v);

@@ -11,10 +11,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <thread>
 
+#include "chart_file.h"
+#include "front/window_panel.h"
 #include "scenario.h"
 #include "support/temp_folder.h"
+#include "trace/charts.h"
+#include "trace/tracer.h"
 
 namespace scenario {
 namespace {
@@ -318,6 +323,81 @@ TEST_F(VirtualDisplay, AServerThatGoesAwayEndsTheProgramWithALine) {
   EXPECT_EQ(program.WaitForExit(std::chrono::seconds(10)), 1);
   EXPECT_EQ(test::ReadText(folder_ / "stderr.txt"),
             "grafmess: the connection to the X display " + display_ + " was lost\n");
+}
+
+// A trace in the window: the chart chosen and calibrated with the keys and clicks a person
+// would give, "Messen", F11 and a click on the curve; TABELLE.TMP then holds the traced
+// points (the time it took is printed), the measuring goes on, and the panel's button copies
+// the table to the clipboard. A trace takes so little time that an Esc cannot be timed into it
+// from outside: the window's tests on a fake window system stop one.
+TEST_F(VirtualDisplay, F11AndAClickTraceTheCurveIntoTheTableWhichThePanelCopies) {
+  const charts::Chart chart = charts::ThinSineOnGrid();
+  PutStartPicture();
+  WriteFile("CHART.PCX", ChartPcx(chart));
+  Process program(GRAFMESS_BINARY, {"--dir", ".", "--scale", "1", "--panel", "on"}, folder_,
+                  {{"DISPLAY", display_}, {"SDL_VIDEODRIVER", {}}});
+  const std::string window = WaitForWindow();
+  ASSERT_FALSE(window.empty()) << test::ReadText(folder_ / "stderr.txt");
+  const std::string tool = "DISPLAY=" + display_ + " xdotool ";
+  // One key at a time, as the program takes them: its menus and boxes drop keys typed ahead.
+  const auto keys = [&](const std::string& names) {
+    std::istringstream each(names);
+    for (std::string name; each >> name;) {
+      Output(tool + "windowfocus --sync " + window + " key " + name);
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+  };
+  const auto click = [&](trace::Vec p) {
+    Output(tool + "mousemove --window " + window + " " + std::to_string(trace::Round(p.x)) + " " +
+           std::to_string(trace::Round(p.y)) + " click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  };
+  const auto lines = [&] {
+    const std::string table = test::ReadText(folder_ / "TABELLE.TMP");
+    size_t count = 0;
+    for (size_t at = 0; (at = table.find("\r\n", at)) != std::string::npos; at += 2) ++count;
+    return count;
+  };
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  keys("Right Return Return");  // Datei, "Diagramm einlesen", the chart
+  keys("Right Return Return");  // "Kalibrieren" and its instructions
+  for (const trace::Vec p : {chart.axes.origin, chart.axes.abscissa, chart.axes.ordinate}) click(p);
+  for (const char* value : {"0", "1 0", "0", "1 0 0"}) keys(std::string(value) + " Delete Return");
+  keys("Return Return Return");  // both divisions linear, and the values taken
+  keys("Down Return");           // "Messen"
+  const size_t traced =
+      trace::TraceCurve(chart.picture(), trace::Round(chart.pick.x), trace::Round(chart.pick.y))
+          .size();
+  ASSERT_GT(traced, 100u);
+  keys("F11");
+  const auto start = Clock::now();
+  Output(tool + "mousemove --window " + window + " " + std::to_string(trace::Round(chart.pick.x)) +
+         " " + std::to_string(trace::Round(chart.pick.y)) + " click 1");
+  while (lines() < traced && Clock::now() - start < std::chrono::seconds(20)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  ASSERT_EQ(lines(), traced) << test::ReadText(folder_ / "stderr.txt");
+  std::printf("%zu traced points in TABELLE.TMP after %.2f s\n", traced, seconds);
+  // The measuring goes on after the trace: a person's click, once the pause after the last
+  // point is over, is its next point.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  click(chart.curve[chart.curve.size() / 2]);
+  EXPECT_EQ(lines(), traced + 1);
+  // "Tabelle kopieren" on the panel puts the table on the clipboard, a line a point.
+  click(trace::Vec{640 + 20, front::kCopyButtonY + 5});
+  if (!Installed("xclip")) GTEST_SKIP() << "no xclip to read the clipboard back";
+  const std::string pasted =
+      Output(tool.substr(0, tool.find(" xdotool")) + " timeout 10 xclip -o -selection clipboard");
+  std::istringstream table(test::ReadText(folder_ / "TABELLE.TMP"));
+  std::string expected;
+  for (std::string line; std::getline(table, line);) {
+    std::istringstream fields(line);
+    std::string n, x, y;
+    fields >> n >> x >> y;
+    expected += n + "\t" + x + "\t" + y + "\n";
+  }
+  EXPECT_EQ(pasted, expected);
 }
 
 }  // namespace
