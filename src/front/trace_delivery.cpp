@@ -88,7 +88,7 @@ void TraceClicks::Poll(hw::Pc& pc, const status::ProgramStatus& now, Output& out
       if (Ready(now)) {
         const trace::Point p = points_[next_++];
         output.Move(pc, p.x, p.y);
-        output.Button(pc, true);
+        output.Button(pc, true, p.x, p.y);
         picking_ = PicksPoints(now);
         taken_before_ = now.points_taken;
         stage_ = Stage::kDown;
@@ -99,7 +99,8 @@ void TraceClicks::Poll(hw::Pc& pc, const status::ProgramStatus& now, Output& out
       break;
     case Stage::kDown:
       if (poll_ - since_ >= ShortestClick::kPolls) {
-        output.Button(pc, false);
+        const trace::Point p = points_[next_ - 1];
+        output.Button(pc, false, p.x, p.y);
         stage_ = Stage::kTaking;
         since_ = up_ = poll_;
       }

@@ -16,9 +16,15 @@ class Recorded : public TraceClicks::Output {
  public:
   void Move(hw::Pc&, int x, int y) override {
     text += std::to_string(poll) + ":move" + std::to_string(x) + "," + std::to_string(y) + " ";
+    last_x = x;
+    last_y = y;
   }
-  void Button(hw::Pc&, bool down) override {
-    text += std::to_string(poll) + (down ? ":down " : ":up ");
+  int last_x = -1, last_y = -1;
+  void Button(hw::Pc&, bool down, int x, int y) override {
+    text += std::to_string(poll) + (down ? ":down" : ":up");
+    // Where the button goes down or up, when it is not where the move before it went.
+    if (x != last_x || y != last_y) text += "@" + std::to_string(x) + "," + std::to_string(y);
+    text += " ";
   }
   int64_t poll = 0;
   std::string text;

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "fake_display.h"
 #include "front/table_copy.h"
@@ -42,13 +44,15 @@ WindowEvent ButtonEvent(bool down, int x, int y) {
 
 class WindowTraceTest : public testing::Test {
  protected:
+  // Scale 1 with the panel: the picture at 0..639, the panel right of it.
+  virtual WindowSettings Settings() const { return WindowSettings{1, false, "", 0, true, ""}; }
+
   void SetUp() override {
     folder_ = test::MakeTempFolder("window_trace_");
     auto owned = std::make_unique<FakeDisplay>(WindowSize{1024, 720});
     display_ = owned.get();
     std::string error;
-    // Scale 1 with the panel: the picture at 0..639, the panel right of it.
-    host_ = WindowHost::Open(std::move(owned), WindowSettings{1, false, "", 0, true, ""}, error);
+    host_ = WindowHost::Open(std::move(owned), Settings(), error);
     ASSERT_TRUE(host_) << error;
     config_.folder = folder_;
     pc_ = std::make_unique<hw::Pc>(config_, host_.get());
@@ -181,6 +185,43 @@ TEST_F(WindowTraceTest, CopyPutsTheTableOnTheClipboardWithTabs) {
   ASSERT_TRUE(display_->clipboard);
   EXPECT_EQ(*display_->clipboard, "1\t5\t50\n2\t-1.5\t.25\n12\t1.234568E+07\t3\n");
   EXPECT_EQ(Presses().bx, 0);
+}
+
+class RecordedTraceTest : public WindowTraceTest {
+ protected:
+  WindowSettings Settings() const override {
+    return WindowSettings{1, false, (folder_ / "session.txt").string(), 0, true, ""};
+  }
+};
+
+// A recording holds the clicks the trace gave, as a person's, and neither F11 nor the click
+// that started it: a replay needs no tracer.
+TEST_F(RecordedTraceTest, TheRecordingHoldsTheTracesClicks) {
+  DrawLine();
+  PickWaits(true);
+  PushAndPoll(KeyDown(WindowKey::kF11));
+  PushAndPoll(ButtonEvent(true, 200, 202));
+  PushAndPoll(ButtonEvent(false, 200, 202));
+  PickWaits(false);
+  ++status::Writable().points_taken;
+  PollFor(100);
+  PickWaits(true);
+  PollFor(5);
+  PushAndPoll(KeyDown(WindowKey::kEsc));
+  ++status::Writable().points_taken;
+  PollFor(100);
+  ASSERT_FALSE(host_->tracing());
+  ASSERT_TRUE(host_->FinishRecording());
+  std::ifstream in(folder_ / "session.txt");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with("wait ") && !line.starts_with("clock ") && line != "pace 0") {
+      lines.push_back(line);
+    }
+  }
+  const std::vector<std::string> expected{"move 100 200", "press left", "release left",
+                                          "move 105 201", "press left", "release left"};
+  EXPECT_EQ(lines, expected);
 }
 
 }  // namespace
