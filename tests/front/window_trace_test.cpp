@@ -57,6 +57,8 @@ class WindowTraceTest : public testing::Test {
     config_.folder = folder_;
     pc_ = std::make_unique<hw::Pc>(config_, host_.get());
     scope_.emplace(*pc_);
+    // No program runs here: the status is the test's to set, from a fresh record.
+    status::ResetModuleState();
     hw::Regs regs;
     regs.ax = 0x12;
     pc_->Int10(regs);
