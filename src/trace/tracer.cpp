@@ -20,6 +20,11 @@ constexpr double kFanDegrees = 50.0;
 constexpr double kFanStepDegrees = 5.0;
 // The fan prefers the straight way: at a crossing of its own colour the curve goes straight on.
 constexpr double kTurnCost = 0.03;  // ray hits per degree of turn
+// Where the fan finds no way on, a sharper turn is a corner (an indicator loop's), when a
+// longer ray runs that way on the stroke, nearly all of it.
+constexpr double kMostCornerDegrees = 150.0;
+constexpr int kCornerRayPx = 7;
+constexpr int kCornerRayHits = 6;
 // A gap is searched for in a cone that widens this much per pixel ahead.
 constexpr double kGapSpread = 0.35;
 // How much of a move's own direction the trace takes on: the momentum that carries it
@@ -79,14 +84,17 @@ class Walker {
  private:
   // The way on: the fan's best ray, or none where the stroke breaks off ahead.
   std::optional<double> Ahead(Vec p, double angle) const;
+  // The way on at a corner: the least turn beyond the fan that a corner ray runs along.
+  std::optional<double> Corner(Vec p, double angle) const;
   // Where the stroke goes on beyond a gap, straight ahead within the cone.
   std::optional<Vec> AcrossGap(Vec p, double angle) const;
   bool HiddenAhead(Vec p, double angle) const {
     const Vec q = p + Direction(angle) * kMovePx, side = trace::Across(angle);
     return mask_.Hidden(q) || mask_.Hidden(q + side) || mask_.Hidden(q - side);
   }
-  // Whether the move to p runs over pixels of another part of the trace.
-  bool Retraced(Vec p, int pass, int move);
+  // The move of this pass that went over p's pixel long before, or of the other pass away from
+  // where both began; -1 where none did.
+  int Retraced(Vec p, int pass, int move);
 
   const Mask& mask_;
   const PlotFrame& frame_;
@@ -114,6 +122,25 @@ std::optional<double> Walker::Ahead(Vec p, double angle) const {
   return best;
 }
 
+std::optional<double> Walker::Corner(Vec p, double angle) const {
+  for (double turn = kFanDegrees + kFanStepDegrees; turn <= kMostCornerDegrees;
+       turn += kFanStepDegrees) {
+    for (const double sign : {1.0, -1.0}) {
+      const double a = angle + sign * turn * kDegree;
+      const Vec d = Direction(a);
+      int hits = 0;
+      for (int k = 1; k <= kCornerRayPx; ++k) hits += mask_.On(p + d * k) ? 1 : 0;
+      if (hits < kCornerRayHits) continue;
+      // Not back along the way the trace came.
+      const Vec end = p + d * kCornerRayPx;
+      if (visited_[static_cast<size_t>(Round(end.y)) * mask_.picture().width + Round(end.x)] != 0)
+        continue;
+      return a;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<Vec> Walker::AcrossGap(Vec p, double angle) const {
   const Vec d = Direction(angle), side = trace::Across(angle);
   for (int k = 2; k <= kMostGapPx + 1; ++k) {
@@ -129,18 +156,18 @@ std::optional<Vec> Walker::AcrossGap(Vec p, double angle) const {
   return std::nullopt;
 }
 
-bool Walker::Retraced(Vec p, int pass, int move) {
+int Walker::Retraced(Vec p, int pass, int move) {
   const int x = Round(p.x), y = Round(p.y);
   int& cell = visited_[static_cast<size_t>(y) * mask_.picture().width + x];
   const int now = pass * kMostMoves + move;
   if (cell == 0) {
     cell = now;
-    return false;
+    return -1;
   }
   // The other pass meets this one near where both began: that is no going round.
   const bool other_pass = cell / kMostMoves != pass;
-  if (other_pass) return (p - start_).Length() > 2 * width_ + 4;
-  return now - cell > 10;
+  const bool retraced = other_pass ? (p - start_).Length() > 2 * width_ + 4 : now - cell > 10;
+  return retraced ? cell % kMostMoves : -1;
 }
 
 Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& path) {
@@ -150,6 +177,7 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
   double travelled = 0;
   double coasted = 0;
   int retraced = 0;
+  int retraced_from = 0;  // the earliest move the retraced pixels had
   for (int move = 1; move < kMostMoves; ++move) {
     Vec q;
     double way = angle;
@@ -162,6 +190,15 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
       if (across && across->width <= width_ + kCrossingExtraPx) {
         q = q + trace::Across(way) * across->centre;
       }
+    } else if (const auto corner = Corner(p, angle)) {
+      way = *corner;
+      q = p + Direction(way) * kMovePx;
+      if (const auto across = MeasureAcross(mask_, q, way);
+          across && across->width <= width_ + kCrossingExtraPx) {
+        q = q + trace::Across(way) * across->centre;
+      }
+      // The new way at once: momentum would carry the trace off the stroke.
+      angle = way;
     } else if (coasted < kMostCoastPx && HiddenAhead(p, angle)) {
       q = p + Direction(angle) * kMovePx;
       coasted += kMovePx;
@@ -178,10 +215,13 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
     }
     if (!mask_.picture().Inside(Round(q.x), Round(q.y))) return End::kStroke;
     if (frame_.Reached(q, width_ / 2 + 0.5)) return End::kStroke;
-    if (Retraced(q, pass, move)) {
+    if (const int earlier = Retraced(q, pass, move); earlier >= 0) {
+      retraced_from = retraced == 0 ? earlier : std::min(retraced_from, earlier);
       if (++retraced >= kMostRetracedMoves) {
         path.resize(path.size() - (kMostRetracedMoves - 1));
-        return End::kStroke;
+        // Back over its own first moves: the loop closed a little beside where it began.
+        const bool closed = pass == 1 && retraced_from <= 2 * kMostRetracedMoves;
+        return closed ? End::kLoop : End::kStroke;
       }
     } else {
       retraced = 0;
@@ -194,7 +234,7 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
     travelled += moved.Length();
     path.push_back(q);
     p = q;
-    if (pass == 1 && travelled > 6 * width_ + 20 && (p - start).Length() < width_ / 2 + 2.0) {
+    if (pass == 1 && travelled > 6 * width_ + 20 && (p - start).Length() < width_ + 2.0) {
       path.pop_back();
       return End::kLoop;
     }

@@ -250,6 +250,26 @@ Chart IndicatorLoop() {
   return chart;
 }
 
+Chart CorneredLoop() {
+  Chart chart = GridChart("cornered loop");
+  // An outline of straight sides meeting at sharp corners, as a cycle's diagram has them.
+  const std::vector<Vec> corners = {{150, 330}, {480, 350}, {520, 120}, {260, 90}, {200, 200}};
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const Line side = Segment(corners[i], corners[(i + 1) % corners.size()]);
+    chart.curve.insert(chart.curve.end(), side.begin(), side.end());
+  }
+  double twice = 0;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const Vec a = corners[i], b = corners[(i + 1) % corners.size()];
+    twice += a.x * b.y - b.x * a.y;
+  }
+  chart.area = std::abs(twice) / 2;
+  chart.closed = true;
+  chart.Draw(chart.curve, {kMagenta, 2});
+  chart.pick = {315, 340};
+  return chart;
+}
+
 Chart TurnedChart() {
   Chart flat = ThinSineOnGrid();
   Chart chart = Start("turned 3 degrees");
@@ -284,7 +304,8 @@ Chart TurnedChart() {
 std::vector<Chart> AllCharts() {
   return {ThinSineOnGrid(), ThickParabolaToTheFrame(), DashedLine(),
           DottedCurve(),    CrossingCurves(),          TwoColourChart(),
-          LogAxisChart(),   IndicatorLoop(),           TurnedChart()};
+          LogAxisChart(),   IndicatorLoop(),           CorneredLoop(),
+          TurnedChart()};
 }
 
 }  // namespace charts

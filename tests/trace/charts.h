@@ -82,7 +82,8 @@ void DrawFrameAndGrid(Chart& chart, const Plot& plot, const Pen& frame, const Pe
                       int grid_px);
 
 // The charts: thin and thick strokes on a grid, dashed and dotted lines, two curves crossing
-// in different colours, one colour for everything, a log axis, a closed loop, a turned scan.
+// in different colours, one colour for everything, a log axis, a round loop and one of
+// straight sides, a turned scan.
 std::vector<Chart> AllCharts();
 Chart ThinSineOnGrid();
 Chart ThickParabolaToTheFrame();
@@ -92,6 +93,7 @@ Chart CrossingCurves();
 Chart TwoColourChart();
 Chart LogAxisChart();
 Chart IndicatorLoop();
+Chart CorneredLoop();
 Chart TurnedChart();
 
 // The distance from p to the line.
