@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "trace/plot_frame.h"
 
@@ -44,15 +45,16 @@ double Wrap(double angle) {
   return std::remainder(angle, 2 * kPi);
 }
 
-struct Across {
+// A cut across the stroke.
+struct Section {
   double centre = 0;  // along the cross direction, from the point looked from
   double width = 0;
 };
 
 // The stroke's extent across `angle` through p: its run of pixels nearest p, sampled at half
 // pixels. None when the stroke is not within two pixels.
-std::optional<Across> MeasureAcross(const Mask& mask, Vec p, double angle) {
-  const Vec side = trace::Across(angle);
+std::optional<Section> MeasureAcross(const Mask& mask, Vec p, double angle) {
+  const Vec side = Across(angle);
   const auto on = [&](double t) { return mask.On(p + side * t); };
   std::optional<double> hit;
   for (double t = 0; t <= 2.0 && !hit; t += 0.5) {
@@ -65,7 +67,7 @@ std::optional<Across> MeasureAcross(const Mask& mask, Vec p, double angle) {
   double low = *hit, high = *hit;
   while (low - 0.5 >= -kMostHalfWidthPx && on(low - 0.5)) low -= 0.5;
   while (high + 0.5 <= kMostHalfWidthPx && on(high + 0.5)) high += 0.5;
-  return Across{(low + high) / 2, high - low + 1};
+  return Section{(low + high) / 2, high - low + 1};
 }
 
 class Walker {
@@ -82,6 +84,13 @@ class Walker {
   End Walk(Vec start, double angle, int pass, std::vector<Vec>& path);
 
  private:
+  // q moved across `way` to the stroke's centre, where the stroke is as wide as it is; at a
+  // crossing, q as it is: straight on.
+  Vec Centred(Vec q, double way) const {
+    const auto section = MeasureAcross(mask_, q, way);
+    if (!section || section->width > width_ + kCrossingExtraPx) return q;
+    return q + Across(way) * section->centre;
+  }
   // The way on: the fan's best ray, or none where the stroke breaks off ahead.
   std::optional<double> Ahead(Vec p, double angle) const;
   // The way on at a corner: the least turn beyond the fan that a corner ray runs along.
@@ -89,7 +98,7 @@ class Walker {
   // Where the stroke goes on beyond a gap, straight ahead within the cone.
   std::optional<Vec> AcrossGap(Vec p, double angle) const;
   bool HiddenAhead(Vec p, double angle) const {
-    const Vec q = p + Direction(angle) * kMovePx, side = trace::Across(angle);
+    const Vec q = p + Direction(angle) * kMovePx, side = Across(angle);
     return mask_.Hidden(q) || mask_.Hidden(q + side) || mask_.Hidden(q - side);
   }
   // The move of this pass that went over p's pixel long before, or of the other pass away from
@@ -142,7 +151,7 @@ std::optional<double> Walker::Corner(Vec p, double angle) const {
 }
 
 std::optional<Vec> Walker::AcrossGap(Vec p, double angle) const {
-  const Vec d = Direction(angle), side = trace::Across(angle);
+  const Vec d = Direction(angle), side = Across(angle);
   for (int k = 2; k <= kMostGapPx + 1; ++k) {
     const double reach = 1.0 + kGapSpread * k;
     for (double t = 0; t <= reach; t += 0.5) {
@@ -184,19 +193,10 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
     bool coasting = false;
     if (const auto ahead = Ahead(p, angle)) {
       way = *ahead;
-      q = p + Direction(way) * kMovePx;
-      const auto across = MeasureAcross(mask_, q, way);
-      // Where the stroke is as wide as it is, its centre; at a crossing, straight on.
-      if (across && across->width <= width_ + kCrossingExtraPx) {
-        q = q + trace::Across(way) * across->centre;
-      }
+      q = Centred(p + Direction(way) * kMovePx, way);
     } else if (const auto corner = Corner(p, angle)) {
       way = *corner;
-      q = p + Direction(way) * kMovePx;
-      if (const auto across = MeasureAcross(mask_, q, way);
-          across && across->width <= width_ + kCrossingExtraPx) {
-        q = q + trace::Across(way) * across->centre;
-      }
+      q = Centred(p + Direction(way) * kMovePx, way);
       // The new way at once: momentum would carry the trace off the stroke.
       angle = way;
     } else if (coasted < kMostCoastPx && HiddenAhead(p, angle)) {
@@ -204,12 +204,8 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
       coasted += kMovePx;
       coasting = true;
     } else if (const auto beyond = AcrossGap(p, angle)) {
-      q = *beyond;
-      way = std::atan2(q.y - p.y, q.x - p.x);
-      if (const auto across = MeasureAcross(mask_, q, way);
-          across && across->width <= width_ + kCrossingExtraPx) {
-        q = q + trace::Across(way) * across->centre;
-      }
+      way = std::atan2(beyond->y - p.y, beyond->x - p.x);
+      q = Centred(*beyond, way);
     } else {
       return End::kStroke;
     }
@@ -248,7 +244,7 @@ double StrokeAngle(const Mask& mask, Vec p) {
   int best = -1;
   for (double degrees = 0; degrees < 180; degrees += 5) {
     const double a = degrees * kDegree;
-    const Vec d = Direction(a), side = trace::Across(a);
+    const Vec d = Direction(a), side = Across(a);
     int run = 0;
     for (const double sign : {1.0, -1.0}) {
       for (int k = 1; k <= 15; ++k) {
@@ -323,7 +319,7 @@ std::vector<Point> TraceCurve(const Picture& picture, int x, int y, int step_px)
   const double angle = StrokeAngle(mask, seed);
   double width = 1;
   if (const auto across = MeasureAcross(mask, seed, angle)) {
-    seed = seed + trace::Across(angle) * across->centre;
+    seed = seed + Across(angle) * across->centre;
     width = std::min(across->width, 2 * kMostHalfWidthPx);
   }
   const PlotFrame frame = FindPlotFrame(lines, seed);
