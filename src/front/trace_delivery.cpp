@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "front/shortest_click.h"
+#include "hw/keyboard.h"
 #include "hw/vga.h"
 
 namespace front {
@@ -61,8 +62,9 @@ bool TakesPoints(const status::ProgramStatus& now) {
 TraceClicks::TraceClicks(std::vector<trace::Point> points, int64_t pace_ms)
     : points_(std::move(points)), pace_polls_(std::max(pace_ms, 2 * ShortestClick::kPolls)) {
   if (points_.empty()) stage_ = Stage::kDone;
-  // The first click of a paced trace is due at once.
-  last_down_ = -pace_polls_;
+  // A paced trace's first click comes a pace after it began, as a person's next click would:
+  // the program has then taken what came before it (a key that starts a command).
+  last_down_ = 0;
   up_ = -ShortestClick::kPolls;
 }
 
@@ -73,19 +75,19 @@ void TraceClicks::Stop() {
 
 // A pick that waits takes the click at once; a command that takes points but has no pick up
 // (the pause after a point) is waited for; anywhere else the clicks come as a person's would.
-bool TraceClicks::Ready(const status::ProgramStatus& now) const {
+bool TraceClicks::Ready(const status::ProgramStatus& now, bool keys_taken) const {
   // The button stays up for the shortest click as well.
   if (poll_ - up_ < ShortestClick::kPolls) return false;
   if (PicksPoints(now)) return true;
   if (TakesPoints(now)) return false;
-  return poll_ - last_down_ >= pace_polls_;
+  return keys_taken && poll_ - last_down_ >= pace_polls_;
 }
 
 void TraceClicks::Poll(hw::Pc& pc, const status::ProgramStatus& now, Output& output) {
   ++poll_;
   switch (stage_) {
     case Stage::kReady:
-      if (Ready(now)) {
+      if (Ready(now, pc.keyboard().empty())) {
         const trace::Point p = points_[next_++];
         output.Move(pc, p.x, p.y);
         output.Button(pc, true, p.x, p.y);

@@ -67,7 +67,8 @@ class TraceClicks {
 
  private:
   enum class Stage : uint8_t { kReady, kDown, kTaking, kDone };
-  bool Ready(const status::ProgramStatus& now) const;
+  // `keys_taken`: the keyboard buffer is empty.
+  bool Ready(const status::ProgramStatus& now, bool keys_taken) const;
 
   std::vector<trace::Point> points_;
   int64_t pace_polls_;

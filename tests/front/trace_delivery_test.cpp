@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "front/shortest_click.h"
+#include "hw/keyboard.h"
 #include "hw/vga.h"
 
 namespace front {
@@ -73,29 +74,47 @@ TEST_F(TraceClicksTest, EachClickWaitsForAPickAndTheOneBeforeTaken) {
   EXPECT_EQ(clicks.clicked(), 3u);
 }
 
-// Where nothing picks points, the clicks come a pace apart, each held for the shortest click.
+// Where nothing picks points, the clicks come a pace apart, the first a pace after the trace
+// began, each held for the shortest click.
 TEST_F(TraceClicksTest, ElsewhereTheClicksComeAPaceApart) {
   TraceClicks clicks(kThree, 200);
   PollUntil(clicks, 1000);
   EXPECT_EQ(out_.text,
-            "1:move1,2 1:down 51:up 201:move3,4 201:down 251:up 401:move5,6 401:down 451:up ");
+            "200:move1,2 200:down 250:up 400:move3,4 400:down 450:up 600:move5,6 "
+            "600:down 650:up ");
   EXPECT_TRUE(clicks.done());
-  // A pace shorter than the shortest click is the shortest click.
+  // A pace shorter than a shortest click down and up is that.
   TraceClicks quick(kThree, 0);
   out_ = {};
   PollUntil(quick, 1000);
   EXPECT_EQ(out_.text,
-            "1:move1,2 1:down 51:up 101:move3,4 101:down 151:up 201:move5,6 "
-            "201:down 251:up ");
+            "100:move1,2 100:down 150:up 200:move3,4 200:down 250:up 300:move5,6 "
+            "300:down 350:up ");
+}
+
+// A key the program has not taken yet (the Enter that starts "Messen") holds a paced click
+// back: the program is not ready for it.
+TEST_F(TraceClicksTest, APacedClickWaitsForTheKeysBeforeIt) {
+  TraceClicks clicks(kThree, 100);
+  pc_.keyboard().Push(13, 28);
+  PollUntil(clicks, 500);
+  EXPECT_EQ(out_.text, "");
+  pc_.keyboard().Clear();
+  now_.command = status::Command::kMeasure;  // the command began: its pick is waited for
+  PollUntil(clicks, 1000);
+  EXPECT_EQ(out_.text, "");
+  now_.pick = status::Pick::kMeasuring;
+  PollUntil(clicks, 1001);
+  EXPECT_EQ(out_.text, "1001:move1,2 1001:down ");
 }
 
 // A stop lets the button held go up at its time and gives no further click.
 TEST_F(TraceClicksTest, AStopEndsTheClicksButLetsTheButtonUp) {
   TraceClicks clicks(kThree, 200);
-  PollUntil(clicks, 10);
+  PollUntil(clicks, 210);
   clicks.Stop();
   PollUntil(clicks, 1000);
-  EXPECT_EQ(out_.text, "1:move1,2 1:down 51:up ");
+  EXPECT_EQ(out_.text, "200:move1,2 200:down 250:up ");
   EXPECT_TRUE(clicks.done());
   EXPECT_EQ(clicks.clicked(), 1u);
   EXPECT_TRUE(TraceClicks({}, 200).done()) << "no curve, no clicks";

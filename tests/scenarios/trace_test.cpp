@@ -111,6 +111,26 @@ INSTANTIATE_TEST_SUITE_P(Charts, MeasuredTrace,
                            return name;
                          });
 
+// The trace right after the key that starts "Messen", with no pace at all, or a long one: the
+// same points, none lost, as each click waits for the program.
+TEST_F(TraceScenario, NoClickIsLostAtAnyPace) {
+  const Chart chart = charts::CrossingCurves();
+  PutChart(chart);
+  std::vector<std::string> tables;
+  for (const char* pace : {"0", "2"}) {
+    const Result result =
+        RunScript(ChooseAndCalibrate(chart) + "key Down\nkey Enter\npace " + pace + "\ntrace " +
+                  At(chart.pick) + "\npace 0.5\nkey Esc\n" + "type traced\nkey Enter\nkey Enter\n");
+    ASSERT_EQ(result.status, 0) << result.stderr_text;
+    tables.push_back(ReadFolderFile("TABELLE.TMP"));
+  }
+  EXPECT_EQ(
+      ReadTable(tables[0]).size(),
+      trace::TraceCurve(chart.picture(), trace::Round(chart.pick.x), trace::Round(chart.pick.y))
+          .size());
+  EXPECT_EQ(tables[0], tables[1]);
+}
+
 // The traced loop's corners make the outline the program fills and counts.
 TEST_F(TraceScenario, PlanimetryOfATracedLoopGivesItsArea) {
   const Chart chart = charts::IndicatorLoop();
