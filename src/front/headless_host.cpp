@@ -60,7 +60,7 @@ namespace {
 class DriverClicks : public TraceClicks::Output {
  public:
   void Move(hw::Pc& pc, int x, int y) override { pc.mouse().HostMove(x, y); }
-  void Button(hw::Pc& pc, bool down, int, int) override { pc.mouse().HostButton(0, down); }
+  void Button(hw::Pc& pc, bool down) override { pc.mouse().HostButton(0, down); }
 };
 
 }  // namespace

@@ -90,7 +90,7 @@ void TraceClicks::Poll(hw::Pc& pc, const status::ProgramStatus& now, Output& out
       if (Ready(now, pc.keyboard().empty())) {
         const trace::Point p = points_[next_++];
         output.Move(pc, p.x, p.y);
-        output.Button(pc, true, p.x, p.y);
+        output.Button(pc, true);
         picking_ = PicksPoints(now);
         taken_before_ = now.points_taken;
         stage_ = Stage::kDown;
@@ -101,8 +101,11 @@ void TraceClicks::Poll(hw::Pc& pc, const status::ProgramStatus& now, Output& out
       break;
     case Stage::kDown:
       if (poll_ - since_ >= ShortestClick::kPolls) {
+        // The release follows a move to where the press was, so that no output needs to keep
+        // the point from one poll to the next.
         const trace::Point p = points_[next_ - 1];
-        output.Button(pc, false, p.x, p.y);
+        output.Move(pc, p.x, p.y);
+        output.Button(pc, false);
         stage_ = Stage::kTaking;
         since_ = up_ = poll_;
       }

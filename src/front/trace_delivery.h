@@ -44,8 +44,8 @@ class TraceClicks {
    public:
     virtual ~Output() = default;
     virtual void Move(hw::Pc& pc, int x, int y) = 0;
-    // The left button, at the point the move before it went to.
-    virtual void Button(hw::Pc& pc, bool down, int x, int y) = 0;
+    // The left button, where the move just before it went.
+    virtual void Button(hw::Pc& pc, bool down) = 0;
   };
 
   // `pace_ms`: the time between clicks where the program is not picking points, no less than

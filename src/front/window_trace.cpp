@@ -17,14 +17,17 @@ class CoreClicks : public TraceClicks::Output {
  public:
   explicit CoreClicks(InputCore& core) : core_(core) {}
   void Move(hw::Pc& pc, int x, int y) override {
+    x_ = x;
+    y_ = y;
     core_.Take(pc, InputEvent::AtModePixel(InputEvent::Move(x, y)));
   }
-  void Button(hw::Pc& pc, bool down, int x, int y) override {
-    core_.Take(pc, InputEvent::AtModePixel(InputEvent::Button(0, down, x, y)));
+  void Button(hw::Pc& pc, bool down) override {
+    core_.Take(pc, InputEvent::AtModePixel(InputEvent::Button(0, down, x_, y_)));
   }
 
  private:
   InputCore& core_;
+  int x_ = 0, y_ = 0;
 };
 
 bool Inside(const WindowRect& r, int x, int y) {

@@ -15,17 +15,16 @@ namespace {
 // What the clicks did, poll by poll: "5:move1,2 5:down 55:up".
 class Recorded : public TraceClicks::Output {
  public:
+  // A move to where the mouse already is (before a release) is left out.
   void Move(hw::Pc&, int x, int y) override {
+    if (x == last_x && y == last_y) return;
     text += std::to_string(poll) + ":move" + std::to_string(x) + "," + std::to_string(y) + " ";
     last_x = x;
     last_y = y;
   }
   int last_x = -1, last_y = -1;
-  void Button(hw::Pc&, bool down, int x, int y) override {
-    text += std::to_string(poll) + (down ? ":down" : ":up");
-    // Where the button goes down or up, when it is not where the move before it went.
-    if (x != last_x || y != last_y) text += "@" + std::to_string(x) + "," + std::to_string(y);
-    text += " ";
+  void Button(hw::Pc&, bool down) override {
+    text += std::to_string(poll) + (down ? ":down " : ":up ");
   }
   int64_t poll = 0;
   std::string text;
