@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hw/dos_drive.h"
+#include "import/decoded_image.h"
 #include "import/layout.h"
 
 namespace image_import {
@@ -55,6 +56,25 @@ struct ImportResult {
 };
 
 ImportResult ImportImage(const ImportRequest& request);
+
+// An image opened once for a view of it (the corner view): decoded as the import decodes it
+// (page, page_dpi and chart of the request count), with the chart frame the import would use
+// without corners, in the image's coordinates with two decimals, as the standard-error line
+// prints it.
+struct OpenedImage {
+  bool ok = false;
+  std::string reason;  // why not, for the message
+  DecodedImage image;
+  std::optional<Quad> frame;  // none found: the image's own corners are the view's start
+  int chart = 0, charts = 0;
+};
+
+OpenedImage OpenImage(const ImportRequest& request);
+
+// The import of an image decoded already (by OpenImage, or by a browser's own decoder), so a
+// host that holds it need not decode it again: for the image OpenImage decoded from
+// request.image, the same picture byte for byte as ImportImage of the same request.
+ImportResult ImportDecoded(const ImportRequest& request, const DecodedImage& image);
 
 // The import's module is found by this entry point.
 using ImportEntry = void (*)(const ImportRequest& request, ImportResult& result);
