@@ -167,10 +167,14 @@ ImportResult ImportDecoded(const ImportRequest& request, const DecodedImage& ima
   return Import(request, [&]() -> const DecodedImage& { return image; });
 }
 
-OpenedImage OpenImage(const ImportRequest& request) {
+namespace {
+
+// Decodes with `decode` and looks for the frame the import would use.
+template <typename Decode>
+OpenedImage Open(const ImportRequest& request, Decode decode) {
   OpenedImage opened;
   try {
-    opened.image = DecodeRequested(request);
+    opened.image = decode();
     ImportResult found;
     if (request.corner_source != CornerSource::kWhole && !request.corners) {
       opened.frame = FoundFrame(request, opened.image, found);
@@ -186,6 +190,16 @@ OpenedImage OpenImage(const ImportRequest& request) {
   }
   opened.ok = true;
   return opened;
+}
+
+}  // namespace
+
+OpenedImage OpenImage(const ImportRequest& request) {
+  return Open(request, [&] { return DecodeRequested(request); });
+}
+
+OpenedImage OpenDecoded(const ImportRequest& request, DecodedImage image) {
+  return Open(request, [&] { return std::move(image); });
 }
 
 }  // namespace image_import

@@ -70,6 +70,9 @@ struct OpenedImage {
 };
 
 OpenedImage OpenImage(const ImportRequest& request);
+// The same for an image decoded elsewhere (a browser's own decoder): the frame looked for in
+// `image`, which the answer then holds.
+OpenedImage OpenDecoded(const ImportRequest& request, DecodedImage image);
 
 // The import of an image decoded already (by OpenImage, or by a browser's own decoder), so a
 // host that holds it need not decode it again: for the image OpenImage decoded from

@@ -75,6 +75,16 @@ TEST_F(OpenedImage, GivesTheFrameAndThePictureTheFileGives) {
   ImportResult given_direct = image_import::ImportImage(cornered);
   ImportResult given_view = image_import::ImportDecoded(cornered, opened.image);
   EXPECT_EQ(Put(given_view, "C.PCX"), Put(given_direct, "D.PCX"));
+
+  // Decoded elsewhere (as a browser's own decoder hands the pixels over): the same frame.
+  const image_import::OpenedImage handed = image_import::OpenDecoded(Request(photo), opened.image);
+  ASSERT_TRUE(handed.ok) << handed.reason;
+  ASSERT_TRUE(handed.frame.has_value());
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ((*handed.frame)[i].x, (*opened.frame)[i].x) << i;
+    EXPECT_EQ((*handed.frame)[i].y, (*opened.frame)[i].y) << i;
+  }
+  EXPECT_EQ(handed.chart, opened.chart);
 }
 
 // No frame: the view starts at the image's corners (none given), and what cannot be read says why.
