@@ -64,11 +64,19 @@ image_import::DecodedImage DecodedOf(PagePixels& pixels) {
   return reducer.Finish();
 }
 
+// "BM" alone begins many a text; a BMP's info header has one of a few sizes.
+bool LooksLikeBmp(std::span<const uint8_t> file) {
+  if (file.size() < 18 || !StartsWith(file, "BM")) return false;
+  const unsigned size = Le16(file, 14) | Le16(file, 16) << 16;
+  return size == 12 || size == 40 || size == 52 || size == 56 || size == 64 || size == 108 ||
+         size == 124;
+}
+
 }  // namespace
 
 bool OpensTheView(std::span<const uint8_t> file) {
-  if (StartsWith(file, "\x89PNG\r\n\x1a\n") || StartsWith(file, "BM") ||
-      StartsWith(file, "GIF87a") || StartsWith(file, "GIF89a")) {
+  if (StartsWith(file, "\x89PNG\r\n\x1a\n") || LooksLikeBmp(file) || StartsWith(file, "GIF87a") ||
+      StartsWith(file, "GIF89a")) {
     return true;
   }
   if (!LooksLikePcx(file)) return false;

@@ -194,9 +194,20 @@ test('files from disk get 8.3 names, and a bad picture gets the program\'s refus
   assert.equal((await listedNames(page)).length, SAMPLE_PICTURES.length + 4);
   assert.equal(await page.textContent('#message'), '"linear.pcx": a file of that name is in the ' +
                'folder already. The new one is LINEAR~1.PCX.');
+  // A picture as the program takes it goes in as it is, without the corner view; a text that
+  // begins as a BMP does is no image either.
+  const picture = fs.readFileSync(path.join(samples, 'LOGX.PCX'));
+  await page.setInputFiles('#open-file', [{ name: 'mine.pcx', mimeType: 'image/x-pcx',
+                                            buffer: picture },
+                                          { name: 'BMW.TXT', mimeType: 'text/plain',
+                                            buffer: Buffer.from('BMW 320i, 1986\n') }]);
+  await page.locator('#files a[download="BMW.TXT"]').waitFor();
+  assert.deepEqual(await download(page, 'MINE.PCX'), picture);
+  assert.equal(String(await download(page, 'BMW.TXT')), 'BMW 320i, 1986\n');
+  assert.ok(await page.locator('#corner-view').isHidden());
   await playScript(page, 'key Right\nkey Enter\n');
   // The program's list of pictures shows them by the same names.
-  for (const line of ['176 17 MÜLLER   PCX ', '208 17 ÜBER~1   PCX ']) await waitForLog(page, line);
+  for (const line of ['192 17 MÜLLER   PCX ', '224 17 ÜBER~1   PCX ']) await waitForLog(page, line);
   await playScript(page, 'key Enter\n');
   for (const line of ['240 24 Laut File-Identifizierungsnummer',
                       '256 24 handelt es sich hierbei nicht um', '272 24 ein PCX-File!']) {
@@ -408,6 +419,12 @@ function nativeImport(name, bytes, extra = []) {
   return result;
 }
 
+function assertNear(actual, expected, most, what) {
+  assert.equal(actual.length, expected.length, what);
+  actual.forEach((value, i) => assert.ok(Math.abs(value - expected[i]) <= most,
+                                         `${what}: ${actual} against ${expected}`));
+}
+
 const canvasPixels = (page) => page.evaluate(() => document.getElementById('screen')
   .getContext('2d').getImageData(0, 0, 640, 480).data.join(','));
 const viewOpen = (page) => page.locator('#corner-view').waitFor({ state: 'visible' });
@@ -491,10 +508,25 @@ test('keys move the handles and a drop opens the view: Enter is --import --corne
   const expected = nativeImport('chart.png', chart, ['--corners', corners]);
   assert.deepEqual(await download(page, 'CHART.PCX'), expected.picture);
 
-  // A second import of the same name takes the next free one, and the page says so.
+  // A drag moves the handle it takes by as much as the pointer moved, in image pixels. A
+  // second import of the same name takes the next free one, and the page says so.
   await dropImage(page, 'chart.png', chart);
+  const box = await page.locator('#screen').boundingBox();
+  const [scale, left, top] = await page.evaluate(() => view.fit);
+  const perCanvas = box.width / 640;
+  const from = { x: box.x + (left + frame[2] * scale) * perCanvas,
+                 y: box.y + (top + frame[3] * scale) * perCanvas };
+  await page.mouse.move(from.x + 2, from.y - 1);
+  await page.mouse.down();
+  await page.mouse.move(from.x - 28, from.y + 19, { steps: 5 });
+  await page.mouse.up();
+  const dragged = await page.evaluate(() => view.handles);
+  assertNear(dragged, [...frame.slice(0, 2), frame[2] - 30 / perCanvas / scale,
+                       frame[3] + 20 / perCanvas / scale, ...frame.slice(4)], 0.02, 'the drag');
   await page.keyboard.press('Enter');
   await page.locator('#files a[download="CHART~1.PCX"]').waitFor();
+  assert.deepEqual(await download(page, 'CHART~1.PCX'),
+                   nativeImport('chart.png', chart, ['--corners', dragged.join(',')]).picture);
   assert.equal(await page.textContent('#message'),
                'The picture is in the folder as CHART~1.PCX, as CHART.PCX is taken.');
   await page.context().close();
@@ -519,12 +551,6 @@ function assertPicture(pcx, what) {
 
 // The handles where the view opened, as the page draws them.
 const startHandles = (page) => page.evaluate(() => view.handles);
-
-function assertNear(actual, expected, most, what) {
-  assert.equal(actual.length, expected.length, what);
-  actual.forEach((value, i) => assert.ok(Math.abs(value - expected[i]) <= most,
-                                         `${what}: ${actual} against ${expected}`));
-}
 
 test('a JPEG photo and a PDF page, decoded by the browser, become pictures', async () => {
   const page = await openPage();
