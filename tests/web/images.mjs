@@ -1,4 +1,4 @@
-// Small image files for the page's tests, made here: a PNG and a one-page PDF of a chart (a
+// Small image files for the page's tests, made here: a PNG, a BMP and a one-page PDF of a chart (a
 // plot frame with a grid and a curve) on white.
 import zlib from 'node:zlib';
 
@@ -37,19 +37,47 @@ export function png(width, height, colour) {
                         chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
 }
 
+// A 24-bit BMP of `width` x `height`, rows stored from the bottom; `colour(x, y)` as for png.
+export function bmp(width, height, colour) {
+  const stride = Math.ceil(width * 3 / 4) * 4;
+  const file = Buffer.alloc(54 + stride * height);
+  file.write('BM', 0, 'latin1');
+  file.writeUInt32LE(file.length, 2);
+  file.writeUInt32LE(54, 10);
+  file.writeUInt32LE(40, 14);
+  file.writeInt32LE(width, 18);
+  file.writeInt32LE(height, 22);
+  file.writeUInt16LE(1, 26);
+  file.writeUInt16LE(24, 28);
+  file.writeUInt32LE(stride * height, 34);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const [r, g, b] = colour(x, y);
+      file.set([b, g, r], 54 + (height - 1 - y) * stride + x * 3);
+    }
+  }
+  return file;
+}
+
 // A chart of 600 x 450 pixels: a black frame from (80, 60) to (540, 390), three pixels wide, a
 // grey grid inside and a blue curve.
 export function chartPng() {
+  return png(600, 450, chartColour);
+}
+
+export function chartBmp() {
+  return bmp(600, 450, chartColour);
+}
+
+function chartColour(x, y) {
   const inFrame = (x, y) => x >= 80 && x < 540 && y >= 60 && y < 390;
   const onFrame = (x, y) => inFrame(x, y) && (x < 83 || x >= 537 || y < 63 || y >= 387);
-  return png(600, 450, (x, y) => {
-    if (onFrame(x, y)) return [0, 0, 0];
-    if (!inFrame(x, y)) return [255, 255, 255];
-    const curve = 387 - 300 * ((x - 83) / 454) ** 2;
-    if (Math.abs(y - curve) < 1.5) return [20, 40, 200];
-    if ((x - 83) % 46 === 0 || (y - 63) % 54 === 0) return [190, 190, 190];
-    return [255, 255, 255];
-  });
+  if (onFrame(x, y)) return [0, 0, 0];
+  if (!inFrame(x, y)) return [255, 255, 255];
+  const curve = 387 - 300 * ((x - 83) / 454) ** 2;
+  if (Math.abs(y - curve) < 1.5) return [20, 40, 200];
+  if ((x - 83) % 46 === 0 || (y - 63) % 54 === 0) return [190, 190, 190];
+  return [255, 255, 255];
 }
 
 // A one-page PDF (A5 across, 595 x 420 points) holding a plot frame, a grid and a curve.

@@ -13,7 +13,7 @@ import { after, before, test } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
-import { chartPdf, chartPng } from './images.mjs';
+import { chartBmp, chartPdf, chartPng } from './images.mjs';
 import { playScript } from './session.mjs';
 
 const site = process.env.GRAFMESS_SITE;
@@ -449,8 +449,8 @@ async function dropImage(page, name, bytes) {
   await viewOpen(page);
 }
 
-test('a PNG opened and accepted as it opened is the native import\'s picture, byte for byte, ' +
-     'and the program shows it', async () => {
+test('a PNG or BMP opened and accepted as it opened is the native import\'s picture, byte for ' +
+     'byte, and the program shows the first', async () => {
   const chart = chartPng();
   const expected = nativeImport('chart.png', chart);
   assert.ok(expected.frame, 'the native import finds the chart\'s frame');
@@ -475,8 +475,15 @@ test('a PNG opened and accepted as it opened is the native import\'s picture, by
   }
   await page.waitForTimeout(300);
   assert.notEqual(await canvasPixels(page), startScreen);
+  // A BMP, read here by the import's own reader too.
   const after = await listedNames(page);
   for (const name of [...before, 'CHART.PCX']) assert.ok(after.includes(name), name);
+
+  // A BMP, read here by the import's own reader too.
+  const bitmap = chartBmp();
+  await openImage(page, 'plot.bmp', bitmap, 'image/bmp');
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await download(page, 'PLOT.PCX'), nativeImport('plot.bmp', bitmap).picture);
   await page.context().close();
 });
 
@@ -486,11 +493,14 @@ test('keys move the handles and a drop opens the view: Enter is --import --corne
   const { frame } = nativeImport('chart.png', chart);
   const page = await openPage();
   const before = await listedNames(page);
+  const log = await textLog(page);
   await dropImage(page, 'chart.png', chart);
-  await page.keyboard.press('Escape');
+  // Keys that would open the program's menus go to the view alone.
+  for (const key of ['ArrowRight', 'ArrowDown', 'Tab', 'Escape']) await page.keyboard.press(key);
   await viewClosed(page);
   await page.waitForTimeout(500);
   assert.deepEqual(await listedNames(page), before);
+  assert.equal(await textLog(page), log);
 
   // Top-left three pixels right, Shift+Tab to the bottom-left, ten down and one left.
   await dropImage(page, 'chart.png', chart);
