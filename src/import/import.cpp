@@ -167,6 +167,14 @@ ImportResult ImportDecoded(const ImportRequest& request, const DecodedImage& ima
   return Import(request, [&]() -> const DecodedImage& { return image; });
 }
 
+std::vector<uint8_t> StraightenedPicture(const DecodedImage& image,
+                                         const std::array<double, 8>& c) {
+  const Quad corners = {Point{c[0], c[1]}, Point{c[2], c[3]}, Point{c[4], c[5]}, Point{c[6], c[7]}};
+  const Layout layout = LayoutOnCorners(corners, static_cast<int>(image.source_width),
+                                        static_cast<int>(image.source_height));
+  return Resample(image, PictureToDecoded(layout, image));
+}
+
 namespace {
 
 // Decodes with `decode` and looks for the frame the import would use.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hw/dos_drive.h"
 #include "import/decoded_image.h"
@@ -78,6 +79,12 @@ OpenedImage OpenDecoded(const ImportRequest& request, DecodedImage image);
 // host that holds it need not decode it again: for the image OpenImage decoded from
 // request.image, the same picture byte for byte as ImportImage of the same request.
 ImportResult ImportDecoded(const ImportRequest& request, const DecodedImage& image);
+
+// The picture the import makes of `image` with the plot area's `corners` (X1,Y1 .. X4,Y4, as
+// --corners gives them), before its colours are reduced: 640x480 RGB, for a view's preview.
+// Throws ImportFailure for corners the import refuses.
+std::vector<uint8_t> StraightenedPicture(const DecodedImage& image,
+                                         const std::array<double, 8>& corners);
 
 // The import's module is found by this entry point.
 using ImportEntry = void (*)(const ImportRequest& request, ImportResult& result);

@@ -87,6 +87,32 @@ TEST_F(OpenedImage, GivesTheFrameAndThePictureTheFileGives) {
   EXPECT_EQ(handed.chart, opened.chart);
 }
 
+// The view's preview is the picture before its colours are reduced: the frame lies where the
+// import puts the corners, and corners the import refuses are refused.
+TEST_F(OpenedImage, PreviewShowsTheFrameWhereTheImportPutsTheCorners) {
+  Sheet sheet(900, 700);
+  DrawChart(sheet, 150, 100, 800, 600, {}, 3);
+  const std::filesystem::path chart = folder_ / "chart.png";
+  WritePngFile(chart, Photograph(sheet, Tilted(sheet, 900, 700, 0.05, 1, 0.85)));
+  ImportResult direct = image_import::ImportImage(Request(chart));
+  ASSERT_TRUE(direct.frame.has_value());
+  const image_import::OpenedImage opened = image_import::OpenImage(Request(chart));
+  ASSERT_TRUE(opened.ok) << opened.reason;
+  std::array<double, 8> corners{};
+  for (size_t i = 0; i < 4; ++i) {
+    corners[2 * i] = (*direct.frame)[i].x;
+    corners[2 * i + 1] = (*direct.frame)[i].y;
+  }
+  const std::vector<uint8_t> rgb = image_import::StraightenedPicture(opened.image, corners);
+  ASSERT_EQ(rgb.size(), size_t{640} * 480 * 3);
+  for (const image_import::PixelPosition& corner : direct.corners) {
+    const uint8_t* pixel = &rgb[(static_cast<size_t>(corner.row) * 640 + corner.column) * 3];
+    EXPECT_LT(pixel[0] + pixel[1] + pixel[2], 3 * 128) << corner.column << "," << corner.row;
+  }
+  EXPECT_THROW(image_import::StraightenedPicture(opened.image, {10, 10, 12, 10, 12, 12, 10, 12}),
+               image_import::ImportFailure);
+}
+
 // No frame: the view starts at the image's corners (none given), and what cannot be read says why.
 TEST_F(OpenedImage, WithoutAFrameGivesNoneAndAnUnreadableFileSaysWhy) {
   const std::filesystem::path plain = folder_ / "plain.png";
