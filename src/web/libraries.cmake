@@ -54,9 +54,10 @@ target_compile_options(web_gif PRIVATE ${web_library_options})
 
 # libexif without translations, and the two headers its configure script would write.
 set(exif_config ${CMAKE_CURRENT_BINARY_DIR}/exif_config)
-file(WRITE ${exif_config}/config.h
-     "#define GETTEXT_PACKAGE \"libexif-12\"\n#define LOCALEDIR \"\"\n#define HAVE_LOCALTIME_R 1\n")
-file(WRITE ${exif_config}/libexif/_stdint.h "#include <stdint.h>\n")
+file(CONFIGURE OUTPUT ${exif_config}/config.h
+     CONTENT "#define GETTEXT_PACKAGE \"libexif-12\"\n#define LOCALEDIR \"\"\n#define HAVE_LOCALTIME_R 1\n")
+file(CONFIGURE OUTPUT ${exif_config}/libexif/_stdint.h CONTENT
+     "#include <stdint.h>\n")
 file(GLOB_RECURSE exif_sources ${exif_dir}/libexif/*.c)
 add_library(web_exif STATIC ${exif_sources})
 target_include_directories(web_exif SYSTEM PUBLIC ${exif_dir} ${exif_config})

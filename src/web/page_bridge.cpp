@@ -100,6 +100,10 @@ EM_JS(void, grafmess_show_view_state, (const double* fit, const double* handles,
 
 EM_JS(void, grafmess_close_view, (), { Module.grafmessPage.closeView(); });
 
+EM_JS(void, grafmess_show_view_preview, (const uint8_t* rgba), {
+  Module.grafmessPage.viewPreview(rgba ? HEAPU8.slice(rgba, rgba + 640 * 480 * 4) : null);
+});
+
 EM_JS(void, grafmess_show_notice, (const char* key, const char* first, const char* second), {
   Module.grafmessPage.notice(UTF8ToString(key), UTF8ToString(first), UTF8ToString(second));
 });
@@ -196,6 +200,10 @@ void ShowViewState(const double fit[3], const double handles[8], int active) {
 
 void CloseView() {
   grafmess_close_view();
+}
+
+void ShowViewPreview(const uint8_t* rgba) {
+  grafmess_show_view_preview(rgba);
 }
 
 void ShowNotice(const char* key, const std::string& first, const std::string& second) {

@@ -69,6 +69,8 @@ void ShowViewImage(const ViewImage& image);
 // `fit`: scale, x, y; `handles`: X1,Y1 .. X4,Y4 in the image's pixels; `active` from 0 (TL).
 void ShowViewState(const double fit[3], const double handles[8], int active);
 void CloseView();
+// The straightened chart Enter would make (640x480 RGBA), or none for corners it refuses.
+void ShowViewPreview(const uint8_t* rgba);
 
 // A message to the person, by its key in the page's table of texts, with up to two names.
 void ShowNotice(const char* key, const std::string& first = "", const std::string& second = "");

@@ -1,5 +1,7 @@
 #include "web/page_import.h"
 
+#include <emscripten.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -15,6 +17,8 @@ constexpr int kCanvasW = 640, kCanvasH = 480;
 // Room around the image for the handles at its edges.
 constexpr double kMargin = 16;
 constexpr const char* kExtension = ".PCX";
+// The preview is made again this long after the last one at most while the handles move.
+constexpr double kPreviewMs = 150;
 // As many tries at a free name as the native import makes when names are taken under it.
 constexpr int kNameAttempts = 100;
 
@@ -137,6 +141,30 @@ void PageImport::ShowState() {
     handles[2 * i + 1] = view_->handles()[i].y;
   }
   ShowViewState(numbers, handles, view_->active());
+  preview_due_ = true;
+}
+
+void PageImport::ShowPreview() {
+  preview_due_ = false;
+  preview_ms_ = emscripten_get_now();
+  std::array<double, 8> corners{};
+  for (size_t i = 0; i < 4; ++i) {
+    corners[2 * i] = view_->handles()[i].x;
+    corners[2 * i + 1] = view_->handles()[i].y;
+  }
+  std::vector<uint8_t> rgb;
+  try {
+    rgb = image_import::StraightenedPicture(image_, corners);
+  } catch (const image_import::ImportFailure&) {
+    ShowViewPreview(nullptr);
+    return;
+  }
+  std::vector<uint8_t> rgba(rgb.size() / 3 * 4);
+  for (size_t i = 0, n = rgb.size() / 3; i < n; ++i) {
+    std::memcpy(&rgba[i * 4], &rgb[i * 3], 3);
+    rgba[i * 4 + 3] = 0xFF;
+  }
+  ShowViewPreview(rgba.data());
 }
 
 namespace {
@@ -190,7 +218,10 @@ void PageImport::Service() {
     }
     changed = true;
   }
-  if (!changed) return;
+  if (!changed) {
+    if (view_ && preview_due_ && emscripten_get_now() - preview_ms_ >= kPreviewMs) ShowPreview();
+    return;
+  }
   switch (view_->outcome()) {
     case front::CornerView::Outcome::kOpen:
       ShowState();

@@ -43,6 +43,7 @@ class PageImport {
  private:
   void Open(image_import::OpenedImage opened, const std::string& name);
   void ShowState();
+  void ShowPreview();
   void Close();
   void Import();
 
@@ -51,6 +52,9 @@ class PageImport {
   image_import::DecodedImage image_;
   std::string name_;  // the file's name on the person's disk
   std::optional<std::string> imported_;
+  // The preview follows the handles, though not at every step of a drag.
+  bool preview_due_ = false;
+  double preview_ms_ = 0;
 };
 
 }  // namespace web

@@ -458,6 +458,9 @@ test('a PNG or BMP opened and accepted as it opened is the native import\'s pict
   const before = await listedNames(page);
   const startScreen = await canvasPixels(page);
   await openImage(page, 'chart.png', chart, 'image/png');
+  // The panel previews the straightened chart: its frame's dark lines on white.
+  await page.waitForFunction(() => Array.from(document.getElementById('import-preview')
+    .getContext('2d').getImageData(0, 0, 240, 180).data).some((value) => value < 64));
   // Enter belongs to the view whatever has the focus.
   await page.focus('#language');
   await page.keyboard.press('Enter');

@@ -144,7 +144,7 @@ const KIND = { key: 1, alt: 2, move: 3, button: 4 };
 const page = {
   events: [], uploads: [], pixels: [], viewEvents: [], clearRequested: false, wake: null,
   textLog: new URLSearchParams(location.search).has('textlog'),
-  present, showFolder, programEnded, viewImage, viewState, closeView,
+  present, showFolder, programEnded, viewImage, viewState, closeView, viewPreview,
   notice: (key, first, second) => showMessage(key, first, second),
 };
 
@@ -215,7 +215,27 @@ function viewState(fit, handles, active) {
   drawView();
 }
 
+// The straightened chart, as Enter would make it before its colours are reduced.
+const preview = document.getElementById('import-preview');
+const previewContext = preview.getContext('2d');
+let previewImage = null;
+function viewPreview(rgba) {
+  previewContext.fillStyle = '#fff';
+  previewContext.fillRect(0, 0, preview.width, preview.height);
+  if (!rgba) return;
+  if (!previewImage) {
+    previewImage = document.createElement('canvas');
+    previewImage.width = CANVAS_W;
+    previewImage.height = CANVAS_H;
+  }
+  previewImage.getContext('2d').putImageData(
+    new ImageData(new Uint8ClampedArray(rgba.buffer), CANVAS_W, CANVAS_H), 0, 0);
+  previewContext.imageSmoothingEnabled = true;
+  previewContext.drawImage(previewImage, 0, 0, preview.width, preview.height);
+}
+
 function closeView() {
+  viewPreview(null);
   view = null;
   viewDragging = false;
   cornerView.hidden = true;
