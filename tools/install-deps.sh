@@ -47,11 +47,15 @@ apt_dir=$(mktemp -d)
 trap 'rm -rf "$apt_dir"' EXIT
 mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache" "$apt_dir/out"
 for list in /etc/apt/sources.list.d/*.sources; do
-  [ -f "$list" ] && sed 's/^Types:.*/Types: deb-src/' "$list" > "$apt_dir/parts/${list##*/}"
+  if [ -f "$list" ]; then
+    sed 's/^Types:.*/Types: deb-src/' "$list" > "$apt_dir/parts/${list##*/}"
+  fi
 done
-if [ -f /etc/apt/sources.list ]; then
-  sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list > "$apt_dir/parts/main.list"
-fi
+for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  if [ -f "$list" ]; then
+    sed -n 's/^deb \(.*\)/deb-src \1/p' "$list" > "$apt_dir/parts/${list##*/}"
+  fi
+done
 apt_options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/parts"
              -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache"
              -o APT::Sandbox::User=root)
