@@ -455,7 +455,14 @@ test('a PNG or BMP opened and accepted as it opened is the native import\'s pict
   const expected = nativeImport('chart.png', chart);
   assert.ok(expected.frame, 'the native import finds the chart\'s frame');
   const page = await openPage();
+  // A damaged one opens no view and is named with the reason.
+  await page.setInputFiles('#open-file', [{ name: 'broken.png', mimeType: 'image/png',
+                                            buffer: chart.subarray(0, 100) }]);
+  await page.waitForFunction(() => /^"broken.png" cannot be imported: .*PNG/.test(
+    document.getElementById('message').textContent));
+  assert.ok(await page.locator('#corner-view').isHidden());
   const before = await listedNames(page);
+  assert.ok(!before.includes('BROKEN.PCX') && !before.includes('BROKEN.PNG'));
   const startScreen = await canvasPixels(page);
   await openImage(page, 'chart.png', chart, 'image/png');
   // The panel previews the straightened chart: its frame's dark lines on white.
@@ -465,6 +472,7 @@ test('a PNG or BMP opened and accepted as it opened is the native import\'s pict
   await page.focus('#language');
   await page.keyboard.press('Enter');
   await viewClosed(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
   assert.deepEqual(await download(page, 'CHART.PCX'), expected.picture);
   assert.equal(await page.textContent('#message'), '"chart.png" is in the folder as CHART.PCX.');
   // The program, waiting in its menu, was led to the picture through its file chooser, and

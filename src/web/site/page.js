@@ -240,6 +240,8 @@ function closeView() {
   viewDragging = false;
   cornerView.hidden = true;
   canvas.classList.remove('viewing');
+  // The program's keys go to the canvas again.
+  focusCanvas();
 }
 
 // The view's canvas position of a point of the image.
