@@ -291,9 +291,13 @@ function drawMagnifier([viewX, viewY], x, y) {
   context.beginPath();
   context.rect(boxX, boxY, MAGNIFIER, MAGNIFIER);
   context.clip();
-  context.drawImage(image, boxX + MAGNIFIER / 2 - decodedX * MAGNIFIED,
-                    boxY + MAGNIFIER / 2 - decodedY * MAGNIFIED, image.width * MAGNIFIED,
-                    image.height * MAGNIFIED);
+  // Only the part that shows, however large the image.
+  const across = MAGNIFIER / MAGNIFIED;
+  const fromX = Math.floor(decodedX - across / 2), fromY = Math.floor(decodedY - across / 2);
+  context.drawImage(image, fromX, fromY, across + 1, across + 1,
+                    boxX + MAGNIFIER / 2 + (fromX - decodedX) * MAGNIFIED,
+                    boxY + MAGNIFIER / 2 + (fromY - decodedY) * MAGNIFIED,
+                    (across + 1) * MAGNIFIED, (across + 1) * MAGNIFIED);
   context.restore();
   context.strokeStyle = '#ff3030';
   context.beginPath();
