@@ -104,6 +104,15 @@ EM_JS(void, grafmess_show_view_preview, (const uint8_t* rgba), {
   Module.grafmessPage.viewPreview(rgba ? HEAPU8.slice(rgba, rgba + 640 * 480 * 4) : null);
 });
 
+EM_JS(void, grafmess_show_trace, (int armed, int tracing), {
+  Module.grafmessPage.traceState(armed != 0, tracing != 0);
+});
+
+EM_JS(void, grafmess_show_table, (int present, const char* tabs, const char* csv), {
+  Module.grafmessPage.table(present ? { tabs: UTF8ToString(tabs), csv: UTF8ToString(csv) }
+                                    : null);
+});
+
 EM_JS(void, grafmess_show_notice, (const char* key, const char* first, const char* second), {
   Module.grafmessPage.notice(UTF8ToString(key), UTF8ToString(first), UTF8ToString(second));
 });
@@ -204,6 +213,14 @@ void CloseView() {
 
 void ShowViewPreview(const uint8_t* rgba) {
   grafmess_show_view_preview(rgba);
+}
+
+void ShowTrace(bool armed, bool tracing) {
+  grafmess_show_trace(armed ? 1 : 0, tracing ? 1 : 0);
+}
+
+void ShowTable(bool present, const std::string& tabs, const std::string& csv) {
+  grafmess_show_table(present ? 1 : 0, tabs.c_str(), csv.c_str());
 }
 
 void ShowNotice(const char* key, const std::string& first, const std::string& second) {

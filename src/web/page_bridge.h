@@ -9,7 +9,8 @@ namespace web {
 
 // One input event of the page. Positions are pixels of the 640x480 canvas.
 struct PageEvent {
-  enum class Kind { kKey = 1, kAlt, kMove, kButton };
+  // kTrace: the panel's "Kurve verfolgen" button, which arms a trace or disarms it.
+  enum class Kind { kKey = 1, kAlt, kMove, kButton, kTrace };
   Kind kind = Kind::kKey;
   std::string key;  // the key's script name ("Enter", "ä", "Alt+D")
   int x = 0, y = 0;
@@ -71,6 +72,12 @@ void ShowViewState(const double fit[3], const double handles[8], int active);
 void CloseView();
 // The straightened chart Enter would make (640x480 RGBA), or none for corners it refuses.
 void ShowViewPreview(const uint8_t* rgba);
+
+// Whether a trace is armed (the next left click on the canvas starts it) or runs.
+void ShowTrace(bool armed, bool tracing);
+// TABELLE.TMP for the panel's copy and download: as tab-separated lines and as CSV; `present`
+// false where the folder has no table the program could read.
+void ShowTable(bool present, const std::string& tabs, const std::string& csv);
 
 // A message to the person, by its key in the page's table of texts, with up to two names.
 void ShowNotice(const char* key, const std::string& first = "", const std::string& second = "");

@@ -1,6 +1,8 @@
 // The browser page in Debian's chromium: a session that calibrates a sample chart, measures and
-// saves gives the headless run's table byte for byte; the folder is stored between visits; the
-// idle tab uses next to no processor time; a bad picture from disk gets the program's refusal.
+// saves gives the headless run's table byte for byte, and so does a trace started from the
+// panel, whose table the clipboard and the CSV download get; the folder is stored between
+// visits; the idle tab uses next to no processor time; a bad picture from disk gets the
+// program's refusal.
 //
 // Needs GRAFMESS_SITE (the built site), GRAFMESS_BINARY (the native grafmess) and
 // GRAFMESS_SAMPLES (the sample pictures the site was built with).
@@ -14,7 +16,7 @@ import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 
 import { chartBmp, chartPdf, chartPng } from './images.mjs';
-import { playScript } from './session.mjs';
+import { pagePoint, playScript } from './session.mjs';
 
 const site = process.env.GRAFMESS_SITE;
 const binary = process.env.GRAFMESS_BINARY;
@@ -106,18 +108,24 @@ function readSample(name) {
   return sample;
 }
 
+const click = ([x, y]) => `click ${x} ${y}\n`;
+
 // Datei, "Diagramm einlesen", LINEAR.PCX (third in the list), Kalibrieren on its reference
-// points, Messen of three points, saved as MESSUNG1.DAT.
-function calibrateMeasureSave(sample) {
-  const click = ([x, y]) => `click ${x} ${y}\n`;
+// points, and Messen begun.
+function calibrateAndMeasure(sample) {
   const { origin: o, abscissa: a, ordinate: u } = sample.refs;
   let script = 'key Right\nkey Enter\nkey Down\nkey Down\nkey Enter\n';
   script += 'key Right\nkey Enter\nkey Enter\npace 1\n' + click(o) + click(a) + click(u);
   script += 'pace 0.2\n';
   for (const value of [o[2], a[2], o[3], u[3]]) script += `type ${value}\nkey Del\nkey Enter\n`;
   script += 'key Enter\nkey Enter\nkey Enter\npace 0.5\n';
-  script += 'key Down\nkey Enter\npace 1\n' + sample.points.slice(0, 3).map(click).join('');
-  return script + 'key Esc\npace 0.3\ntype messung1\nkey Enter\nkey Enter\n';
+  return script + 'key Down\nkey Enter\npace 1\n';
+}
+
+// The same with three points measured and saved as MESSUNG1.DAT.
+function calibrateMeasureSave(sample) {
+  return calibrateAndMeasure(sample) + sample.points.slice(0, 3).map(click).join('') +
+         'key Esc\npace 0.3\ntype messung1\nkey Enter\nkey Enter\n';
 }
 
 function runHeadless(script) {
@@ -155,6 +163,66 @@ test('a calibrated, measured and saved session downloads the headless run\'s tab
   await page.click('#clear-folder');
   await page.locator('#files a[download="MESSUNG1.DAT"]').waitFor({ state: 'detached' });
   assert.equal((await listedNames(page)).length, SAMPLE_PICTURES.length);
+  fs.rmSync(folder, { recursive: true });
+  await page.context().close();
+});
+
+test('a trace armed with the button and started on the curve gives the headless trace\'s ' +
+     'table, on the clipboard and as CSV', async () => {
+  const sample = readSample('LINEAR');
+  const [x, y] = sample.points[2];
+  const measuring = calibrateAndMeasure(sample);
+  const folder = runHeadless(`${measuring}trace ${x} ${y}\nkey Esc\n`);
+  const expected = fs.readFileSync(path.join(folder, 'TABELLE.TMP'));
+  const lines = String(expected).split('\r\n').filter((line) => line);
+  assert.ok(lines.length >= 20, `the headless trace took ${lines.length} points`);
+  const fields = lines.map((line) => line.trim().split(/\s+/));
+
+  const page = await openPage();
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
+  await playScript(page, measuring);
+  await page.waitForTimeout(500);
+  const start = await pagePoint(page, x, y);
+  const tableBytes = () => page.evaluate(() => Module.FS.readFile('/grafmess/TABELLE.TMP').length);
+  // An Esc that comes with the click that starts a trace stops it before its first point; the
+  // program never sees the Esc, and goes on measuring.
+  await page.click('#trace');
+  await page.locator('#trace[aria-pressed="true"]').waitFor();
+  await page.evaluate(({ x, y }) => {
+    const canvas = document.getElementById('screen');
+    const at = { clientX: x, clientY: y, button: 0, bubbles: true, cancelable: true };
+    canvas.dispatchEvent(new MouseEvent('mousedown', at));
+    canvas.dispatchEvent(new MouseEvent('mouseup', at));
+    canvas.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true,
+                                                        cancelable: true }));
+  }, start);
+  await page.locator('#trace[aria-pressed="false"]').waitFor();
+  await page.waitForTimeout(1000);
+  assert.equal(await tableBytes(), 0);
+
+  await page.click('#trace');
+  await page.locator('#trace[aria-pressed="true"]').waitFor();
+  const began = Date.now();
+  await page.mouse.click(start.x, start.y);
+  await page.locator('#trace[aria-pressed="false"]').waitFor();
+  console.log(`trace of ${lines.length} points in the tab: ${Date.now() - began} ms`);
+  await playScript(page, 'key Esc\n');
+  // Esc ends the measuring run (it reached the program, not a trace): the table is complete.
+  await waitForLog(page, '176 25 Diagrammdaten sichern');
+  const traced = await page.evaluate(() => Array.from(Module.FS.readFile('/grafmess/TABELLE.TMP')));
+  assert.deepEqual(Buffer.from(traced), expected);
+
+  // The panel has the table as the program wrote it.
+  await page.waitForFunction((count) => table && table.tabs.split('\n').length === count + 1,
+                             lines.length);
+  await page.click('#copy-table');
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  assert.equal(copied, fields.map((row) => row.join('\t') + '\n').join(''));
+  const [csv] = await Promise.all([page.waitForEvent('download'), page.click('#table-csv')]);
+  assert.equal(csv.suggestedFilename(), 'TABELLE.CSV');
+  assert.equal(String(fs.readFileSync(await csv.path())),
+               ['number,x,y', ...fields.map((row) => row.join(','))].join('\r\n') + '\r\n');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
   fs.rmSync(folder, { recursive: true });
   await page.context().close();
 });

@@ -77,6 +77,10 @@ const STATUS = {
     en: 'The folder could not be stored in the browser. Download the files you need before ' +
         'you leave the page.',
   },
+  notCopied: {
+    de: (reason) => `Die Tabelle ließ sich nicht in die Zwischenablage legen: ${reason}`,
+    en: (reason) => `The table could not be put on the clipboard: ${reason}`,
+  },
   confirmClear: {
     de: 'Alle Dateien des Ordners löschen? Das Startbild und die Beispiele kommen wieder.',
     en: 'Delete every file of the folder? The start picture and the samples come back.',
@@ -140,11 +144,12 @@ function present(rgba, width, height) {
 }
 
 // ---- Input: queued for the program, which takes it in its polls ----
-const KIND = { key: 1, alt: 2, move: 3, button: 4 };
+const KIND = { key: 1, alt: 2, move: 3, button: 4, trace: 5 };
 const page = {
   events: [], uploads: [], pixels: [], viewEvents: [], clearRequested: false, wake: null,
   textLog: new URLSearchParams(location.search).has('textlog'),
-  present, showFolder, programEnded, viewImage, viewState, closeView, viewPreview,
+  present, showFolder, programEnded, viewImage, viewState, closeView, viewPreview, traceState,
+  table: showTable,
   notice: (key, first, second) => showMessage(key, first, second),
 };
 
@@ -407,6 +412,47 @@ canvas.addEventListener('blur', () => {
 // A click in the panel works without taking the focus from the canvas.
 panel.addEventListener('mousedown', (event) => event.preventDefault());
 
+// ---- Tracing a curve and the points table: the program's host traces and reads the table,
+// the page only asks for a trace and hands the table on ----
+const traceButton = document.getElementById('trace');
+const copyTable = document.getElementById('copy-table');
+const tableCsv = document.getElementById('table-csv');
+let table = null;
+
+function traceState(armed, tracing) {
+  traceButton.setAttribute('aria-pressed', String(armed || tracing));
+}
+
+// TABELLE.TMP as tab-separated lines and as CSV, or null while the folder has none.
+function showTable(shown) {
+  table = shown;
+  copyTable.disabled = !shown;
+  tableCsv.hidden = !shown;
+}
+
+traceButton.addEventListener('click', () => {
+  send({ kind: KIND.trace });
+  focusCanvas();
+});
+copyTable.addEventListener('click', () => {
+  if (table) {
+    navigator.clipboard.writeText(table.tabs).catch((error) => {
+      showMessage('notCopied', String((error && error.message) || error));
+    });
+  }
+  focusCanvas();
+});
+tableCsv.addEventListener('click', (event) => {
+  if (!table) {
+    event.preventDefault();
+    return;
+  }
+  // The table as it is now, not as it was at the last click.
+  if (tableCsv.href.startsWith('blob:')) URL.revokeObjectURL(tableCsv.href);
+  tableCsv.href = URL.createObjectURL(new Blob([table.csv], { type: 'text/csv' }));
+  focusCanvas();
+});
+
 // ---- The folder: kept in IndexedDB, listed for download, filled from the person's disk ----
 // Only a tab that has loaded the folder stores it: storing replaces what is kept with what the
 // tab holds, so a tab that has not loaded it yet would wipe it.
@@ -666,6 +712,7 @@ var Module = {
   onRuntimeInitialized: () => {
     openFile.disabled = false;
     document.getElementById('clear-folder').disabled = false;
+    traceButton.disabled = false;
     programEnded(false);
   },
   print: (text) => console.log(text),
