@@ -436,9 +436,11 @@ traceButton.addEventListener('click', () => {
 });
 copyTable.addEventListener('click', () => {
   if (table) {
-    navigator.clipboard.writeText(table.tabs).catch((error) => {
-      showMessage('notCopied', String((error && error.message) || error));
-    });
+    // A page served without https has no clipboard: that is said as a failure is.
+    const { tabs } = table;
+    Promise.resolve().then(() => navigator.clipboard.writeText(tabs)).then(() => {
+      if (messageKey === 'notCopied') showMessage(null);
+    }, (error) => showMessage('notCopied', String((error && error.message) || error)));
   }
   focusCanvas();
 });
