@@ -13,6 +13,7 @@
 #include "front/picture_choice.h"
 #include "front/recorder.h"
 #include "front/window.h"
+#include "front/window_corner.h"
 #include "front/window_display.h"
 #include "front/window_drop.h"
 #include "front/window_panel.h"
@@ -51,6 +52,8 @@ class WindowHost : public Window, private InputCore::Owner {
   // The panel beside the picture: whether it is shown, and what it showed last.
   bool panel_on() const { return panel_on_; }
   const hw::Frame& panel() const { return panel_frame_; }
+  // The corner view of an image dropped or given to --open, while it is shown or opens.
+  const WindowCorner* corner() const { return corner_.get(); }
 
  private:
   WindowHost(std::unique_ptr<WindowDisplay> display, const WindowSettings& settings);
@@ -60,9 +63,15 @@ class WindowHost : public Window, private InputCore::Owner {
   // Input goes to the input core as the machine takes it; the rest is the window's.
   void Handle(hw::Pc& pc, const WindowEvent& event);
   void HandleKeyDown(hw::Pc& pc, const WindowEvent& event);
-  // A file dropped on the window, or given to --open: imported into the folder, recorded as an
-  // import line and, from the main menu, chosen.
+  // A file dropped on the window, or given to --open: shown in the corner view, which on Enter
+  // imports it into the folder; the import is recorded as an import line and, from the main
+  // menu, chosen.
   void Drop(hw::Pc& pc, const std::string& file);
+  // The corner view's part of a poll, of an event and of a present: while it is there, the
+  // person's input is the view's, and the window shows the view instead of the screen.
+  void PollCorner(hw::Pc& pc);
+  void CornerEnded(hw::Pc& pc, const WindowCorner::End& end);
+  void HandleCorner(const WindowEvent& event);
   void ChoosePicture(hw::Pc& pc);
   void HandleText(hw::Pc& pc, std::string_view utf8);
   void Key(hw::Pc& pc, const BiosKey& key);
@@ -83,6 +92,8 @@ class WindowHost : public Window, private InputCore::Owner {
   // change, at once; kAlways: the whole window anew (exposed, resized, a companion program).
   enum class When { kDue, kChanged, kAlways };
   void Present(hw::Pc& pc, When when);
+  // True when the view was there to be presented.
+  bool PresentCorner(When when);
   WindowRect PictureRect() const;
   WindowRect PanelRect() const;
 
@@ -93,6 +104,8 @@ class WindowHost : public Window, private InputCore::Owner {
   DropTitle drop_title_;
   std::optional<Recorder> recorder_;
   std::optional<PictureChoice> choice_;  // a dropped picture's, while its keys go out
+  std::unique_ptr<WindowCorner> corner_;
+  std::string corner_title_;  // the title the view set last
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point epoch_ = Clock::now();  // real time counts from here
