@@ -162,6 +162,19 @@ void Magnify(const image_import::DecodedImage& image, ImagePoint at, hw::Frame& 
 
 }  // namespace
 
+void DrawImportNotice(hw::Frame& panel, const std::string& utf8) {
+  constexpr int kLeft = 4;
+  const auto lines =
+      Wrapped(hw::Cp437(utf8), static_cast<size_t>((panel.width - 2 * kLeft) / kGlyphW));
+  const int rows = std::min(static_cast<int>(lines.size()), 4);
+  const int top = panel.height - 4 - rows * kGlyphH;
+  Fill(panel, 0, top - 4, panel.width, panel.height - top + 4, kBlack);
+  Fill(panel, 0, top - 4, panel.width, 1, kYellow);
+  for (int i = 0; i < rows; ++i) {
+    Text(panel, kLeft, top + i * kGlyphH, lines[static_cast<size_t>(i)], kYellow);
+  }
+}
+
 WindowCorner::WindowCorner(std::filesystem::path file, const ViewEntries& entries,
                            hw::DosDrive& drive)
     : file_(std::move(file)),

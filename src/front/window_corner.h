@@ -19,6 +19,10 @@
 
 namespace front {
 
+// The outcome of an import from the view at the foot of the program's panel, over what is
+// there: "Imported as NAME.PCX" or why not (UTF-8).
+void DrawImportNotice(hw::Frame& panel, const std::string& utf8);
+
 class WindowCorner {
  public:
   // Starts opening `file`; the picture goes into `drive`'s folder.

@@ -168,6 +168,13 @@ void WindowHost::Handle(hw::Pc& pc, const WindowEvent& event) {
   using Type = WindowEvent::Type;
   // An Alt held as the view opened is let go for the program as it was pressed for it.
   const bool alt_up = event.type == Type::kKeyUp && event.key == WindowKey::kLeftAlt && alt_typed_;
+  if (!corner_ && !import_notice_.empty() &&
+      ((event.type == Type::kKeyDown && event.key != WindowKey::kF12) ||
+       event.type == Type::kText || (event.type == Type::kButton && event.down))) {
+    // The person goes on: the notice has been seen.
+    import_notice_.clear();
+    panel_content_.reset();
+  }
   if (corner_ && !alt_up) {
     switch (event.type) {
       case Type::kText:
@@ -251,22 +258,34 @@ void WindowHost::CornerEnded(hw::Pc& pc, const WindowCorner::End& end) {
   const std::filesystem::path file = corner_->file();
   corner_.reset();
   corner_title_.clear();
-  panel_content_.reset();
-  Present(pc, When::kAlways);
+  import_notice_.clear();
   if (end.left) {
     drop_title_.Keep(*display_, kWindowTitle);
+  } else {
+    Imported(file, end.outcome);
+  }
+  // The program's screen and panel come back, drawn anew.
+  panel_content_.reset();
+  Present(pc, When::kAlways);
+}
+
+void WindowHost::Imported(const std::filesystem::path& file, const FolderImport& outcome) {
+  drop_title_.Show(*display_, DropTitleText(file, outcome), Clock::now());
+  if (!outcome.put) {
+    import_notice_ = file.filename().string() + " not imported: " + outcome.text;
     return;
   }
-  const FolderImport& outcome = end.outcome;
-  drop_title_.Show(*display_, DropTitleText(file, outcome), Clock::now());
-  if (!outcome.put) return;
   if (recorder_) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(file, error);
     recorder_->Import(error ? file.string() : absolute.string(), outcome.corners, ElapsedSeconds());
   }
   // A drop while another picture is being chosen is only written.
-  if (!choice_ && PictureChoice::CanStart(status::Current())) choice_.emplace(outcome.dos_name);
+  if (!choice_ && PictureChoice::CanStart(status::Current())) {
+    choice_.emplace(outcome.dos_name);
+  } else {
+    import_notice_ = file.filename().string() + " imported as " + outcome.text;
+  }
 }
 
 // The view's keys and pointer; F12 stays the window's own key.
@@ -497,6 +516,9 @@ void WindowHost::Present(hw::Pc& pc, When when) {
       // A pointer that moves changes the magnifier and its position only.
       const PanelContent* shown = force || !panel_content_ ? nullptr : &*panel_content_;
       panel_rows = DrawPanel(content, screen_, panel_frame_, shown);
+      // A drawing of the whole panel covered the notice; a pointer's rows leave it.
+      const bool whole = panel_rows.top == 0 && panel_rows.bottom == kPanelHeight;
+      if (!import_notice_.empty() && whole) DrawImportNotice(panel_frame_, import_notice_);
       panel_content_ = std::move(content);
       panel_changed = true;
     }
@@ -541,6 +563,8 @@ void WindowHost::ProgramEnded(hw::Pc& pc) {
 }
 
 void WindowHost::WaitForDismiss(hw::Pc& pc) {
+  // The program's end is what the person is to see: a view still open is left.
+  corner_.reset();
   Present(pc, When::kAlways);
   using Type = WindowEvent::Type;
   for (;;) {

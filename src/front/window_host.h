@@ -71,6 +71,8 @@ class WindowHost : public Window, private InputCore::Owner {
   // person's input is the view's, and the window shows the view instead of the screen.
   void PollCorner(hw::Pc& pc);
   void CornerEnded(hw::Pc& pc, const WindowCorner::End& end);
+  // What an import from the view left: its title, its recording, the choice or the notice.
+  void Imported(const std::filesystem::path& file, const FolderImport& outcome);
   void HandleCorner(const WindowEvent& event);
   void ChoosePicture(hw::Pc& pc);
   void HandleText(hw::Pc& pc, std::string_view utf8);
@@ -106,6 +108,8 @@ class WindowHost : public Window, private InputCore::Owner {
   std::optional<PictureChoice> choice_;  // a dropped picture's, while its keys go out
   std::unique_ptr<WindowCorner> corner_;
   std::string corner_title_;  // the title the view set last
+  // What the view's import gave, at the panel's foot until the person goes on.
+  std::string import_notice_;
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point epoch_ = Clock::now();  // real time counts from here

@@ -96,12 +96,12 @@ class WindowCornerTest : public testing::Test {
   }
 
   // The window, with `open` given to --open ("" for none).
-  void Start(const std::string& open, const std::string& record = "") {
+  void Start(const std::string& open, const std::string& record = "", bool panel = false) {
     auto owned = std::make_unique<front::FakeDisplay>();
     display_ = owned.get();
     std::string error;
     host_ = front::WindowHost::Open(std::move(owned),
-                                    front::WindowSettings{1, false, record, 0, false, open}, error);
+                                    front::WindowSettings{1, false, record, 0, panel, open}, error);
     ASSERT_TRUE(host_) << error;
     hw::PcConfig config;
     config.folder = folder_;
@@ -257,6 +257,47 @@ TEST_F(WindowCornerTest, AFileThatCannotBeOpenedSaysWhyAndWritesNothing) {
   EXPECT_NE(display_->titles.back().find("notes.txt not imported: not an image"), std::string::npos)
       << display_->titles.back();
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+TEST_F(WindowCornerTest, CornersTheImportRefusesKeepTheViewOpenAndSayWhy) {
+  Start(photo_.string());
+  ASSERT_TRUE(PollUntil([&] { return Viewing(); }));
+  // The top-left corner pushed right past the top-right one: no convex quadrilateral.
+  const int steps = static_cast<int>((Handles()[1].x - Handles()[0].x) / 10) + 5;
+  Give(WindowKey::kRight, steps, true);
+  Give({Key(WindowKey::kEnter)});
+  ASSERT_TRUE(PollUntil([&] { return Viewing(); }));
+  ASSERT_TRUE(host_->corner());
+  EXPECT_NE(display_->titles.back().find("not imported"), std::string::npos)
+      << display_->titles.back();
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+  // The view goes on: its keys still move the handles, and Esc leaves.
+  const double x = Handles()[0].x;
+  Give(WindowKey::kLeft, 1);
+  EXPECT_DOUBLE_EQ(Handles()[0].x, x - 1);
+  Give({Key(WindowKey::kEsc)});
+  EXPECT_TRUE(PollUntil([&] { return host_->corner() == nullptr; }));
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+// Outside the main menu the picture is only written: the panel says under which name until the
+// person goes on.
+TEST_F(WindowCornerTest, APictureOnlyWrittenIsNamedInThePanelUntilTheNextKey) {
+  Start(photo_.string(), "", true);
+  ASSERT_TRUE(PollUntil([&] { return Viewing(); }));
+  const auto foot_has_notice = [&] {
+    const hw::Frame& panel = host_->panel();
+    const int row = panel.height - 12;
+    for (int x = 0; x < panel.width; ++x) {
+      if (panel.rgb[static_cast<size_t>(row) * panel.width + x] == 0xFFFF55) return true;
+    }
+    return false;
+  };
+  Accept();
+  ASSERT_TRUE(std::filesystem::exists(folder_ / kPicture));
+  EXPECT_TRUE(PollUntil(foot_has_notice)) << "the panel names no picture";
+  Give({Key(WindowKey::kDown)});
+  EXPECT_TRUE(PollUntil([&] { return !foot_has_notice(); })) << "the notice stays";
 }
 
 // The page renders in a child for up to ten seconds of CPU: the close goes at once, and takes
