@@ -190,8 +190,11 @@ void WindowHost::Handle(hw::Pc& pc, const WindowEvent& event) {
   }
   switch (event.type) {
     case Type::kClose:
+      // The view's work goes before the machine whose drive it writes into.
+      corner_.reset();
       throw hw::ProgramExit{hw::kExitOk};
     case Type::kLost:
+      corner_.reset();
       // A window lost to its window system is an end the person did not ask for.
       std::cerr << "grafmess: " << event.text << "\n";
       throw hw::ProgramExit{hw::kExitFailed};
@@ -600,6 +603,8 @@ void WindowHost::WaitForDismiss(hw::Pc& pc) {
 }
 
 bool WindowHost::FinishRecording() {
+  // The run is over: the view's work goes before the machine whose drive it writes into.
+  corner_.reset();
   if (!recorder_) return true;
   return WriteRecording(settings_.record, recorder_->Finish(ElapsedSeconds()));
 }

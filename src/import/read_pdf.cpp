@@ -119,8 +119,9 @@ DecodedImage RenderBounded(const poppler::page& page, double dpi) {
 // before it is reaped, so that its number cannot have gone to another process when it is killed.
 std::mutex g_rendering_mutex;
 std::set<pid_t>& Rendering() {
-  static std::set<pid_t> children;
-  return children;
+  // Never destroyed: a rendering may still end on its thread while the process exits.
+  static auto* children = new std::set<pid_t>;
+  return *children;
 }
 
 // In the child: renders and writes the size, then the RGB rows; ends with 0 when all went.

@@ -87,9 +87,10 @@ class WindowCornerTest : public testing::Test {
     std::filesystem::copy_file(samples / kPhoto, photo_);
   }
   void TearDown() override {
+    // The window first, as a run ends it before the machine whose drive its work writes into.
+    host_.reset();
     scope_.reset();
     pc_.reset();
-    host_.reset();
     for (const auto& folder : {folder_, photos_}) {
       if (!folder.empty()) std::filesystem::remove_all(folder);
     }
@@ -328,8 +329,6 @@ TEST_F(WindowCornerTest, AClosedWindowEndsAtOnceWhileAPageRendersForHours) {
         for (int i = 0; i < 1000; ++i) host_->Poll(*pc_);
       },
       hw::ProgramExit);
-  scope_.reset();
-  pc_.reset();
   host_.reset();
   EXPECT_LT(Clock::now() - closing, std::chrono::seconds(1));
   const auto until = Clock::now() + std::chrono::seconds(1);
