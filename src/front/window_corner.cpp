@@ -160,6 +160,32 @@ void Magnify(const image_import::DecodedImage& image, ImagePoint at, hw::Frame& 
   Outline(frame, x - 1, y - 1, span + 2, span + 2, kWhite);
 }
 
+// The plot area as the handles enclose it, straightened into `w` x `h` pixels at (x, y) of
+// `frame`: a preview of what Enter gives (between the handles the import maps by perspective,
+// which the preview follows closely enough to show a handle placed wrong).
+void Preview(const image_import::DecodedImage& image, const CornerHandles& handles,
+             hw::Frame& frame, int x, int y, int w, int h) {
+  for (int row = 0; row < h; ++row) {
+    const double v = (row + 0.5) / h;
+    for (int column = 0; column < w; ++column) {
+      const double u = (column + 0.5) / w;
+      const double ix = (1 - u) * (1 - v) * handles[0].x + u * (1 - v) * handles[1].x +
+                        u * v * handles[2].x + (1 - u) * v * handles[3].x;
+      const double iy = (1 - u) * (1 - v) * handles[0].y + u * (1 - v) * handles[1].y +
+                        u * v * handles[2].y + (1 - u) * v * handles[3].y;
+      const int sx = static_cast<int>(std::floor(DecodedX(image, ix)));
+      const int sy = static_cast<int>(std::floor(DecodedY(image, iy)));
+      uint32_t colour = kOutside;
+      if (sx >= 0 && sy >= 0 && sx < image.width && sy < image.height) {
+        const uint8_t* p = image.Row(sy) + static_cast<size_t>(sx) * 3;
+        colour = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+      }
+      Put(frame, x + column, y + row, colour);
+    }
+  }
+  Outline(frame, x - 1, y - 1, w + 2, h + 2, kWhite);
+}
+
 }  // namespace
 
 void DrawImportNotice(hw::Frame& panel, const std::string& utf8) {
@@ -444,6 +470,14 @@ void WindowCorner::DrawPanel(hw::Frame& panel) const {
     lines("Importing ...", kWhite);
   } else if (!message_.empty()) {
     lines("Not imported: " + hw::Cp437(message_), kRed);
+  }
+  // The straightened plot area at the panel's foot, where the text leaves room for it.
+  constexpr int kPreviewW = 128, kPreviewH = 96;
+  const int top = kPanelHeight - 6 - kPreviewH;
+  if (y <= top - kGlyphH - 2) {
+    Text(panel, kLeft, top - kGlyphH - 2, "Straightened:", kCyan);
+    Preview(opened_->image.image, view_->handles(), panel, (kPanelWidth - kPreviewW) / 2, top,
+            kPreviewW, kPreviewH);
   }
 }
 
