@@ -281,6 +281,30 @@ TEST_F(WindowCornerTest, CornersTheImportRefusesKeepTheViewOpenAndSayWhy) {
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
 
+// Another import holding the folder's names holds up no poll: the picture goes in once they are
+// free.
+TEST_F(WindowCornerTest, AFolderWhoseNamesAnotherImportHoldsHoldsUpNoPoll) {
+  Start(photo_.string());
+  ASSERT_TRUE(PollUntil([&] { return Viewing(); }));
+  hw::DosDrive other(folder_);
+  auto lock = std::unique_ptr<hw::NameLock>(new hw::NameLock(other.LockNames()));
+  ASSERT_FALSE(lock->busy());
+  Give({Key(WindowKey::kEnter)});
+  const auto held_until = Clock::now() + std::chrono::milliseconds(500);
+  auto longest = Clock::duration::zero();
+  while (Clock::now() < held_until) {
+    const auto poll = Clock::now();
+    host_->Poll(*pc_);
+    longest = std::max(longest, Clock::now() - poll);
+  }
+  EXPECT_LT(longest, std::chrono::milliseconds(200));
+  EXPECT_TRUE(host_->corner()) << "the view ended while the names were held";
+  EXPECT_FALSE(std::filesystem::exists(folder_ / kPicture));
+  lock.reset();
+  ASSERT_TRUE(PollUntil([&] { return host_->corner() == nullptr; }));
+  EXPECT_TRUE(std::filesystem::exists(folder_ / kPicture));
+}
+
 // Outside the main menu the picture is only written: the panel says under which name until the
 // person goes on.
 TEST_F(WindowCornerTest, APictureOnlyWrittenIsNamedInThePanelUntilTheNextKey) {
