@@ -31,6 +31,7 @@ void MeasurePoints() {
       PickPoint(at.x, at.y, key);
     }
     if (key == kPickEscape) break;
+    ++status::Writable().points_taken;
     MarkMeasuredPoint(at.x, at.y);
     if (!AnnounceAndRecord(table, n, at.x, at.y)) {
       table.Close();

@@ -42,6 +42,7 @@ bool PickCorners(Outline& outline, PointsTable& table) {
       PickPoint(at.x, at.y, key);
     }
     if (key == kPickEscape) return true;
+    ++status::Writable().points_taken;
     const Corner corner{at.x, at.y};
     if (outline.empty()) {
       gfx::GLine(corner.x, corner.y, corner.x, corner.y, kOutlineColour);

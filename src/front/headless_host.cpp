@@ -12,10 +12,12 @@ namespace front {
 
 void HeadlessHost::Poll(hw::Pc& pc) {
   ++now_ms_;
+  picture_.Watch(pc);
   if (choice_ && !ChoiceDone(pc)) return;
+  if (clicks_ && !TraceDone(pc)) return;
   while (next_ < script_.events.size() && script_.events[next_].time_ms + delay_ms_ <= now_ms_) {
     Deliver(pc, script_.events[next_++]);
-    if (choice_) return;
+    if (choice_ || clicks_) return;
   }
   if (next_ == script_.events.size() && now_ms_ >= script_.end_ms + delay_ms_ + kRunOutMs) {
     throw hw::ProgramExit{pc.ending_status()};
@@ -52,6 +54,34 @@ void HeadlessHost::Import(hw::Pc& pc, const ScriptEvent& event) {
   ChoiceDone(pc);
 }
 
+namespace {
+
+// A script's moves and buttons go to the driver as they are.
+class DriverClicks : public TraceClicks::Output {
+ public:
+  void Move(hw::Pc& pc, int x, int y) override { pc.mouse().HostMove(x, y); }
+  void Button(hw::Pc& pc, bool down) override { pc.mouse().HostButton(0, down); }
+};
+
+}  // namespace
+
+void HeadlessHost::Trace(hw::Pc& pc, const ScriptEvent& event) {
+  const ScriptTrace& line = script_.traces[event.shot];
+  clicks_.emplace(TracePoints(pc, picture_, line.x, line.y, line.step_px), line.pace_ms);
+  trace_start_ms_ = now_ms_;
+  TraceDone(pc);
+}
+
+bool HeadlessHost::TraceDone(hw::Pc& pc) {
+  DriverClicks driver;
+  clicks_->Poll(pc, status::Current(), driver);
+  if (!clicks_->done()) return false;
+  clicks_.reset();
+  // The next event follows its pace after the trace's last click.
+  delay_ms_ += now_ms_ - trace_start_ms_;
+  return true;
+}
+
 void HeadlessHost::Deliver(hw::Pc& pc, const ScriptEvent& event) {
   switch (event.kind) {
     case ScriptEvent::Kind::kKey:
@@ -71,6 +101,9 @@ void HeadlessHost::Deliver(hw::Pc& pc, const ScriptEvent& event) {
       break;
     case ScriptEvent::Kind::kImport:
       Import(pc, event);
+      break;
+    case ScriptEvent::Kind::kTrace:
+      Trace(pc, event);
       break;
   }
 }

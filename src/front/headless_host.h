@@ -7,6 +7,7 @@
 
 #include "front/picture_choice.h"
 #include "front/script.h"
+#include "front/trace_delivery.h"
 #include "hw/pc.h"
 
 namespace front {
@@ -32,6 +33,9 @@ class HeadlessHost : public hw::Host {
   // The keys of an import's choice, one a poll when the program has taken the last; false
   // while the choice goes on.
   bool ChoiceDone(hw::Pc& pc);
+  void Trace(hw::Pc& pc, const ScriptEvent& event);
+  // The clicks of a trace, one as the program takes the last; false while they go on.
+  bool TraceDone(hw::Pc& pc);
 
   Script script_;
   size_t next_ = 0;
@@ -42,6 +46,9 @@ class HeadlessHost : public hw::Host {
   std::optional<PictureChoice> choice_;
   int64_t choice_start_ms_ = 0;
   int64_t choice_line_ = 0;
+  TracePicture picture_;
+  std::optional<TraceClicks> clicks_;
+  int64_t trace_start_ms_ = 0;
   bool output_failed_ = false;
 };
 

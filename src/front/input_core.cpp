@@ -68,12 +68,12 @@ void InputCore::Deliver(hw::Pc& pc, const InputEvent& event) {
       if (recorder_) recorder_->Alt(event.down, seconds);
       break;
     case Kind::kMove:
-      MoveTo(event.x, event.y);
+      MoveTo(event);
       if (!coalesce_moves_) FlushMove(pc);
       break;
     case Kind::kButton:
       if (event.button != 0 && event.button != 1) break;  // a script cannot name the middle one
-      MoveTo(event.x, event.y);
+      MoveTo(event);
       FlushMove(pc);
       click_.Changed(event.down, clock_.polls());
       owner_.Delivered(pc, event);
@@ -89,7 +89,14 @@ void InputCore::Deliver(hw::Pc& pc, const InputEvent& event) {
 }
 
 // The host shows every mode in the same shape; the driver counts the mode's own pixels.
-void InputCore::MoveTo(int x, int y) {
+void InputCore::MoveTo(const InputEvent& event) {
+  const int x = event.x, y = event.y;
+  if (event.mode_pixels) {
+    mouse_inside_ = true;
+    const int mode_x = std::clamp(x, 0, mode_w_ - 1), mode_y = std::clamp(y, 0, mode_h_ - 1);
+    if (mode_x != mouse_x_ || mode_y != mouse_y_) pending_move_ = std::make_pair(mode_x, mode_y);
+    return;
+  }
   const PictureArea area = owner_.Area();
   mouse_inside_ = x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
   if (area.w <= 0 || area.h <= 0) return;

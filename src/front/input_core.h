@@ -35,6 +35,8 @@ struct InputEvent {
   int button = 0;
   int x = 0, y = 0;
   int own = 0;
+  // x, y are the mode's pixels already (a trace's clicks), not the host's units.
+  bool mode_pixels = false;
 
   static InputEvent Key(const BiosKey& key) {
     InputEvent e;
@@ -61,6 +63,11 @@ struct InputEvent {
     e.button = button;
     e.down = down;
     return e;
+  }
+  // A move or button at a pixel of the mode.
+  static InputEvent AtModePixel(InputEvent event) {
+    event.mode_pixels = true;
+    return event;
   }
   static InputEvent Own(int own) {
     InputEvent e;
@@ -128,7 +135,7 @@ class InputCore {
  private:
   bool Due(const InputEvent& event) const;
   void Deliver(hw::Pc& pc, const InputEvent& event);
-  void MoveTo(int x, int y);
+  void MoveTo(const InputEvent& event);
 
   Owner& owner_;
   bool coalesce_moves_;

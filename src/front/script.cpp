@@ -61,6 +61,7 @@ class Reader {
   std::string Clock(const std::vector<std::string>& args);
   std::string Shot(std::string_view file);
   std::string Import(std::string_view rest);
+  std::string Trace(const std::vector<std::string>& args);
 
   // The next event's time; the one after follows a pace later.
   ScriptEvent& Add(ScriptEvent::Kind kind);
@@ -128,6 +129,7 @@ std::string Reader::Statement(std::string_view line) {
   if (command == "pace") return Seconds(args, pace_ms_, false);
   if (command == "shot") return Shot(rest);
   if (command == "import") return Import(rest);
+  if (command == "trace") return Trace(args);
   return "unknown command \"" + Excerpt(command) + "\"";
 }
 
@@ -272,6 +274,19 @@ std::string Reader::Import(std::string_view rest) {
   import.file = file;
   Add(ScriptEvent::Kind::kImport).shot = static_cast<uint32_t>(script_.imports.size());
   script_.imports.push_back(std::move(import));
+  return "";
+}
+
+std::string Reader::Trace(const std::vector<std::string>& args) {
+  const char* usage = "trace wants X from 0 to 639, Y from 0 to 479 and a STEP from 1 to 100";
+  if (args.size() != 2 && args.size() != 3) return usage;
+  const auto x = Coordinate(args[0], kMaxX);
+  const auto y = Coordinate(args[1], kMaxY);
+  const auto step =
+      args.size() == 3 ? Coordinate(args[2], kMostTraceStepPx) : std::optional<int16_t>(int16_t{5});
+  if (!x || !y || !step || *step < 1) return usage;
+  Add(ScriptEvent::Kind::kTrace).shot = static_cast<uint32_t>(script_.traces.size());
+  script_.traces.push_back({*x, *y, *step, pace_ms_});
   return "";
 }
 

@@ -14,7 +14,7 @@ namespace front {
 
 // Kept small: a long script holds millions of them.
 struct ScriptEvent {
-  enum class Kind : uint8_t { kKey, kMove, kButton, kAlt, kShot, kImport };
+  enum class Kind : uint8_t { kKey, kMove, kButton, kAlt, kShot, kImport, kTrace };
   int64_t time_ms = 0;  // program time since start-up
   int64_t line = 0;     // the script line it came from
   Kind kind = Kind::kKey;
@@ -22,7 +22,8 @@ struct ScriptEvent {
   bool down = false;     // kButton, kAlt
   uint8_t button = 0;    // kButton: 0 left, 1 right
   int16_t x = 0, y = 0;  // kMove
-  uint32_t shot = 0;     // kShot: the file's index in Script::shot_files; kImport: in imports
+  uint32_t shot = 0;     // kShot: the file's index in Script::shot_files; kImport: in imports;
+                         // kTrace: in traces
 };
 
 // An import line: the image and how its chart is found.
@@ -31,14 +32,26 @@ struct ScriptImport {
   CornerChoice corners;
 };
 
+// A trace line: the picked pixel, the step, and the pace its clicks keep where the program
+// picks no points.
+struct ScriptTrace {
+  int x = 0, y = 0;
+  int step_px = 5;
+  int64_t pace_ms = 0;
+};
+
 struct Script {
   std::optional<double> clock_seconds;  // the clock line, seconds since midnight
   std::vector<ScriptEvent> events;      // in the order they happen
   std::vector<std::string> shot_files;  // the files of the shots, in script order
   std::vector<ScriptImport> imports;    // the import lines, in script order
+  std::vector<ScriptTrace> traces;      // the trace lines, in script order
   std::string file_name;                // the script's, for messages about its lines
   int64_t end_ms = 0;                   // the last event, and any wait after it
 };
+
+// The steps a trace line may ask for, in pixels of curve length.
+inline constexpr int kMostTraceStepPx = 100;
 
 // The gap between events when no pace line has set another.
 inline constexpr int64_t kDefaultPaceMs = 500;

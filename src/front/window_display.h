@@ -121,6 +121,8 @@ class WindowDisplay {
   virtual void ShowCursor(CursorShown shown) = 0;
   // Shows the layers on black.
   virtual void Present(const std::vector<WindowLayer>& layers) = 0;
+  // Offers the text (UTF-8) on the desktop's clipboard; false where it cannot.
+  virtual bool SetClipboard(const std::string&) { return false; }
 };
 
 // A window system module's one entry point, looked up by this name: a connection to the

@@ -131,14 +131,17 @@ void WindowHost::Poll(hw::Pc& pc) {
   ProgramClock& clock = input_.clock();
   // Real time counts in whole milliseconds here, so program time is ahead by whole ones.
   const auto ahead_ms = static_cast<int64_t>(clock.Poll(static_cast<double>(RealMs())));
+  trace_picture_.Watch(pc);
   input_.DeliverHeld(pc);
   if (corner_) PollCorner(pc);
   if (choice_) ChoosePicture(pc);
+  if (trace_) PollTrace(pc);
   bool input = false;
   const bool idle = clock.idle() && !NeedsPresent(pc);
   const int64_t lead = started_ ? kAheadMs : kStartAheadMs;
   bool waited = false;
-  if (ahead_ms > (idle ? kIdleAheadMs : lead)) {
+  // A trace's clicks come as fast as the program takes them: its time is not held meanwhile.
+  if (!trace_ && ahead_ms > (idle ? kIdleAheadMs : lead)) {
     // The program pauses: what it drew shows now, unless it ran further ahead than its lead.
     if (ahead_ms <= lead + 1) Present(pc, When::kChanged);
     // The wait looks at the window's events itself; only what it brings needs a further look.
@@ -161,7 +164,7 @@ void WindowHost::Poll(hw::Pc& pc) {
   clock.Polled(input);
   ShowPointer(pc);
   // A change drawn ahead of real time waits for its moment.
-  if (clock.Ahead(static_cast<double>(RealMs())) <= kAheadMs) Present(pc, When::kDue);
+  if (trace_ || clock.Ahead(static_cast<double>(RealMs())) <= kAheadMs) Present(pc, When::kDue);
 }
 
 void WindowHost::Handle(hw::Pc& pc, const WindowEvent& event) {
@@ -212,6 +215,7 @@ void WindowHost::Handle(hw::Pc& pc, const WindowEvent& event) {
       input_.Take(pc, InputEvent::Move(event.x, event.y));
       break;
     case Type::kButton:
+      if (TraceButton(pc, event)) break;
       input_.Take(pc, InputEvent::Button(event.button, event.down, event.x, event.y));
       break;
     case Type::kResized:
@@ -335,6 +339,7 @@ void WindowHost::ChoosePicture(hw::Pc& pc) {
 }
 
 void WindowHost::HandleKeyDown(hw::Pc& pc, const WindowEvent& event) {
+  if (TraceKey(pc, event)) return;
   // The window's own key: the program never sees it, a recording never holds it.
   if (event.key == WindowKey::kF12) {
     // A held key toggles once; the toggle waits its turn behind held input.
@@ -475,7 +480,7 @@ void WindowHost::ShowPointer(hw::Pc& pc) {
 bool WindowHost::PanelNeedsDrawing(hw::Pc& pc) const {
   if (!panel_on_) return false;
   return !panel_content_ || watch_.changed(pc) || panel_content_->x != pc.mouse().x() ||
-         panel_content_->y != pc.mouse().y();
+         panel_content_->y != pc.mouse().y() || panel_content_->trace_armed != trace_armed_;
 }
 
 std::optional<std::pair<int, int>> WindowHost::DrawnPointer(hw::Pc& pc) const {
@@ -515,6 +520,7 @@ void WindowHost::Present(hw::Pc& pc, When when) {
   PanelRows panel_rows;
   if (panel_on_) {
     PanelContent content = watch_.Content(pc, screen_changed || !panel_content_);
+    content.trace_armed = trace_armed_;
     if (screen_changed || force || content != panel_content_) {
       // A pointer that moves changes the magnifier and its position only.
       const PanelContent* shown = force || !panel_content_ ? nullptr : &*panel_content_;

@@ -12,6 +12,7 @@
 #include "front/input_core.h"
 #include "front/picture_choice.h"
 #include "front/recorder.h"
+#include "front/trace_delivery.h"
 #include "front/window.h"
 #include "front/window_corner.h"
 #include "front/window_display.h"
@@ -54,6 +55,9 @@ class WindowHost : public Window, private InputCore::Owner {
   const hw::Frame& panel() const { return panel_frame_; }
   // The corner view of an image dropped or given to --open, while it is shown or opens.
   const WindowCorner* corner() const { return corner_.get(); }
+  // The next left click on the picture starts a trace; a trace's clicks go out.
+  bool trace_armed() const { return trace_armed_; }
+  bool tracing() const { return trace_.has_value(); }
 
  private:
   WindowHost(std::unique_ptr<WindowDisplay> display, const WindowSettings& settings);
@@ -63,6 +67,14 @@ class WindowHost : public Window, private InputCore::Owner {
   // Input goes to the input core as the machine takes it; the rest is the window's.
   void Handle(hw::Pc& pc, const WindowEvent& event);
   void HandleKeyDown(hw::Pc& pc, const WindowEvent& event);
+  // The trace's part of the window (window_trace.cpp). F11 arms a trace and Esc stops one,
+  // neither reaching the program; true when the key was the trace's.
+  bool TraceKey(hw::Pc& pc, const WindowEvent& event);
+  // A click on the panel's buttons, or the one that starts an armed trace, is the window's;
+  // true when the button event was.
+  bool TraceButton(hw::Pc& pc, const WindowEvent& event);
+  void PollTrace(hw::Pc& pc);
+  void CopyTable(hw::Pc& pc);
   // A file dropped on the window, or given to --open: shown in the corner view, which on Enter
   // imports it into the folder; the import is recorded as an import line and, from the main
   // menu, chosen.
@@ -134,6 +146,11 @@ class WindowHost : public Window, private InputCore::Owner {
   PointerShown pointer_shown_ = PointerShown::kNone;
   bool desktop_cursor_ = true;
   bool alt_typed_ = false;  // Alt as the keys arriving now find it, held ones included
+  TracePicture trace_picture_;
+  std::optional<TraceClicks> trace_;
+  bool trace_armed_ = false;
+  // The release of a click the window took for itself is its own as well.
+  bool own_release_ = false;
 };
 
 }  // namespace front

@@ -21,7 +21,7 @@ constexpr int kPositionY = kMagnifierY + kMagnifierSize + 8;
 constexpr int kValuesY = kPositionY + 20;
 constexpr int kHintY = kValuesY + 24;
 constexpr int kPointsY = kHintY + 2 * kGlyphH + 8;
-constexpr int kBottom = kPanelHeight - 4;
+constexpr int kBottom = kTraceButtonY - kButtonGap;
 
 void Fill(hw::Frame& panel, int x, int y, int w, int h, uint32_t colour) {
   for (int row = std::max(y, 0); row < std::min(y + h, panel.height); ++row) {
@@ -105,10 +105,26 @@ void DrawPointerRows(const PanelContent& content, const hw::Frame& screen, hw::F
 }
 
 bool SameButThePointer(const PanelContent& a, const PanelContent& b) {
-  return a.values == b.values && a.hint == b.hint && a.points == b.points && a.result == b.result;
+  return a.values == b.values && a.hint == b.hint && a.points == b.points && a.result == b.result &&
+         a.trace_armed == b.trace_armed;
+}
+
+// A frame with its label in the middle; the armed trace's button lit.
+void DrawButton(hw::Frame& panel, int y, std::string_view label, bool lit) {
+  if (lit) Fill(panel, kButtonX, y, kButtonWidth, kButtonHeight, kCyanRgb);
+  Frame(panel, kButtonX, y, kButtonWidth, kButtonHeight, kWhiteRgb);
+  const int text_x = kButtonX + (kButtonWidth - static_cast<int>(label.size()) * kGlyphW) / 2;
+  Text(panel, text_x, y + (kButtonHeight - kGlyphH) / 2, label, lit ? kBlackRgb : kWhiteRgb);
 }
 
 }  // namespace
+
+PanelButton PanelButtonAt(int x, int y) {
+  if (x < kButtonX || x >= kButtonX + kButtonWidth) return PanelButton::kNone;
+  if (y >= kTraceButtonY && y < kTraceButtonY + kButtonHeight) return PanelButton::kTrace;
+  if (y >= kCopyButtonY && y < kCopyButtonY + kButtonHeight) return PanelButton::kCopyTable;
+  return PanelButton::kNone;
+}
 
 PanelRows DrawPanel(const PanelContent& content, const hw::Frame& screen, hw::Frame& panel,
                     const PanelContent* shown) {
@@ -150,6 +166,8 @@ PanelRows DrawPanel(const PanelContent& content, const hw::Frame& screen, hw::Fr
     Text(panel, kTextX, y, content.points[i], kWhiteRgb);
     y += kGlyphH;
   }
+  DrawButton(panel, kTraceButtonY, "Kurve verfolgen", content.trace_armed);
+  DrawButton(panel, kCopyButtonY, "Tabelle kopieren", false);
   return PanelRows{};
 }
 

@@ -22,8 +22,19 @@ struct PanelContent {
   std::string hint;
   std::vector<std::string> points;  // TABELLE.TMP's lines, oldest first
   std::string result;               // the planimetry's last result line
+  bool trace_armed = false;         // the next click on the picture starts a trace
   bool operator==(const PanelContent&) const = default;
 };
+
+// The panel's two buttons at its foot, one above the other: the trace's, and the table's copy
+// to the clipboard.
+enum class PanelButton { kNone, kTrace, kCopyTable };
+inline constexpr int kButtonHeight = 20, kButtonGap = 4;
+inline constexpr int kButtonX = 4, kButtonWidth = kPanelWidth - 2 * kButtonX;
+inline constexpr int kTraceButtonY = kPanelHeight - 2 * (kButtonHeight + kButtonGap);
+inline constexpr int kCopyButtonY = kTraceButtonY + kButtonHeight + kButtonGap;
+// The button at panel pixel (x, y), if any.
+PanelButton PanelButtonAt(int x, int y);
 
 // The panel's rows from `top` up to `bottom`.
 struct PanelRows {

@@ -16,7 +16,8 @@ bool Ending(const hw::Pc& pc) {
   return pc.ending_status() != hw::kExitOk;
 }
 
-// TABELLE.TMP's lines as the program wrote them so far; false when it cannot be read.
+}  // namespace
+
 bool ReadTable(hw::Pc& pc, std::vector<std::string>& lines) {
   int handle = -1;
   if (pc.DosOpen(digitise::kTableFile, hw::DosAccess::kRead, handle) != hw::DosError::kNone) {
@@ -41,8 +42,6 @@ bool ReadTable(hw::Pc& pc, std::vector<std::string>& lines) {
   }
   return true;
 }
-
-}  // namespace
 
 PanelWatch::Shown PanelWatch::Now(const hw::Pc& pc) {
   const status::ProgramStatus& s = status::Current();

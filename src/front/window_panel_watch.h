@@ -11,6 +11,9 @@
 
 namespace front {
 
+// TABELLE.TMP's lines as the program wrote them so far; false when it cannot be read.
+bool ReadTable(hw::Pc& pc, std::vector<std::string>& lines);
+
 class PanelWatch {
  public:
   // While a companion program runs the drive is its own.

@@ -172,10 +172,22 @@ ImportResult ImportDecoded(const ImportRequest& request, const DecodedImage& ima
   return Import(request, [&]() -> const DecodedImage& { return image; });
 }
 
-OpenedImage OpenImage(const ImportRequest& request) {
+std::vector<uint8_t> StraightenedPicture(const DecodedImage& image,
+                                         const std::array<double, 8>& c) {
+  const Quad corners = {Point{c[0], c[1]}, Point{c[2], c[3]}, Point{c[4], c[5]}, Point{c[6], c[7]}};
+  const Layout layout = LayoutOnCorners(corners, static_cast<int>(image.source_width),
+                                        static_cast<int>(image.source_height));
+  return Resample(image, PictureToDecoded(layout, image));
+}
+
+namespace {
+
+// Decodes with `decode` and looks for the frame the import would use.
+template <typename Decode>
+OpenedImage Open(const ImportRequest& request, Decode decode) {
   OpenedImage opened;
   try {
-    opened.image = DecodeRequested(request);
+    opened.image = decode();
     ImportResult found;
     if (request.corner_source != CornerSource::kWhole && !request.corners) {
       opened.frame = FoundFrame(request, opened.image, found);
@@ -191,6 +203,16 @@ OpenedImage OpenImage(const ImportRequest& request) {
   }
   opened.ok = true;
   return opened;
+}
+
+}  // namespace
+
+OpenedImage OpenImage(const ImportRequest& request) {
+  return Open(request, [&] { return DecodeRequested(request); });
+}
+
+OpenedImage OpenDecoded(const ImportRequest& request, DecodedImage image) {
+  return Open(request, [&] { return std::move(image); });
 }
 
 }  // namespace image_import

@@ -74,11 +74,20 @@ struct OpenedImage {
 };
 
 OpenedImage OpenImage(const ImportRequest& request);
+// The same for an image decoded elsewhere (a browser's own decoder): the frame looked for in
+// `image`, which the answer then holds.
+OpenedImage OpenDecoded(const ImportRequest& request, DecodedImage image);
 
 // The import of an image decoded already (by OpenImage, or by a browser's own decoder), so a
 // host that holds it need not decode it again: for the image OpenImage decoded from
 // request.image, the same picture byte for byte as ImportImage of the same request.
 ImportResult ImportDecoded(const ImportRequest& request, const DecodedImage& image);
+
+// The picture the import makes of `image` with the plot area's `corners` (X1,Y1 .. X4,Y4, as
+// --corners gives them), before its colours are reduced: 640x480 RGB, for a view's preview.
+// Throws ImportFailure for corners the import refuses.
+std::vector<uint8_t> StraightenedPicture(const DecodedImage& image,
+                                         const std::array<double, 8>& corners);
 
 // Ends the PDF pages' renderings under way (their child processes), so that their imports
 // fail at once: for a window that closes while a page renders for hours.

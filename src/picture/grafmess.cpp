@@ -119,6 +119,7 @@ void ShowCurrentPicture() {
   } else {
     ShowPcxBuffered(CurrentPicture());
   }
+  ++status::Writable().picture_shows;
 }
 
 void ShowPcxWithPalette(const std::string& name) {

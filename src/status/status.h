@@ -90,6 +90,11 @@ struct ProgramStatus {
   std::string picture = kStartPicture;
   // A measuring or planimetry command began TABELLE.TMP in this run.
   bool table_begun = false;
+  // How often the current picture was drawn afresh from its file: until the program draws
+  // over it, the screen shows the picture and nothing else.
+  int64_t picture_shows = 0;
+  // The points measuring and planimetry picks took, counted over the run.
+  int64_t points_taken = 0;
   // The result line (code page 437) of the planimetry whose corners TABELLE.TMP holds; empty
   // before one ends and once a new table is begun.
   std::string planimetry_result;

@@ -6,7 +6,9 @@
 
 #include "front/keys.h"
 #include "front/pointer.h"
+#include "hw/keyboard.h"
 #include "hw/mouse_driver.h"
+#include "status/status.h"
 
 namespace web {
 namespace {
@@ -46,7 +48,21 @@ void WebHost::Poll(hw::Pc& pc) {
     folder_.Service();
     last_service_ms_ = emscripten_get_now();
   }
+  ServiceImport(pc);
   Present(pc, false);
+}
+
+void WebHost::ServiceImport(hw::Pc& pc) {
+  import_.Service();
+  if (const auto imported = import_.TakeImported()) {
+    // A picture imported while another is being chosen is only written.
+    if (!choice_ && front::PictureChoice::CanStart(status::Current())) choice_.emplace(*imported);
+  }
+  if (!choice_) return;
+  if (const auto key = choice_->Next(status::Current(), pc.keyboard().empty())) {
+    front::DeliverKey(pc, *key);
+  }
+  if (choice_->done()) choice_.reset();
 }
 
 void WebHost::Sleep(double ms) {
@@ -99,9 +115,13 @@ void WebHost::WaitForRestart(hw::Pc& pc) {
   Present(pc, true);
   ShowProgramEnded(true);
   input_.DropHeld();
+  choice_.reset();
   for (bool restart = false; !restart;) {
-    SleepInPage(kServiceMs);
+    SleepInPage(import_.open() ? kBusyYieldMs : kServiceMs);
     folder_.Service();
+    import_.Service();
+    import_.TakeImported();  // only written: no program runs to show it
+    if (view_shown_ && !import_.open()) Present(pc, true);
     PageEvent event;
     while (TakePageEvent(event)) {
       restart = restart || event.kind == PageEvent::Kind::kKey ||
@@ -112,10 +132,20 @@ void WebHost::WaitForRestart(hw::Pc& pc) {
 }
 
 void WebHost::Present(hw::Pc& pc, bool force) {
+  // The corner view has the canvas while it is open.
+  if (import_.open()) {
+    view_shown_ = true;
+    return;
+  }
   const double now = emscripten_get_now();
   const double interval_ms = input_.clock().idle() ? kIdlePresentMs : kPresentMs;
-  if (!force && now - last_present_ms_ < interval_ms) return;
+  if (!force && !view_shown_ && now - last_present_ms_ < interval_ms) return;
   last_present_ms_ = now;
+  if (view_shown_) {
+    view_shown_ = false;
+    presented_ = hw::Frame{};
+    presented_pointer_ = !pc.mouse().pointer_visible();
+  }
   const bool pointer = pc.mouse().pointer_visible();
   const bool pointer_same =
       pointer == presented_pointer_ &&

@@ -6,15 +6,19 @@
 #include <optional>
 
 #include "front/input_core.h"
+#include "front/picture_choice.h"
 #include "hw/pc.h"
 #include "web/browser_folder.h"
 #include "web/page_bridge.h"
+#include "web/page_import.h"
 
 namespace web {
 
 class WebHost : public hw::Host, private front::InputCore::Owner {
  public:
-  explicit WebHost(BrowserFolder& folder) : folder_(folder) {}
+  explicit WebHost(BrowserFolder& folder) : folder_(folder), import_(folder.drive()) {
+    folder_.SetImport(&import_);
+  }
 
   // Program time advances one millisecond per poll, as in a headless run, held to real time:
   // a program that polls faster sleeps in the page until real time has caught up.
@@ -34,8 +38,15 @@ class WebHost : public hw::Host, private front::InputCore::Owner {
   void OwnInput(hw::Pc&, int) override {}
   void Sleep(double ms);
   void Present(hw::Pc& pc, bool force);
+  // The corner view's input, and the choice of a picture it imported.
+  void ServiceImport(hw::Pc& pc);
 
   BrowserFolder& folder_;
+  PageImport import_;
+  // The program's file chooser choosing the picture imported last.
+  std::optional<front::PictureChoice> choice_;
+  // The canvas showed the corner view: the program's screen is drawn anew.
+  bool view_shown_ = false;
   double last_yield_ms_ = 0;
   double last_service_ms_ = 0;
   double last_present_ms_ = 0;

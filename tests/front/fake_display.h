@@ -59,7 +59,13 @@ class FakeDisplay : public WindowDisplay {
     for (const WindowLayer& layer : layers) rects.push_back(layer.rect);
   }
 
+  bool SetClipboard(const std::string& utf8) override {
+    clipboard = utf8;
+    return true;
+  }
+
   WindowSize size;
+  std::optional<std::string> clipboard;  // what the window last put on the clipboard
   std::vector<std::string> titles;
   std::vector<int> waits;  // every timeout but 0 asked for
   std::deque<std::optional<WindowEvent>> events;

@@ -45,6 +45,12 @@ std::string Timeline(const Script& script) {
       case Kind::kImport:
         text += "import " + script.imports.at(e.shot).file;
         break;
+      case Kind::kTrace: {
+        const ScriptTrace& t = script.traces.at(e.shot);
+        text += "trace" + std::to_string(t.x) + "," + std::to_string(t.y) + "/" +
+                std::to_string(t.step_px) + "@" + std::to_string(t.pace_ms);
+        break;
+      }
     }
     text += " ";
   }
@@ -86,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         // An import is one event, however many keys it delivers when it runs.
         TimingCase{"key a\nimport a b.png\nkey b\n", "500:key30 1000:import a b.png 1500:key48 ",
                    1500},
+        // A trace is one event, however many clicks; its step is 5 unless given, and it keeps
+        // the pace of its place for clicks the program does not pick.
+        TimingCase{"trace 10 20\npace 0.2\ntrace 639 479 12\nkey a\n",
+                   "500:trace10,20/5@500 700:trace639,479/12@200 900:key30 ", 900},
         // Alt goes down with Alt+X and up with the next event.
         TimingCase{"key Alt+D\nkey Down\n", "500:key32a 1000:noalt 1000:key80 ", 1000},
         TimingCase{"alt down\npress left\nrelease left\nalt up\n",
@@ -190,6 +200,18 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"click left 1 -2\n",
                   "run/s.txt:1: click wants X from 0 to 639 and Y from 0 to 479"},
         ErrorCase{"release\n", "run/s.txt:1: release wants left or right"},
+        ErrorCase{"trace 640 1\n",
+                  "run/s.txt:1: trace wants X from 0 to 639, Y from 0 to 479 "
+                  "and a STEP from 1 to 100"},
+        ErrorCase{"trace 1\n",
+                  "run/s.txt:1: trace wants X from 0 to 639, Y from 0 to 479 and "
+                  "a STEP from 1 to 100"},
+        ErrorCase{"trace 1 2 0\n",
+                  "run/s.txt:1: trace wants X from 0 to 639, Y from 0 to 479 "
+                  "and a STEP from 1 to 100"},
+        ErrorCase{"trace 1 2 101\n",
+                  "run/s.txt:1: trace wants X from 0 to 639, Y from 0 to 479 "
+                  "and a STEP from 1 to 100"},
         ErrorCase{"alt sideways\n", "run/s.txt:1: alt wants down or up"},
         ErrorCase{"wait\n", "run/s.txt:1: wait wants seconds, for instance 0.5"},
         ErrorCase{"pace -1\n", "run/s.txt:1: pace wants seconds, for instance 0.5"},

@@ -75,6 +75,42 @@ TEST_F(OpenedImage, GivesTheFrameAndThePictureTheFileGives) {
   ImportResult given_direct = image_import::ImportImage(cornered);
   ImportResult given_view = image_import::ImportDecoded(cornered, opened.image);
   EXPECT_EQ(Put(given_view, "C.PCX"), Put(given_direct, "D.PCX"));
+
+  // Decoded elsewhere (as a browser's own decoder hands the pixels over): the same frame.
+  const image_import::OpenedImage handed = image_import::OpenDecoded(Request(photo), opened.image);
+  ASSERT_TRUE(handed.ok) << handed.reason;
+  ASSERT_TRUE(handed.frame.has_value());
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ((*handed.frame)[i].x, (*opened.frame)[i].x) << i;
+    EXPECT_EQ((*handed.frame)[i].y, (*opened.frame)[i].y) << i;
+  }
+  EXPECT_EQ(handed.chart, opened.chart);
+}
+
+// The view's preview is the picture before its colours are reduced: the frame lies where the
+// import puts the corners, and corners the import refuses are refused.
+TEST_F(OpenedImage, PreviewShowsTheFrameWhereTheImportPutsTheCorners) {
+  Sheet sheet(900, 700);
+  DrawChart(sheet, 150, 100, 800, 600, {}, 3);
+  const std::filesystem::path chart = folder_ / "chart.png";
+  WritePngFile(chart, Photograph(sheet, Tilted(sheet, 900, 700, 0.05, 1, 0.85)));
+  ImportResult direct = image_import::ImportImage(Request(chart));
+  ASSERT_TRUE(direct.frame.has_value());
+  const image_import::OpenedImage opened = image_import::OpenImage(Request(chart));
+  ASSERT_TRUE(opened.ok) << opened.reason;
+  std::array<double, 8> corners{};
+  for (size_t i = 0; i < 4; ++i) {
+    corners[2 * i] = (*direct.frame)[i].x;
+    corners[2 * i + 1] = (*direct.frame)[i].y;
+  }
+  const std::vector<uint8_t> rgb = image_import::StraightenedPicture(opened.image, corners);
+  ASSERT_EQ(rgb.size(), size_t{640} * 480 * 3);
+  for (const image_import::PixelPosition& corner : direct.corners) {
+    const uint8_t* pixel = &rgb[(static_cast<size_t>(corner.row) * 640 + corner.column) * 3];
+    EXPECT_LT(pixel[0] + pixel[1] + pixel[2], 3 * 128) << corner.column << "," << corner.row;
+  }
+  EXPECT_THROW(image_import::StraightenedPicture(opened.image, {10, 10, 12, 10, 12, 12, 10, 12}),
+               image_import::ImportFailure);
 }
 
 // No frame: the view starts at the image's corners (none given), and what cannot be read says why.

@@ -286,6 +286,10 @@ class SdlDisplay : public WindowDisplay {
     }
   }
 
+  bool SetClipboard(const std::string& utf8) override {
+    return SDL_SetClipboardText(utf8.c_str()) == 0;
+  }
+
  private:
   // Copies a layer's frame into a streaming texture of its size (made anew when the size
   // changed) and onto the renderer, whose pixels may be more than the window's units (high

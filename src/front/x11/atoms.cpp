@@ -6,11 +6,29 @@ namespace front::x11 {
 
 bool Atoms::Intern(Display* display) {
   Atom* const targets[] = {
-      &wm_protocols,  &wm_delete_window,        &utf8_string,    &net_wm_name,         &net_wm_pid,
-      &net_wm_state,  &net_wm_state_fullscreen, &net_workarea,   &net_current_desktop, &xdnd_aware,
-      &xdnd_enter,    &xdnd_position,           &xdnd_status,    &xdnd_leave,          &xdnd_drop,
-      &xdnd_finished, &xdnd_selection,          &xdnd_type_list, &xdnd_action_copy,    &uri_list,
+      &wm_protocols,
+      &wm_delete_window,
+      &utf8_string,
+      &net_wm_name,
+      &net_wm_pid,
+      &net_wm_state,
+      &net_wm_state_fullscreen,
+      &net_workarea,
+      &net_current_desktop,
+      &xdnd_aware,
+      &xdnd_enter,
+      &xdnd_position,
+      &xdnd_status,
+      &xdnd_leave,
+      &xdnd_drop,
+      &xdnd_finished,
+      &xdnd_selection,
+      &xdnd_type_list,
+      &xdnd_action_copy,
+      &uri_list,
       &drop_property,
+      &clipboard,
+      &targets_atom,
   };
   char* names[] = {
       const_cast<char*>("WM_PROTOCOLS"),
@@ -34,6 +52,8 @@ bool Atoms::Intern(Display* display) {
       const_cast<char*>("XdndActionCopy"),
       const_cast<char*>("text/uri-list"),
       const_cast<char*>("GRAFMESS_DROP"),
+      const_cast<char*>("CLIPBOARD"),
+      const_cast<char*>("TARGETS"),
   };
   static_assert(std::size(targets) == std::size(names));
   Atom atoms[std::size(names)] = {};

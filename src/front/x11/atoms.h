@@ -27,6 +27,8 @@ struct Atoms {
   Atom xdnd_action_copy = None;
   Atom uri_list = None;
   Atom drop_property = None;  // where a dropped selection is put for us
+  Atom clipboard = None;
+  Atom targets_atom = None;  // TARGETS: what a selection offers
 
   // False when the server did not answer.
   bool Intern(Display* display);

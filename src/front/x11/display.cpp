@@ -200,6 +200,7 @@ bool X11Display::Create(const std::string& title, int w, int h, bool fullscreen,
   picture_ = std::make_unique<WindowPicture>(display_, window_, visual_, depth_);
   cursors_ = std::make_unique<Cursors>(display_, window_);
   drop_ = std::make_unique<DropTarget>(display_, window_, atoms_);
+  clipboard_ = std::make_unique<Clipboard>(display_, window_, atoms_);
   drop_->Announce();
   XMapWindow(display_, window_);
   XFlush(display_);
@@ -254,6 +255,10 @@ void X11Display::Resize(int w, int h) {
   XFlush(display_);
   // Taken at once, as the window manager mostly grants it; its answer corrects it if not.
   size_ = {w, h};
+}
+
+bool X11Display::SetClipboard(const std::string& utf8) {
+  return clipboard_ && !lost_ && clipboard_->Offer(utf8);
 }
 
 std::optional<WindowEvent> X11Display::NextEvent(int timeout_ms) {
@@ -331,6 +336,12 @@ void X11Display::Translate(XEvent& event) {
       break;
     case SelectionNotify:
       if (drop_) drop_->Arrived(event.xselection, pending_);
+      break;
+    case SelectionRequest:
+      if (clipboard_) clipboard_->Requested(event.xselectionrequest);
+      break;
+    case SelectionClear:
+      if (clipboard_ && event.xselectionclear.selection == atoms_.clipboard) clipboard_->Cleared();
       break;
     case DestroyNotify:
       destroyed_ = destroyed_ || event.xdestroywindow.window == window_;

@@ -8,6 +8,7 @@
 
 #include "front/window_display.h"
 #include "front/x11/atoms.h"
+#include "front/x11/clipboard.h"
 #include "front/x11/cursor.h"
 #include "front/x11/drop.h"
 #include "front/x11/errors.h"
@@ -33,6 +34,7 @@ class X11Display final : public WindowDisplay {
   bool SetArrow(const std::vector<uint32_t>& argb, int w, int h) override;
   void ShowCursor(CursorShown shown) override;
   void Present(const std::vector<WindowLayer>& layers) override;
+  bool SetClipboard(const std::string& utf8) override;
 
   Window window() const { return window_; }
   Display* connection() const { return display_; }
@@ -63,6 +65,7 @@ class X11Display final : public WindowDisplay {
   std::unique_ptr<WindowPicture> picture_;
   std::unique_ptr<Cursors> cursors_;
   std::unique_ptr<DropTarget> drop_;
+  std::unique_ptr<Clipboard> clipboard_;
   std::deque<WindowEvent> pending_;
   std::optional<std::pair<int, int>> pointer_at_;
 };

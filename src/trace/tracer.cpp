@@ -1,0 +1,303 @@
+#include "trace/tracer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "trace/plot_frame.h"
+
+namespace trace {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegree = kPi / 180.0;
+// Each move goes this far before the centre is found again across the stroke.
+constexpr double kMovePx = 2.0;
+// The look-ahead: rays this long in a fan around the way the trace goes.
+constexpr int kRayPx = 5;
+constexpr int kRayHits = 3;  // a ray with fewer of its pixels on the stroke leads off it
+constexpr double kFanDegrees = 50.0;
+constexpr double kFanStepDegrees = 5.0;
+// The fan prefers the straight way: at a crossing of its own colour the curve goes straight on.
+constexpr double kTurnCost = 0.03;  // ray hits per degree of turn
+// A gap is searched for in a cone that widens this much per pixel ahead.
+constexpr double kGapSpread = 0.35;
+// How much of a move's own direction the trace takes on: the momentum that carries it
+// through crossings.
+constexpr double kFollow = 0.6;
+constexpr double kMostHalfWidthPx = 8.0;
+// A stroke across this much wider than it is where it was picked is a crossing.
+constexpr double kCrossingExtraPx = 2.5;
+constexpr int kMostMoves = 6000;
+// Along a grid line of its own colour that it meets at a slant, a curve is hidden for longer
+// than a gap: the trace goes on straight as it came, this far at most.
+constexpr double kMostCoastPx = 80.0;
+// Moves over pixels passed long before, in a row, before a trace counts as going round again.
+constexpr int kMostRetracedMoves = 6;
+
+double Wrap(double angle) {
+  return std::remainder(angle, 2 * kPi);
+}
+
+struct Across {
+  double centre = 0;  // along the cross direction, from the point looked from
+  double width = 0;
+};
+
+// The stroke's extent across `angle` through p: its run of pixels nearest p, sampled at half
+// pixels. None when the stroke is not within two pixels.
+std::optional<Across> MeasureAcross(const Mask& mask, Vec p, double angle) {
+  const Vec side = trace::Across(angle);
+  const auto on = [&](double t) { return mask.On(p + side * t); };
+  std::optional<double> hit;
+  for (double t = 0; t <= 2.0 && !hit; t += 0.5) {
+    if (on(t))
+      hit = t;
+    else if (on(-t))
+      hit = -t;
+  }
+  if (!hit) return std::nullopt;
+  double low = *hit, high = *hit;
+  while (low - 0.5 >= -kMostHalfWidthPx && on(low - 0.5)) low -= 0.5;
+  while (high + 0.5 <= kMostHalfWidthPx && on(high + 0.5)) high += 0.5;
+  return Across{(low + high) / 2, high - low + 1};
+}
+
+class Walker {
+ public:
+  Walker(const Mask& mask, const PlotFrame& frame, double width)
+      : mask_(mask),
+        frame_(frame),
+        width_(width),
+        visited_(static_cast<size_t>(mask.picture().width) * mask.picture().height, 0) {}
+
+  enum class End { kStroke, kLoop };
+
+  // Centres from `start` on, `start` first.
+  End Walk(Vec start, double angle, int pass, std::vector<Vec>& path);
+
+ private:
+  // The way on: the fan's best ray, or none where the stroke breaks off ahead.
+  std::optional<double> Ahead(Vec p, double angle) const;
+  // Where the stroke goes on beyond a gap, straight ahead within the cone.
+  std::optional<Vec> AcrossGap(Vec p, double angle) const;
+  bool HiddenAhead(Vec p, double angle) const {
+    const Vec q = p + Direction(angle) * kMovePx, side = trace::Across(angle);
+    return mask_.Hidden(q) || mask_.Hidden(q + side) || mask_.Hidden(q - side);
+  }
+  // Whether the move to p runs over pixels of another part of the trace.
+  bool Retraced(Vec p, int pass, int move);
+
+  const Mask& mask_;
+  const PlotFrame& frame_;
+  double width_;
+  // Per pixel: the pass (1, 2) and move that went over it first, as pass * kMostMoves + move.
+  std::vector<int> visited_;
+  Vec start_;
+};
+
+std::optional<double> Walker::Ahead(Vec p, double angle) const {
+  std::optional<double> best;
+  double best_score = 0;
+  for (double turn = -kFanDegrees; turn <= kFanDegrees; turn += kFanStepDegrees) {
+    const double a = angle + turn * kDegree;
+    const Vec d = Direction(a);
+    int hits = 0;
+    for (int k = 1; k <= kRayPx; ++k) hits += mask_.On(p + d * k) ? 1 : 0;
+    if (hits < kRayHits) continue;
+    const double score = hits - kTurnCost * std::abs(turn);
+    if (!best || score > best_score) {
+      best = a;
+      best_score = score;
+    }
+  }
+  return best;
+}
+
+std::optional<Vec> Walker::AcrossGap(Vec p, double angle) const {
+  const Vec d = Direction(angle), side = trace::Across(angle);
+  for (int k = 2; k <= kMostGapPx + 1; ++k) {
+    const double reach = 1.0 + kGapSpread * k;
+    for (double t = 0; t <= reach; t += 0.5) {
+      for (const double s : {t, -t}) {
+        const Vec q = p + d * k + side * s;
+        if (mask_.On(q))
+          return Vec{static_cast<double>(Round(q.x)), static_cast<double>(Round(q.y))};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+bool Walker::Retraced(Vec p, int pass, int move) {
+  const int x = Round(p.x), y = Round(p.y);
+  int& cell = visited_[static_cast<size_t>(y) * mask_.picture().width + x];
+  const int now = pass * kMostMoves + move;
+  if (cell == 0) {
+    cell = now;
+    return false;
+  }
+  // The other pass meets this one near where both began: that is no going round.
+  const bool other_pass = cell / kMostMoves != pass;
+  if (other_pass) return (p - start_).Length() > 2 * width_ + 4;
+  return now - cell > 10;
+}
+
+Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& path) {
+  start_ = start;
+  path.push_back(start);
+  Vec p = start;
+  double travelled = 0;
+  double coasted = 0;
+  int retraced = 0;
+  for (int move = 1; move < kMostMoves; ++move) {
+    Vec q;
+    double way = angle;
+    bool coasting = false;
+    if (const auto ahead = Ahead(p, angle)) {
+      way = *ahead;
+      q = p + Direction(way) * kMovePx;
+      const auto across = MeasureAcross(mask_, q, way);
+      // Where the stroke is as wide as it is, its centre; at a crossing, straight on.
+      if (across && across->width <= width_ + kCrossingExtraPx) {
+        q = q + trace::Across(way) * across->centre;
+      }
+    } else if (coasted < kMostCoastPx && HiddenAhead(p, angle)) {
+      q = p + Direction(angle) * kMovePx;
+      coasted += kMovePx;
+      coasting = true;
+    } else if (const auto beyond = AcrossGap(p, angle)) {
+      q = *beyond;
+      way = std::atan2(q.y - p.y, q.x - p.x);
+      if (const auto across = MeasureAcross(mask_, q, way);
+          across && across->width <= width_ + kCrossingExtraPx) {
+        q = q + trace::Across(way) * across->centre;
+      }
+    } else {
+      return End::kStroke;
+    }
+    if (!mask_.picture().Inside(Round(q.x), Round(q.y))) return End::kStroke;
+    if (frame_.Reached(q, width_ / 2 + 0.5)) return End::kStroke;
+    if (Retraced(q, pass, move)) {
+      if (++retraced >= kMostRetracedMoves) {
+        path.resize(path.size() - (kMostRetracedMoves - 1));
+        return End::kStroke;
+      }
+    } else {
+      retraced = 0;
+    }
+    const Vec moved = q - p;
+    if (!coasting) coasted = 0;
+    if (moved.Length() > 0.01) {
+      angle += kFollow * Wrap(std::atan2(moved.y, moved.x) - angle);
+    }
+    travelled += moved.Length();
+    path.push_back(q);
+    p = q;
+    if (pass == 1 && travelled > 6 * width_ + 20 && (p - start).Length() < width_ / 2 + 2.0) {
+      path.pop_back();
+      return End::kLoop;
+    }
+  }
+  return End::kStroke;
+}
+
+// The way the stroke runs at p: the line through p that stays longest on it both ways.
+double StrokeAngle(const Mask& mask, Vec p) {
+  double best_angle = 0;
+  int best = -1;
+  for (double degrees = 0; degrees < 180; degrees += 5) {
+    const double a = degrees * kDegree;
+    const Vec d = Direction(a), side = trace::Across(a);
+    int run = 0;
+    for (const double sign : {1.0, -1.0}) {
+      for (int k = 1; k <= 15; ++k) {
+        const Vec q = p + d * (sign * k);
+        if (!mask.On(q) && !mask.On(q + side) && !mask.On(q - side)) break;
+        ++run;
+      }
+    }
+    if (run > best) {
+      best = run;
+      best_angle = a;
+    }
+  }
+  return best_angle;
+}
+
+// A point every `step` of length along the path, its start first.
+std::vector<Point> Spaced(const std::vector<Vec>& path, double step, bool closed) {
+  std::vector<Point> points;
+  if (path.empty()) return points;
+  const auto add = [&](Vec v) {
+    const Point pt{Round(v.x), Round(v.y)};
+    if (points.empty() || !(points.back() == pt)) points.push_back(pt);
+  };
+  add(path.front());
+  double since = 0;  // length since the last point
+  for (size_t i = 1; i < path.size(); ++i) {
+    const Vec from = path[i - 1];
+    const Vec piece = path[i] - from;
+    const double length = piece.Length();
+    double at = 0;
+    while (since + (length - at) >= step) {
+      at += step - since;
+      since = 0;
+      add(from + piece * (at / length));
+    }
+    since += length - at;
+  }
+  // An open curve's last point is its end, unless the last one is close to it.
+  if (!closed && since > step / 2) add(path.back());
+  return points;
+}
+
+}  // namespace
+
+std::optional<Stroke> PickedStroke(const Picture& picture, int x, int y) {
+  if (!picture.Inside(x, y)) return std::nullopt;
+  const uint8_t background = BackgroundColour(picture);
+  std::optional<Stroke> nearest;
+  int nearest_distance = 0;
+  for (int dy = -kMostPickDistancePx; dy <= kMostPickDistancePx; ++dy) {
+    for (int dx = -kMostPickDistancePx; dx <= kMostPickDistancePx; ++dx) {
+      const int distance = dx * dx + dy * dy;
+      if (distance > kMostPickDistancePx * kMostPickDistancePx) continue;
+      if (!picture.Inside(x + dx, y + dy) || picture.At(x + dx, y + dy) == background) continue;
+      if (!nearest || distance < nearest_distance) {
+        nearest = Stroke{{x + dx, y + dy}, picture.At(x + dx, y + dy)};
+        nearest_distance = distance;
+      }
+    }
+  }
+  return nearest;
+}
+
+std::vector<Point> TraceCurve(const Picture& picture, int x, int y, int step_px) {
+  const auto stroke = PickedStroke(picture, x, y);
+  if (!stroke || step_px < 1) return {};
+  Vec seed{static_cast<double>(stroke->pixel.x), static_cast<double>(stroke->pixel.y)};
+  const std::vector<StraightLine> lines = FindLongLines(picture, BackgroundColour(picture));
+  const std::vector<bool> hidden = PixelsOfOtherLines(picture, stroke->colour, lines, seed);
+  const Mask mask(picture, stroke->colour, &hidden);
+  const double angle = StrokeAngle(mask, seed);
+  double width = 1;
+  if (const auto across = MeasureAcross(mask, seed, angle)) {
+    seed = seed + trace::Across(angle) * across->centre;
+    width = std::min(across->width, 2 * kMostHalfWidthPx);
+  }
+  const PlotFrame frame = FindPlotFrame(lines, seed);
+  Walker walker(mask, frame, width);
+  std::vector<Vec> forward;
+  if (walker.Walk(seed, angle, 1, forward) == Walker::End::kLoop) {
+    return Spaced(forward, step_px, true);
+  }
+  std::vector<Vec> backward;
+  walker.Walk(seed, angle + kPi, 2, backward);
+  std::vector<Vec> path(backward.rbegin(), backward.rend());
+  path.insert(path.end(), forward.begin() + 1, forward.end());
+  if (path.back().x < path.front().x) std::reverse(path.begin(), path.end());
+  return Spaced(path, step_px, false);
+}
+
+}  // namespace trace
