@@ -19,6 +19,7 @@
 
 #include "import/pdf_files.h"
 #include "scenario.h"
+#include "support/module_leak_check.h"
 #include "support/temp_folder.h"
 
 namespace scenario {
@@ -47,6 +48,9 @@ class Process {
       } else {
         unsetenv(name.c_str());
       }
+    }
+    if (std::find(args.begin(), args.end(), "--open") != args.end()) {
+      test::LeaveOutLeakCheckOfLoadedModules();
     }
     const int err = open(stderr_name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int out = open("/dev/null", O_WRONLY);
