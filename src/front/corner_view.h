@@ -42,6 +42,9 @@ class CornerView {
   // reports) or else at the image's own corners.
   CornerView(double width, double height, const std::optional<CornerHandles>& found);
 
+  // Open again after an Enter whose corners the import refused, the handles as they were.
+  void Reopen() { outcome_ = Outcome::kOpen; }
+
   // A key of the view; `shift` with Tab goes back, with an arrow moves ten pixels. Keys after
   // Enter or Esc change nothing.
   void Press(Key key, bool shift);

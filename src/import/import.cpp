@@ -144,6 +144,11 @@ ImportResult Import(const ImportRequest& request, Decode decode) {
   } else {
     result.name = output + kExtension;
   }
+  if (request.drive == nullptr) {
+    result.bytes = std::move(bytes);
+    result.status = ImportStatus::kReady;
+    return result;
+  }
   const int error_number = request.drive->Prepare(bytes, result.picture);
   if (error_number != 0) {
     const std::string name =

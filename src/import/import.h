@@ -49,6 +49,9 @@ struct ImportResult {
   std::string series_base;
   std::array<PixelPosition, 4> corners{};
   std::string reason;  // why not, for the message
+  // With no drive in the request, the picture's bytes in place of `picture`, for the caller to
+  // prepare where it suits it (a window, off the thread that runs the program).
+  std::vector<uint8_t> bytes;
   // Whether the chart frame was looked for; the frame used (in the image's coordinates, as
   // printed: two decimals), which chart it is from 1 and of how many.
   bool frame_searched = false;
@@ -86,11 +89,28 @@ ImportResult ImportDecoded(const ImportRequest& request, const DecodedImage& ima
 std::vector<uint8_t> StraightenedPicture(const DecodedImage& image,
                                          const std::array<double, 8>& corners);
 
-// The import's module is found by this entry point.
+// Ends the PDF pages' renderings under way (their child processes), so that their imports
+// fail at once: for a window that closes while a page renders for hours.
+void StopRendering();
+
+// The import's module is found by these entry points.
 using ImportEntry = void (*)(const ImportRequest& request, ImportResult& result);
 inline constexpr const char* kImportEntry = "grafmess_import_image";
+using OpenEntry = void (*)(const ImportRequest& request, OpenedImage& opened);
+inline constexpr const char* kOpenEntry = "grafmess_open_image";
+using ImportDecodedEntry = void (*)(const ImportRequest& request, const DecodedImage& image,
+                                    ImportResult& result);
+inline constexpr const char* kImportDecodedEntry = "grafmess_import_decoded";
+using StopRenderingEntry = void (*)();
+inline constexpr const char* kStopRenderingEntry = "grafmess_stop_rendering";
 
 }  // namespace image_import
 
 extern "C" void grafmess_import_image(const image_import::ImportRequest& request,
                                       image_import::ImportResult& result);
+extern "C" void grafmess_open_image(const image_import::ImportRequest& request,
+                                    image_import::OpenedImage& opened);
+extern "C" void grafmess_import_decoded(const image_import::ImportRequest& request,
+                                        const image_import::DecodedImage& image,
+                                        image_import::ImportResult& result);
+extern "C" void grafmess_stop_rendering();
