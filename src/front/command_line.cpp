@@ -161,7 +161,8 @@ constexpr OptionRow kOptions[] = {
        o.panel = v == "on";
        return true;
      }},
-    {"--open", "IMAGE", "imports IMAGE as a drop on the window does", Listed::kOwnLine, false,
+    {"--open", "IMAGE", "shows IMAGE in the corner view, as a drop on the window does",
+     Listed::kOwnLine, false,
      [](Options& o, std::string_view n, const std::string& v, std::string& e) {
        return SetText(o.open, v, n, e);
      }},

@@ -21,6 +21,12 @@
 // its module instead, so that runs without an import never map the readers' libraries.
 extern "C" void grafmess_import_image(const image_import::ImportRequest& request,
                                       image_import::ImportResult& result) __attribute__((weak));
+extern "C" void grafmess_open_image(const image_import::ImportRequest& request,
+                                    image_import::OpenedImage& opened) __attribute__((weak));
+extern "C" void grafmess_import_decoded(const image_import::ImportRequest& request,
+                                        const image_import::DecodedImage& image,
+                                        image_import::ImportResult& result) __attribute__((weak));
+extern "C" void grafmess_stop_rendering() __attribute__((weak));
 
 namespace front {
 namespace {
@@ -33,7 +39,8 @@ constexpr const char* kExtension = ".PCX";
 // How often a dropped picture looks for a free name again when others keep taking it first.
 constexpr int kNameAttempts = 100;
 // How long a dropped picture waits for an import that holds the folder's names.
-constexpr auto kDropWait = std::chrono::seconds(2);
+constexpr auto kDropWait = std::chrono::milliseconds(2000);
+constexpr const char* kFolderBusy = "the folder is busy";
 
 std::string CornerText(const image_import::ImportResult& result, const std::string& shown_name) {
   std::string text = shown_name;
@@ -68,6 +75,16 @@ image_import::ImportEntry FindImport(std::string& error) {
   return loaded;
 }
 
+// An entry of the import's module, `linked` where the program carries the import itself; loaded
+// on the first call for it.
+template <typename Entry>
+Entry FindEntry(Entry linked, const char* name, Entry& loaded, std::string& error) {
+  if (linked != nullptr) return linked;
+  if (loaded == nullptr)
+    loaded = reinterpret_cast<Entry>(LoadModuleEntry(kImportModule, name, error));
+  return loaded;
+}
+
 // Puts a ready picture in place under its name, or the first free one of its series. `announce`
 // runs once the name is known and before the put; false from it puts nothing. A `dropped` picture's
 // name nobody has seen yet: it takes the next free one when another program takes its name first.
@@ -75,14 +92,15 @@ image_import::ImportEntry FindImport(std::string& error) {
 // `put_name` is the DOS name it was put under.
 template <typename Announce>
 bool PutPicture(hw::DosDrive& drive, image_import::ImportResult& result, bool force, bool dropped,
-                std::string& text, std::string& put_name, const Announce& announce) {
+                std::string& text, std::string& put_name, const Announce& announce,
+                std::chrono::milliseconds wait = kDropWait) {
   // Other imports of this program wait from the choice of a name to the put, so that none
   // takes a name another has chosen and printed. A window waits only briefly on an import whose
   // line is slow to go out, and then leaves the folder to it.
   const hw::NameLock lock =
-      drive.LockNames(dropped ? std::optional<std::chrono::milliseconds>(kDropWait) : std::nullopt);
+      drive.LockNames(dropped ? std::optional<std::chrono::milliseconds>(wait) : std::nullopt);
   if (lock.busy()) {
-    text = "the folder is busy";
+    text = kFolderBusy;
     return false;
   }
   const bool derived = result.name.empty();
@@ -267,13 +285,25 @@ FolderImport ImportIntoFolder(const std::filesystem::path& file, hw::DosDrive& d
     outcome.text = "cannot load the import: " + load_error;
     return outcome;
   }
-  image_import::ImportRequest request;
-  request.image = file;
+  image_import::ImportRequest request = FolderRequest(file, choice);
   request.drive = &drive;
-  request.corners = choice.corners;
-  request.corner_source = SourceOf(choice);
   image_import::ImportResult result;
   import_image(request, result);
+  return PutImport(result, drive, choice, kDropWait);
+}
+
+image_import::ImportRequest FolderRequest(const std::filesystem::path& file,
+                                          const CornerChoice& choice) {
+  image_import::ImportRequest request;
+  request.image = file;
+  request.corners = choice.corners;
+  request.corner_source = SourceOf(choice);
+  return request;
+}
+
+FolderImport PutImport(image_import::ImportResult& result, hw::DosDrive& drive,
+                       const CornerChoice& choice, std::chrono::milliseconds wait) {
+  FolderImport outcome;
   outcome.text = result.reason;
   if (result.status != image_import::ImportStatus::kReady) return outcome;
   if (choice.corners) {
@@ -288,9 +318,34 @@ FolderImport ImportIntoFolder(const std::filesystem::path& file, hw::DosDrive& d
   } else {
     outcome.corners = "whole";
   }
-  outcome.put = PutPicture(drive, result, false, true, outcome.text, outcome.dos_name,
-                           [](const std::string&) { return true; });
+  outcome.put = PutPicture(
+      drive, result, false, true, outcome.text, outcome.dos_name,
+      [](const std::string&) { return true; }, wait);
+  outcome.busy = !outcome.put && outcome.text == kFolderBusy;
   return outcome;
+}
+
+std::string PreparedFailure(image_import::ImportResult& result, hw::DosDrive& drive,
+                            int error_number) {
+  const std::string name =
+      result.name.empty() ? drive.FreeName(result.series_base, kExtension) : result.name;
+  return "cannot write " + hw::dos::HostNameOf(name) + ": " + std::strerror(error_number);
+}
+
+std::optional<ViewEntries> FindViewEntries(std::string& error) {
+  static image_import::OpenEntry open = nullptr;
+  static image_import::ImportDecodedEntry import_decoded = nullptr;
+  static image_import::StopRenderingEntry stop = nullptr;
+  ViewEntries entries;
+  entries.open = FindEntry<image_import::OpenEntry>(grafmess_open_image, image_import::kOpenEntry,
+                                                    open, error);
+  entries.import_decoded = FindEntry<image_import::ImportDecodedEntry>(
+      grafmess_import_decoded, image_import::kImportDecodedEntry, import_decoded, error);
+  entries.stop = FindEntry<image_import::StopRenderingEntry>(
+      grafmess_stop_rendering, image_import::kStopRenderingEntry, stop, error);
+  if (entries.open == nullptr || entries.import_decoded == nullptr || entries.stop == nullptr)
+    return std::nullopt;
+  return entries;
 }
 
 std::string DropTitleText(const std::filesystem::path& file, const FolderImport& outcome) {

@@ -1,12 +1,14 @@
 // The import as the command line and the window ask for it.
 #pragma once
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "front/command_line.h"
 #include "hw/dos_drive.h"
+#include "import/import.h"
 
 namespace front {
 
@@ -35,11 +37,37 @@ struct FolderImport {
   // The corners used, as a script line gives them again: the frame's numbers with two
   // decimals, or "whole".
   std::string corners;
+  bool busy = false;  // not put: another import held the folder's names all the while
 };
 
 // Imports `file` in 16 colours under the first free name of its series.
 FolderImport ImportIntoFolder(const std::filesystem::path& file, hw::DosDrive& drive,
                               const CornerChoice& choice);
+
+// The request of a folder import of `file` (no drive given yet).
+image_import::ImportRequest FolderRequest(const std::filesystem::path& file,
+                                          const CornerChoice& choice);
+
+// Puts a picture imported elsewhere (`result`, its picture prepared on the folder) as
+// ImportIntoFolder does, waiting at most `wait` for another import that holds the folder's
+// names.
+FolderImport PutImport(image_import::ImportResult& result, hw::DosDrive& drive,
+                       const CornerChoice& choice, std::chrono::milliseconds wait);
+
+// Why a picture whose preparation failed with `error_number` is not written, under the name it
+// would have had.
+std::string PreparedFailure(image_import::ImportResult& result, hw::DosDrive& drive,
+                            int error_number);
+
+// The entries a window opens an image with for the corner view and imports from what it decoded;
+// nothing, with the reason in `error`, when the import cannot be loaded. They may be called on
+// any thread once found.
+struct ViewEntries {
+  image_import::OpenEntry open = nullptr;
+  image_import::ImportDecodedEntry import_decoded = nullptr;
+  image_import::StopRenderingEntry stop = nullptr;
+};
+std::optional<ViewEntries> FindViewEntries(std::string& error);
 
 // The window title after a drop of `file`.
 std::string DropTitleText(const std::filesystem::path& file, const FolderImport& outcome);

@@ -75,6 +75,7 @@ struct WindowEvent {
   // kLetterOrDigit: the key's letter in lower case or its digit, whatever Shift or AltGr do.
   char character = 0;
   bool repeat = false;  // a key held down, sending again
+  bool shift = false;   // kKeyDown: Shift was held (the corner view's Shift+Tab, Shift+arrows)
   std::string text;
   int x = 0, y = 0;  // window units, the window's top left 0,0
   int button = 0;    // 0 left, 1 right, 2 any other

@@ -9,6 +9,11 @@ void DropTitle::Show(WindowDisplay& display, const std::string& title, Clock::ti
   reset_at_ = now + kShown;
 }
 
+void DropTitle::Keep(WindowDisplay& display, const std::string& title) {
+  display.SetTitle(title);
+  reset_at_.reset();
+}
+
 void DropTitle::Check(WindowDisplay& display, Clock::time_point now) {
   if (!reset_at_ || now < *reset_at_) return;
   reset_at_.reset();

@@ -20,6 +20,8 @@ class DropTitle {
 
   // Shows `title` for kShown from `now`; a later drop's title has its full time.
   void Show(WindowDisplay& display, const std::string& title, Clock::time_point now);
+  // Shows `title` until another one is shown (no deadline).
+  void Keep(WindowDisplay& display, const std::string& title);
   // Shows the window's own title again once the drop's time has passed.
   void Check(WindowDisplay& display, Clock::time_point now);
   // The longest wait for an event that does not miss the deadline: `timeout_ms` (negative: no

@@ -105,6 +105,11 @@ int64_t WindowHost::RealMs() const {
 }
 
 std::optional<WindowEvent> WindowHost::NextEvent(int timeout_ms) {
+  // Work of the corner view under way is looked at often, so that its end shows soon.
+  constexpr int kWorkLookMs = 20;
+  if (corner_ && corner_->busy()) {
+    timeout_ms = timeout_ms < 0 ? kWorkLookMs : std::min(timeout_ms, kWorkLookMs);
+  }
   auto event = display_->NextEvent(drop_title_.WaitMs(timeout_ms, Clock::now()));
   drop_title_.Check(*display_, Clock::now());
   return event;
@@ -128,6 +133,7 @@ void WindowHost::Poll(hw::Pc& pc) {
   auto ahead_ms = static_cast<int64_t>(clock.Poll(static_cast<double>(RealMs())));
   trace_picture_.Watch(pc);
   input_.DeliverHeld(pc);
+  if (corner_) PollCorner(pc);
   if (choice_) ChoosePicture(pc);
   if (trace_) {
     PollTrace(pc);
@@ -167,10 +173,35 @@ void WindowHost::Poll(hw::Pc& pc) {
 
 void WindowHost::Handle(hw::Pc& pc, const WindowEvent& event) {
   using Type = WindowEvent::Type;
+  // An Alt held as the view opened is let go for the program as it was pressed for it.
+  const bool alt_up = event.type == Type::kKeyUp && event.key == WindowKey::kLeftAlt && alt_typed_;
+  if (!corner_ && !import_notice_.empty() &&
+      ((event.type == Type::kKeyDown && event.key != WindowKey::kF12) ||
+       event.type == Type::kText || (event.type == Type::kButton && event.down))) {
+    // The person goes on: the notice has been seen.
+    import_notice_.clear();
+    panel_content_.reset();
+  }
+  if (corner_ && !alt_up) {
+    switch (event.type) {
+      case Type::kText:
+      case Type::kKeyDown:
+      case Type::kKeyUp:
+      case Type::kMotion:
+      case Type::kButton:
+        HandleCorner(event);
+        return;
+      default:
+        break;
+    }
+  }
   switch (event.type) {
     case Type::kClose:
+      // The view's work goes before the machine whose drive it writes into.
+      corner_.reset();
       throw hw::ProgramExit{hw::kExitOk};
     case Type::kLost:
+      corner_.reset();
       // A window lost to its window system is an end the person did not ask for.
       std::cerr << "grafmess: " << event.text << "\n";
       throw hw::ProgramExit{hw::kExitFailed};
@@ -205,16 +236,101 @@ void WindowHost::Handle(hw::Pc& pc, const WindowEvent& event) {
 }
 
 void WindowHost::Drop(hw::Pc& pc, const std::string& file) {
-  const FolderImport outcome = ImportIntoFolder(file, pc.drive(), {});
+  std::string error;
+  const auto entries = FindViewEntries(error);
+  if (!entries) {
+    FolderImport failed;
+    failed.text = "cannot load the import: " + error;
+    drop_title_.Show(*display_, DropTitleText(file, failed), Clock::now());
+    return;
+  }
+  // A later drop takes the place of the view still open.
+  corner_.reset();
+  corner_ = std::make_unique<WindowCorner>(file, *entries, pc.drive());
+  corner_title_.clear();
+  PollCorner(pc);
+  Present(pc, When::kAlways);
+}
+
+void WindowHost::PollCorner(hw::Pc& pc) {
+  const auto end = corner_->Poll(Clock::now());
+  if (end) {
+    CornerEnded(pc, *end);
+    return;
+  }
+  if (const std::string title = corner_->Title(); title != corner_title_) {
+    corner_title_ = title;
+    drop_title_.Keep(*display_, title);
+  }
+  Present(pc, When::kDue);
+}
+
+void WindowHost::CornerEnded(hw::Pc& pc, const WindowCorner::End& end) {
+  const std::filesystem::path file = corner_->file();
+  corner_.reset();
+  corner_title_.clear();
+  import_notice_.clear();
+  if (end.left) {
+    drop_title_.Keep(*display_, kWindowTitle);
+  } else {
+    Imported(file, end.outcome);
+  }
+  // The program's screen and panel come back, drawn anew.
+  panel_content_.reset();
+  Present(pc, When::kAlways);
+}
+
+void WindowHost::Imported(const std::filesystem::path& file, const FolderImport& outcome) {
   drop_title_.Show(*display_, DropTitleText(file, outcome), Clock::now());
-  if (!outcome.put) return;
+  if (!outcome.put) {
+    import_notice_ = file.filename().string() + " not imported: " + outcome.text;
+    return;
+  }
   if (recorder_) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(file, error);
-    recorder_->Import(error ? file : absolute.string(), outcome.corners, ElapsedSeconds());
+    recorder_->Import(error ? file.string() : absolute.string(), outcome.corners, ElapsedSeconds());
   }
   // A drop while another picture is being chosen is only written.
-  if (!choice_ && PictureChoice::CanStart(status::Current())) choice_.emplace(outcome.dos_name);
+  if (!choice_ && PictureChoice::CanStart(status::Current())) {
+    choice_.emplace(outcome.dos_name);
+  } else {
+    import_notice_ = file.filename().string() + " imported as " + outcome.text;
+  }
+}
+
+// The view's keys and pointer; F12 stays the window's own key.
+void WindowHost::HandleCorner(const WindowEvent& event) {
+  using Type = WindowEvent::Type;
+  const WindowRect rect = PictureRect();
+  const auto view_x = [&] { return (event.x - rect.x) * 640.0 / std::max(1, rect.w); };
+  const auto view_y = [&] { return (event.y - rect.y) * 480.0 / std::max(1, rect.h); };
+  switch (event.type) {
+    case Type::kKeyDown:
+      if (event.key == WindowKey::kF12) {
+        if (!event.repeat) {
+          TogglePanel();
+          MakeCursor();
+          PresentCorner(When::kAlways);
+        }
+        return;
+      }
+      corner_->Key(event.key, event.shift);
+      break;
+    case Type::kMotion:
+      corner_->Move(view_x(), view_y());
+      break;
+    case Type::kButton:
+      if (event.button != 0) break;
+      if (event.down) {
+        corner_->Press(view_x(), view_y());
+      } else {
+        corner_->Release();
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 // The choice's keys go straight to the machine: a recording has them in its import line.
@@ -354,7 +470,8 @@ void WindowHost::ShowPointer(hw::Pc& pc) {
   if (mouse.pointer_visible()) {
     shown = at_mouse && has_arrow_ ? PointerShown::kCursor : PointerShown::kDrawn;
   }
-  const bool desktop_cursor = !input_.mouse_inside();
+  // The corner view is pointed at with the desktop's own cursor.
+  const bool desktop_cursor = !input_.mouse_inside() || corner_ != nullptr;
   if (shown != pointer_shown_ || desktop_cursor != desktop_cursor_) {
     display_->ShowCursor(desktop_cursor                   ? CursorShown::kDesktop
                          : shown == PointerShown::kCursor ? CursorShown::kArrow
@@ -376,11 +493,13 @@ std::optional<std::pair<int, int>> WindowHost::DrawnPointer(hw::Pc& pc) const {
 }
 
 bool WindowHost::NeedsPresent(hw::Pc& pc) const {
+  if (corner_) return corner_->changed();
   if (input_.ScreenChanged(pc) || PanelNeedsDrawing(pc)) return true;
   return DrawnPointer(pc) != presented_drawn_;
 }
 
 void WindowHost::Present(hw::Pc& pc, When when) {
+  if (PresentCorner(when)) return;
   const auto now = Clock::now();
   const bool force = when == When::kAlways;
   if (!force && !NeedsPresent(pc)) return;
@@ -410,6 +529,9 @@ void WindowHost::Present(hw::Pc& pc, When when) {
       // A pointer that moves changes the magnifier and its position only.
       const PanelContent* shown = force || !panel_content_ ? nullptr : &*panel_content_;
       panel_rows = DrawPanel(content, screen_, panel_frame_, shown);
+      // A drawing of the whole panel covered the notice; a pointer's rows leave it.
+      const bool whole = panel_rows.top == 0 && panel_rows.bottom == kPanelHeight;
+      if (!import_notice_.empty() && whole) DrawImportNotice(panel_frame_, import_notice_);
       panel_content_ = std::move(content);
       panel_changed = true;
     }
@@ -421,6 +543,24 @@ void WindowHost::Present(hw::Pc& pc, When when) {
         {&panel_frame_, panel_changed, PanelRect(), panel_rows.top, panel_rows.bottom});
   }
   display_->Present(layers_);
+}
+
+bool WindowHost::PresentCorner(When when) {
+  if (!corner_) return false;
+  const auto now = Clock::now();
+  if (when != When::kAlways && !corner_->changed()) return true;
+  if (when == When::kDue && now - last_present_ < kPresentInterval) return true;
+  last_present_ = now;
+  ++presents_;
+  corner_->Draw(frame_, panel_on_ ? &panel_frame_ : nullptr);
+  // What the program's screen and panel showed must be drawn anew once the view goes.
+  presented_drawn_.reset();
+  panel_content_.reset();
+  layers_.clear();
+  layers_.push_back({&frame_, true, PictureRect()});
+  if (panel_on_) layers_.push_back({&panel_frame_, true, PanelRect()});
+  display_->Present(layers_);
+  return true;
 }
 
 void WindowHost::ProgramStarting(hw::Pc& pc) {
@@ -436,6 +576,8 @@ void WindowHost::ProgramEnded(hw::Pc& pc) {
 }
 
 void WindowHost::WaitForDismiss(hw::Pc& pc) {
+  // The program's end is what the person is to see: a view still open is left.
+  corner_.reset();
   Present(pc, When::kAlways);
   using Type = WindowEvent::Type;
   for (;;) {
@@ -471,6 +613,8 @@ void WindowHost::WaitForDismiss(hw::Pc& pc) {
 }
 
 bool WindowHost::FinishRecording() {
+  // The run is over: the view's work goes before the machine whose drive it writes into.
+  corner_.reset();
   if (!recorder_) return true;
   return WriteRecording(settings_.record, recorder_->Finish(ElapsedSeconds()));
 }

@@ -14,6 +14,7 @@
 #include "front/recorder.h"
 #include "front/trace_delivery.h"
 #include "front/window.h"
+#include "front/window_corner.h"
 #include "front/window_display.h"
 #include "front/window_drop.h"
 #include "front/window_panel.h"
@@ -52,6 +53,8 @@ class WindowHost : public Window, private InputCore::Owner {
   // The panel beside the picture: whether it is shown, and what it showed last.
   bool panel_on() const { return panel_on_; }
   const hw::Frame& panel() const { return panel_frame_; }
+  // The corner view of an image dropped or given to --open, while it is shown or opens.
+  const WindowCorner* corner() const { return corner_.get(); }
   // The next left click on the picture starts a trace; a trace's clicks go out.
   bool trace_armed() const { return trace_armed_; }
   bool tracing() const { return trace_.has_value(); }
@@ -72,9 +75,17 @@ class WindowHost : public Window, private InputCore::Owner {
   bool TraceButton(hw::Pc& pc, const WindowEvent& event);
   void PollTrace(hw::Pc& pc);
   void CopyTable(hw::Pc& pc);
-  // A file dropped on the window, or given to --open: imported into the folder, recorded as an
-  // import line and, from the main menu, chosen.
+  // A file dropped on the window, or given to --open: shown in the corner view, which on Enter
+  // imports it into the folder; the import is recorded as an import line and, from the main
+  // menu, chosen.
   void Drop(hw::Pc& pc, const std::string& file);
+  // The corner view's part of a poll, of an event and of a present: while it is there, the
+  // person's input is the view's, and the window shows the view instead of the screen.
+  void PollCorner(hw::Pc& pc);
+  void CornerEnded(hw::Pc& pc, const WindowCorner::End& end);
+  // What an import from the view left: its title, its recording, the choice or the notice.
+  void Imported(const std::filesystem::path& file, const FolderImport& outcome);
+  void HandleCorner(const WindowEvent& event);
   void ChoosePicture(hw::Pc& pc);
   void HandleText(hw::Pc& pc, std::string_view utf8);
   void Key(hw::Pc& pc, const BiosKey& key);
@@ -95,6 +106,8 @@ class WindowHost : public Window, private InputCore::Owner {
   // change, at once; kAlways: the whole window anew (exposed, resized, a companion program).
   enum class When { kDue, kChanged, kAlways };
   void Present(hw::Pc& pc, When when);
+  // True when the view was there to be presented.
+  bool PresentCorner(When when);
   WindowRect PictureRect() const;
   WindowRect PanelRect() const;
 
@@ -105,6 +118,10 @@ class WindowHost : public Window, private InputCore::Owner {
   DropTitle drop_title_;
   std::optional<Recorder> recorder_;
   std::optional<PictureChoice> choice_;  // a dropped picture's, while its keys go out
+  std::unique_ptr<WindowCorner> corner_;
+  std::string corner_title_;  // the title the view set last
+  // What the view's import gave, at the panel's foot until the person goes on.
+  std::string import_notice_;
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point epoch_ = Clock::now();  // real time counts from here

@@ -113,7 +113,8 @@ class DosDrive {
   // Writes `bytes` into a new scratch file, flushed to the disk; 0 or the errno of what failed
   // (nothing is left). The
   // file gets `permissions` where given (a copy keeps its original's), else it is made as any new
-  // file is.
+  // file is. It may run on a thread of its own beside the program's use of the drive, one
+  // Prepare at a time and without the tests' faults: it reads only the held folder's descriptor.
   int Prepare(std::span<const uint8_t> bytes, PreparedFile& file,
               std::optional<mode_t> permissions = std::nullopt);
   // Gives the prepared file what it takes over from the file that holds `dos_name` now, should

@@ -63,18 +63,26 @@ GRAFMESS liest PCX-Grafiken mit 640x480 Bildpunkten und 16 oder 2 Farben
 (Bilder mit 2 Farben erscheinen schwarz und blau). Andere Dateien weist es
 mit einer Meldung ab; das bisherige Bild bleibt dann.
 
-Bilder anderer Art bringen Sie vorher in die richtige Form. Der Befehl
+Bilder anderer Art (PNG, JPEG, TIFF, BMP, GIF, WebP, eine PDF-Seite oder eine
+PCX-Datei beliebiger Größe) ziehen Sie auf das Fenster, oder Sie starten
+"grafmess --open BILD". Das Bild erscheint mit vier Ecken am Rahmen der
+Diagrammfläche, den GRAFMESS gefunden hat (sonst an den Ecken des Bildes).
+Tab wählt die nächste Ecke im Uhrzeigersinn, Umschalt+Tab die vorige; die
+Pfeiltasten schieben sie um einen Bildpunkt, mit Umschalt um zehn, und die
+Maus zieht sie. Enter liest das Bild ein: die Fläche wird gerade gerückt und
+mit Rand als PCX-Grafik in den Ordner geschrieben und, wenn GRAFMESS im Menü
+wartet, gleich gezeigt. Esc bricht ab und schreibt nichts.
+
+Ohne Fenster macht der Befehl
 
   grafmess --import BILD [--corners X1,Y1,X2,Y2,X3,Y3,X4,Y4] [--output NAME]
 
-macht aus einer PNG-, JPEG-, TIFF-, BMP-, GIF- oder WebP-Datei, einer
-PDF-Seite (--page N) oder einer PCX-Datei beliebiger Größe eine passende
-PCX-Grafik im aktuellen Ordner (mit --dir ORDNER in einem anderen); starten
-Sie GRAFMESS dann dort oder mit demselben --dir. --corners nennt die Ecken
-der Diagrammfläche im Bild (oben links, oben rechts, unten rechts, unten
-links); sie wird gerade gerückt und mit Rand eingepasst. --colours 2 ergibt
-2 Farben. Ausgegeben werden der Dateiname und die Bildpunkte der Ecken im
-neuen Bild; mit --corners sind die 4., 3. und 1. Ecke die Bezugspunkte.
+die PCX-Grafik im aktuellen Ordner (mit --dir ORDNER in einem anderen).
+Ohne --corners sucht er den Rahmen selbst; --corners nennt die Ecken der
+Diagrammfläche im Bild (oben links, oben rechts, unten rechts, unten links).
+--colours 2 ergibt 2 Farben. Ausgegeben werden der Dateiname und die
+Bildpunkte der Ecken im neuen Bild; die 4., 3. und 1. Ecke sind die
+Bezugspunkte.
 = 3. Kalibrieren
 
 "Diagramm / Kalibrieren" verbindet die Bildpunkte mit den Werten des

@@ -92,14 +92,16 @@ Homography PictureToDecoded(const Layout& layout, const DecodedImage& image) {
                                     -static_cast<double>(image.origin_y) * scale}));
 }
 
-// The file's bytes for the picture, and where the corners landed; throws ImportFailure.
-std::vector<uint8_t> MakePicture(const ImportRequest& request, ImportResult& result) {
+DecodedImage DecodeRequested(const ImportRequest& request) {
   Tell(request, "reading");
-  const DecodedImage image = [&] {
-    const ImageFile file = ReadImageFile(request.image);
-    Tell(request, "decoding");
-    return DecodeImage(file.bytes(), {request.page, request.page_dpi});
-  }();
+  const ImageFile file = ReadImageFile(request.image);
+  Tell(request, "decoding");
+  return DecodeImage(file.bytes(), {request.page, request.page_dpi});
+}
+
+// The file's bytes for the picture, and where the corners landed; throws ImportFailure.
+std::vector<uint8_t> MakePicture(const ImportRequest& request, const DecodedImage& image,
+                                 ImportResult& result) {
   const Layout layout = LayoutFor(request, image, result);
   result.corners = layout.corners;
   Tell(request, "resampling");
@@ -114,9 +116,9 @@ std::vector<uint8_t> MakePicture(const ImportRequest& request, ImportResult& res
   return EncodePicture(picture.colours, picture.palette, request.colours == kTwoColours ? 1 : 4);
 }
 
-}  // namespace
-
-ImportResult ImportImage(const ImportRequest& request) {
+// The import of the image `decode` gives.
+template <typename Decode>
+ImportResult Import(const ImportRequest& request, Decode decode) {
   ImportResult result;
   const std::string output = DosBaseName(request.output);
   if (!request.output.empty() && !IsPictureBaseName(output)) {
@@ -127,7 +129,7 @@ ImportResult ImportImage(const ImportRequest& request) {
   }
   std::vector<uint8_t> bytes;
   try {
-    bytes = MakePicture(request, result);
+    bytes = MakePicture(request, decode(), result);
   } catch (const ImportFailure& failure) {
     result.status = ImportStatus::kUnusable;
     result.reason = failure.what();
@@ -142,6 +144,11 @@ ImportResult ImportImage(const ImportRequest& request) {
   } else {
     result.name = output + kExtension;
   }
+  if (request.drive == nullptr) {
+    result.bytes = std::move(bytes);
+    result.status = ImportStatus::kReady;
+    return result;
+  }
   const int error_number = request.drive->Prepare(bytes, result.picture);
   if (error_number != 0) {
     const std::string name =
@@ -153,6 +160,59 @@ ImportResult ImportImage(const ImportRequest& request) {
   }
   result.status = ImportStatus::kReady;
   return result;
+}
+
+}  // namespace
+
+ImportResult ImportImage(const ImportRequest& request) {
+  return Import(request, [&] { return DecodeRequested(request); });
+}
+
+ImportResult ImportDecoded(const ImportRequest& request, const DecodedImage& image) {
+  return Import(request, [&]() -> const DecodedImage& { return image; });
+}
+
+std::vector<uint8_t> StraightenedPicture(const DecodedImage& image,
+                                         const std::array<double, 8>& c) {
+  const Quad corners = {Point{c[0], c[1]}, Point{c[2], c[3]}, Point{c[4], c[5]}, Point{c[6], c[7]}};
+  const Layout layout = LayoutOnCorners(corners, static_cast<int>(image.source_width),
+                                        static_cast<int>(image.source_height));
+  return Resample(image, PictureToDecoded(layout, image));
+}
+
+namespace {
+
+// Decodes with `decode` and looks for the frame the import would use.
+template <typename Decode>
+OpenedImage Open(const ImportRequest& request, Decode decode) {
+  OpenedImage opened;
+  try {
+    opened.image = decode();
+    ImportResult found;
+    if (request.corner_source != CornerSource::kWhole && !request.corners) {
+      opened.frame = FoundFrame(request, opened.image, found);
+    }
+    opened.chart = found.chart;
+    opened.charts = found.charts;
+  } catch (const ImportFailure& failure) {
+    opened.reason = failure.what();
+    return opened;
+  } catch (const std::bad_alloc&) {
+    opened.reason = "not enough memory to decode it";
+    return opened;
+  }
+  opened.ok = true;
+  return opened;
+}
+
+}  // namespace
+
+OpenedImage OpenImage(const ImportRequest& request) {
+  return Open(request, [&] { return DecodeRequested(request); });
+}
+
+OpenedImage OpenDecoded(const ImportRequest& request, DecodedImage image) {
+  return Open(request, [&] { return std::move(image); });
 }
 
 }  // namespace image_import

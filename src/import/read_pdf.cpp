@@ -6,6 +6,7 @@
 #include <poppler-image.h>
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,9 +17,12 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "import/import.h"
 #include "import/readers.h"
 #include "import/reduce.h"
 
@@ -111,8 +115,20 @@ DecodedImage RenderBounded(const poppler::page& page, double dpi) {
   return image;
 }
 #else
+// The children drawing now, for StopRendering. A child stays listed until it has ended and
+// before it is reaped, so that its number cannot have gone to another process when it is killed.
+std::mutex g_rendering_mutex;
+std::set<pid_t>& Rendering() {
+  // Never destroyed: a rendering may still end on its thread while the process exits.
+  static auto* children = new std::set<pid_t>;
+  return *children;
+}
+
 // In the child: renders and writes the size, then the RGB rows; ends with 0 when all went.
-[[noreturn]] void RenderInChild(const poppler::page& page, double dpi, int fd) {
+[[noreturn]] void RenderInChild(const poppler::page& page, double dpi, int fd, pid_t parent) {
+  // A parent that dies (killed outright) takes the child along.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(1);
   // The limit's signal ends the child without a core file in the user's folder.
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
@@ -137,15 +153,22 @@ DecodedImage RenderBounded(const poppler::page& page, double dpi) {
 DecodedImage RenderBounded(const poppler::page& page, double dpi) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw ImportFailure("the PDF page cannot be rendered");
-  const pid_t child = fork();
+  const pid_t parent = getpid();
+  pid_t child = -1;
+  {
+    // Listed before a stop can look, so that none is missed.
+    const std::lock_guard lock(g_rendering_mutex);
+    child = fork();
+    if (child == 0) {
+      close(fds[0]);
+      RenderInChild(page, dpi, fds[1], parent);
+    }
+    if (child > 0) Rendering().insert(child);
+  }
   if (child < 0) {
     close(fds[0]);
     close(fds[1]);
     throw ImportFailure("the PDF page cannot be rendered");
-  }
-  if (child == 0) {
-    close(fds[0]);
-    RenderInChild(page, dpi, fds[1]);
   }
   close(fds[1]);
   DecodedImage image;
@@ -161,6 +184,14 @@ DecodedImage RenderBounded(const poppler::page& page, double dpi) {
     }
   }
   close(fds[0]);
+  siginfo_t ended{};
+  while (waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT) != 0 &&
+         errno == EINTR) {
+  }
+  {
+    const std::lock_guard lock(g_rendering_mutex);
+    Rendering().erase(child);
+  }
   int status = 0;
   pid_t waited = 0;
   do {
@@ -181,6 +212,13 @@ DecodedImage RenderBounded(const poppler::page& page, double dpi) {
 #endif
 
 }  // namespace
+
+void StopRendering() {
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  const std::lock_guard lock(g_rendering_mutex);
+  for (const pid_t child : Rendering()) kill(child, SIGKILL);
+#endif
+}
 
 DecodedImage ReadPdfPage(std::span<const uint8_t> file, int page_number, double dpi) {
   poppler::set_debug_error_function(Quiet, nullptr);

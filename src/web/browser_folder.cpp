@@ -33,12 +33,7 @@ bool PutWhole(hw::DosDrive& drive, std::span<const uint8_t> bytes, const std::st
 std::string UploadHostName(const std::vector<std::string>& host_names, const std::string& name) {
   // DOS names are code page 437; host names hold their national letters in UTF-8.
   if (hw::dos::IsValidName(hw::dos::DosCharsOfHost(name), false)) {
-    const std::string alone = hw::dos::AssignNames({name}).front();
-    const std::vector<std::string> dos_names = hw::dos::AssignNames(host_names);
-    for (size_t i = 0; i < dos_names.size(); ++i) {
-      if (dos_names[i] == alone) return host_names[i];
-    }
-    return hw::dos::HostNameOf(alone);
+    return hw::dos::HostNameOf(hw::dos::AssignNames({name}).front());
   }
   std::vector<std::string> with_upload = host_names;
   with_upload.push_back(name);
@@ -79,7 +74,13 @@ void BrowserFolder::Seed() {
 void BrowserFolder::Service() {
   std::vector<uint8_t> bytes;
   std::string name;
-  while (web::TakeUpload(bytes, name)) TakeUpload(bytes, name);
+  while ((import_ == nullptr || !import_->open()) && web::TakeUpload(bytes, name)) {
+    if (import_ != nullptr && OpensTheView(bytes)) {
+      import_->OpenFile(bytes, fs::path(name).filename().string());
+    } else {
+      TakeUpload(bytes, name);
+    }
+  }
   if (TakeClearRequest()) Clear();
   ShowWhenChanged();
 }
@@ -88,7 +89,21 @@ void BrowserFolder::TakeUpload(const std::vector<uint8_t>& bytes, const std::str
   // A name with a path in it is only the file's name on the person's disk.
   const std::string plain = fs::path(name).filename().string();
   if (plain.empty()) return;
-  PutWhole(drive_, bytes, UploadHostName(HostNames(), plain), hw::Placement::kReplace);
+  const std::string wanted = UploadHostName(HostNames(), plain);
+  // Never in place of a file the folder has: the series of free names, as the import's.
+  const std::string dos_name = hw::dos::DosCharsOfHost(wanted);
+  std::string host_name = wanted;
+  if (drive_.HolderOf(dos_name) != hw::DosDrive::Holder::kNothing) {
+    const size_t dot = dos_name.find('.');
+    const std::string base = dos_name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : dos_name.substr(dot);
+    host_name = hw::dos::HostNameOf(drive_.FreeName(base, extension));
+  }
+  if (!PutWhole(drive_, bytes, host_name, hw::Placement::kNew)) {
+    ShowNotice("notPut", plain);
+  } else if (host_name != wanted) {
+    ShowNotice("renamed", plain, host_name);
+  }
 }
 
 void BrowserFolder::Clear() {

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "hw/dos_drive.h"
+#include "web/page_import.h"
 
 namespace web {
 
 // The host name under which a file chosen on the person's disk goes into a folder holding
-// `host_names` (sorted by bytes): a valid 8.3 name replaces the file that DOS knows by it,
-// any other name gets the alias the DOS drive would give it, so it keeps that alias.
+// `host_names` (sorted by bytes): a valid 8.3 name as it is, any other name the alias the DOS
+// drive would give it, so it keeps that alias. Whether a file holds that name already is the
+// caller's question.
 std::string UploadHostName(const std::vector<std::string>& host_names, const std::string& name);
 
 class BrowserFolder {
@@ -22,10 +24,16 @@ class BrowserFolder {
       : folder_(std::move(folder)), samples_(std::move(samples)), drive_(folder_) {}
 
   const std::filesystem::path& path() const { return folder_; }
+  hw::DosDrive& drive() { return drive_; }
+  // Where the images among the chosen files go (the corner view); without it, every file goes
+  // in as it is.
+  void SetImport(PageImport* import) { import_ = import; }
   // Copies each sample file the folder lacks into it.
   void Seed();
-  // Takes in the chosen files, answers a request to clear the folder, and shows the listing
-  // in the page whenever the folder changed.
+  // Takes in the chosen files (an image only while no corner view is open: it opens one),
+  // answers a request to clear the folder, and shows the listing in the page whenever the
+  // folder changed. A file whose name the folder holds already gets the first free name of
+  // its series (NAME~1.EXT, ...), and the page says so.
   void Service();
 
  private:
@@ -37,6 +45,7 @@ class BrowserFolder {
   std::filesystem::path folder_;
   std::filesystem::path samples_;
   hw::DosDrive drive_;
+  PageImport* import_ = nullptr;
   std::string shown_;  // the state of the folder the page shows
 };
 

@@ -3,13 +3,16 @@
 # The browser build runs nothing it compiles: the font generator and the sample generator are
 # built and run by a native build of this project in a sub-folder, with the host's compiler.
 include(ExternalProject)
+# The import's libraries are C.
+enable_language(C)
 
 # The program's exceptions (the end of a run, a run-time error) work across the browser's
 # event loop only with Emscripten's JavaScript-based exception handling.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # Its C++ library lacks the reading of doubles by std::from_chars.
-add_compile_options("SHELL:-include ${CMAKE_CURRENT_SOURCE_DIR}/src/web/compat/float_from_chars.h")
+add_compile_options(
+  "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_CURRENT_SOURCE_DIR}/src/web/compat/float_from_chars.h>")
 
 set(GRAFMESS_NATIVE_DIR ${CMAKE_BINARY_DIR}/native)
 set(GRAFMESS_FONT_CPP ${GRAFMESS_NATIVE_DIR}/generated/font_data.cpp)

@@ -6,7 +6,13 @@
 
 #include "front/keys.h"
 #include "front/pointer.h"
+#include "front/script.h"
+#include "front/table_copy.h"
+#include "front/window_panel_watch.h"
+#include "hw/keyboard.h"
 #include "hw/mouse_driver.h"
+#include "status/status.h"
+#include "web/table_export.h"
 
 namespace web {
 namespace {
@@ -28,13 +34,22 @@ void WebHost::Start() {
   last_yield_ms_ = emscripten_get_now();
   input_.Start(last_yield_ms_);
   presented_ = hw::Frame{};
+  trace_picture_ = front::TracePicture{};
+  trace_.reset();
+  trace_armed_ = false;
+  own_release_ = false;
+  companion_ = false;
+  ShowTraceWhenChanged();
 }
 
 void WebHost::Poll(hw::Pc& pc) {
   const double now = emscripten_get_now();
   const double ahead_ms = input_.clock().Poll(now);
   const bool idle = input_.clock().idle() && !input_.holding();
-  if (ahead_ms > (idle ? kIdleAheadMs : kAheadMs)) {
+  trace_picture_.Watch(pc);
+  // A trace's clicks come as fast as the program takes them: its time is not held meanwhile,
+  // though the page still draws and takes input between its polls.
+  if (!trace_ && ahead_ms > (idle ? kIdleAheadMs : kAheadMs)) {
     Present(pc, !idle);
     Sleep(ahead_ms);
   } else if (now - last_yield_ms_ >= kBusyYieldMs) {
@@ -44,9 +59,25 @@ void WebHost::Poll(hw::Pc& pc) {
   TakeInput(pc);
   if (emscripten_get_now() - last_service_ms_ >= kServiceMs) {
     folder_.Service();
+    ShowTableWhenChanged(pc);
     last_service_ms_ = emscripten_get_now();
   }
+  ServiceImport(pc);
+  ShowTraceWhenChanged();
   Present(pc, false);
+}
+
+void WebHost::ServiceImport(hw::Pc& pc) {
+  import_.Service();
+  if (const auto imported = import_.TakeImported()) {
+    // A picture imported while another is being chosen is only written.
+    if (!choice_ && front::PictureChoice::CanStart(status::Current())) choice_.emplace(*imported);
+  }
+  if (!choice_) return;
+  if (const auto key = choice_->Next(status::Current(), pc.keyboard().empty())) {
+    front::DeliverKey(pc, *key);
+  }
+  if (choice_->done()) choice_.reset();
 }
 
 void WebHost::Sleep(double ms) {
@@ -69,6 +100,8 @@ front::InputEvent InputOf(const PageEvent& event) {
       return InputEvent::Move(event.x, event.y);
     case PageEvent::Kind::kButton:
       return InputEvent::Button(event.button, event.down, event.x, event.y);
+    case PageEvent::Kind::kTrace:
+      break;  // the host's own
   }
   return InputEvent{};  // a key the program's keyboard lacks
 }
@@ -77,9 +110,103 @@ front::InputEvent InputOf(const PageEvent& event) {
 
 void WebHost::TakeInput(hw::Pc& pc) {
   bool input = input_.DeliverHeld(pc) > 0;
+  if (trace_) PollTrace(pc);
   PageEvent event;
-  while (TakePageEvent(event)) input = input_.Take(pc, InputOf(event)) || input;
+  while (TakePageEvent(event)) {
+    if (TraceInput(pc, event)) continue;
+    input = input_.Take(pc, InputOf(event)) || input;
+  }
   input_.clock().Polled(input);
+}
+
+namespace {
+
+// A trace's clicks go through the input core as the person's do, at the mode's pixels.
+class CoreClicks : public front::TraceClicks::Output {
+ public:
+  explicit CoreClicks(front::InputCore& core) : core_(core) {}
+  void Move(hw::Pc& pc, int x, int y) override {
+    x_ = x;
+    y_ = y;
+    core_.Take(pc, front::InputEvent::AtModePixel(front::InputEvent::Move(x, y)));
+  }
+  void Button(hw::Pc& pc, bool down) override {
+    core_.Take(pc, front::InputEvent::AtModePixel(front::InputEvent::Button(0, down, x_, y_)));
+  }
+
+ private:
+  front::InputCore& core_;
+  int x_ = 0, y_ = 0;
+};
+
+}  // namespace
+
+bool WebHost::TraceInput(hw::Pc& pc, const PageEvent& event) {
+  switch (event.kind) {
+    case PageEvent::Kind::kTrace:
+      if (!trace_) trace_armed_ = !trace_armed_;
+      return true;
+    case PageEvent::Kind::kKey:
+      if (event.key != "Esc" || !trace_) return false;
+      trace_->Stop();
+      return true;
+    case PageEvent::Kind::kButton:
+      if (event.button != 0) return false;
+      if (!event.down) {
+        const bool own = own_release_;
+        own_release_ = false;
+        return own;
+      }
+      if (!trace_armed_ || trace_) return false;
+      trace_armed_ = false;
+      own_release_ = true;
+      // The canvas is the mode's 640x480 picture (Area()).
+      trace_.emplace(
+          front::TracePoints(pc, trace_picture_, event.x, event.y, trace::kDefaultStepPx),
+          front::kDefaultPaceMs);
+      return true;
+    case PageEvent::Kind::kAlt:
+    case PageEvent::Kind::kMove:
+      return false;
+  }
+  return false;
+}
+
+void WebHost::PollTrace(hw::Pc& pc) {
+  CoreClicks clicks(input_);
+  trace_->Poll(pc, status::Current(), clicks);
+  if (!trace_->done()) return;
+  trace_.reset();
+  // Program time ran ahead of real time for the trace; from here it is held to it again.
+  input_.clock().CatchUp(emscripten_get_now());
+  // The points it gave are in the table: the page has them at once.
+  ShowTableWhenChanged(pc);
+}
+
+void WebHost::ShowTraceWhenChanged() {
+  const int state = trace_ ? 2 : trace_armed_ ? 1 : 0;
+  if (state == shown_trace_) return;
+  shown_trace_ = state;
+  ShowTrace(trace_armed_, trace_.has_value());
+}
+
+void WebHost::ShowTableWhenChanged(hw::Pc& pc) {
+  if (companion_) return;
+  std::vector<std::string> lines;
+  std::optional<std::string> table;
+  if (front::ReadTable(pc, lines)) table = front::TableAsTabs(lines);
+  if (table == shown_table_) return;
+  shown_table_ = table;
+  if (table) {
+    ShowTable(true, *table, TableAsCsv(lines));
+  } else {
+    ShowTable(false, "", "");
+  }
+}
+
+void WebHost::ProgramStarting(hw::Pc& pc) {
+  companion_ = true;
+  Present(pc, true);
 }
 
 // The canvas shows every mode in the 640x480 shape.
@@ -88,6 +215,7 @@ front::PictureArea WebHost::Area() {
 }
 
 void WebHost::ProgramEnded(hw::Pc& pc) {
+  companion_ = false;
   // Keys typed while the companion program ran were meant for it, not for the menu.
   PageEvent event;
   while (TakePageEvent(event)) input_.Hold(InputOf(event));
@@ -99,9 +227,16 @@ void WebHost::WaitForRestart(hw::Pc& pc) {
   Present(pc, true);
   ShowProgramEnded(true);
   input_.DropHeld();
+  choice_.reset();
+  trace_.reset();
+  trace_armed_ = false;
+  ShowTraceWhenChanged();
   for (bool restart = false; !restart;) {
-    SleepInPage(kServiceMs);
+    SleepInPage(import_.open() ? kBusyYieldMs : kServiceMs);
     folder_.Service();
+    import_.Service();
+    import_.TakeImported();  // only written: no program runs to show it
+    if (view_shown_ && !import_.open()) Present(pc, true);
     PageEvent event;
     while (TakePageEvent(event)) {
       restart = restart || event.kind == PageEvent::Kind::kKey ||
@@ -112,10 +247,20 @@ void WebHost::WaitForRestart(hw::Pc& pc) {
 }
 
 void WebHost::Present(hw::Pc& pc, bool force) {
+  // The corner view has the canvas while it is open.
+  if (import_.open()) {
+    view_shown_ = true;
+    return;
+  }
   const double now = emscripten_get_now();
   const double interval_ms = input_.clock().idle() ? kIdlePresentMs : kPresentMs;
-  if (!force && now - last_present_ms_ < interval_ms) return;
+  if (!force && !view_shown_ && now - last_present_ms_ < interval_ms) return;
   last_present_ms_ = now;
+  if (view_shown_) {
+    view_shown_ = false;
+    presented_ = hw::Frame{};
+    presented_pointer_ = !pc.mouse().pointer_visible();
+  }
   const bool pointer = pc.mouse().pointer_visible();
   const bool pointer_same =
       pointer == presented_pointer_ &&

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "pdf_files.h"
+
 namespace import_test {
 
 struct RgbPicture {
@@ -39,8 +41,5 @@ void WriteWebpFile(const std::filesystem::path& path, const RgbPicture& picture)
 void WriteAnimatedWebpFile(const std::filesystem::path& path, const RgbPicture& picture);
 // A one-page PDF of `width_pt` x `height_pt` points with the same two squares, written by hand.
 void WritePdfFile(const std::filesystem::path& path, int width_pt, int height_pt);
-// A PDF file of these objects (numbered from 1, the first the catalogue), with its cross
-// reference table.
-void WritePdfObjects(const std::filesystem::path& path, const std::vector<std::string>& objects);
 
 }  // namespace import_test

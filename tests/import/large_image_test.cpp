@@ -453,34 +453,6 @@ TEST_F(LargeImage, APdfPageOverTheBoundRendersAtALowerResolution) {
   EXPECT_EQ(run.out, "POSTER.PCX 0,0 639,0 639,479 0,479\n");
 }
 
-// Sixteen forms, each drawing the one below six times: 6^16 drawings of a square.
-void WriteNestedFormsPdf(const std::filesystem::path& path) {
-  constexpr int kLevels = 16;
-  std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] "
-      "/Contents 4 0 R /Resources << /XObject << /F" +
-          std::to_string(kLevels) + " " + std::to_string(5 + kLevels) + " 0 R >> >> >>"};
-  const auto stream = [](const std::string& dictionary, const std::string& content) {
-    return "<< " + dictionary + " /Length " + std::to_string(content.size()) + " >>\nstream\n" +
-           content + "\nendstream";
-  };
-  objects.push_back(stream("", "/F" + std::to_string(kLevels) + " Do"));
-  const std::string form = "/Type /XObject /Subtype /Form /BBox [0 0 200 200]";
-  objects.push_back(stream(form, "0 0 0 rg 10 10 20 20 re f"));  // F0, object 5
-  for (int level = 1; level <= kLevels; ++level) {
-    std::string content;
-    for (int i = 0; i < 6; ++i) {
-      content += "q 0.9 0 0 0.9 " + std::to_string(i * 3) + " " + std::to_string(i * 2) + " cm /F" +
-                 std::to_string(level - 1) + " Do Q ";
-    }
-    objects.push_back(stream(form + " /Resources << /XObject << /F" + std::to_string(level - 1) +
-                                 " " + std::to_string(4 + level) + " 0 R >> >>",
-                             content));
-  }
-  WritePdfObjects(path, objects);
-}
-
 TEST_F(LargeImage, APageThatRendersForHoursIsRefusedAfterItsTenSeconds) {
   const auto image = folder_ / "forms.pdf";
   WriteNestedFormsPdf(image);

@@ -1,10 +1,11 @@
-// A file dropped on the window (SDL's dummy video driver) is imported into the program's
-// folder and listed as the chooser lists pictures; one that cannot be imported changes nothing.
-// An image given to --open comes in as a drop does.
+// A file dropped on the window (SDL's dummy video driver) opens the corner view, and Enter there
+// imports it into the program's folder, listed as the chooser lists pictures; one that cannot
+// be opened changes nothing. An image given to --open comes in as a drop does.
 #ifdef GRAFMESS_WINDOW
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -56,6 +57,27 @@ class WindowDrop : public testing::Test {
     for (int i = 0; i < 2000 && SDL_HasEvent(SDL_DROPFILE) == SDL_TRUE; ++i) host_->Poll(*pc_);
     ASSERT_EQ(SDL_HasEvent(SDL_DROPFILE), SDL_FALSE) << "the window never took the drop";
   }
+  // Polls until the corner view has opened, or ended (the image could not be opened).
+  void PollWhileOpening() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (host_->corner() && host_->corner()->stage() == front::WindowCorner::Stage::kOpening &&
+           std::chrono::steady_clock::now() < until) {
+      host_->Poll(*pc_);
+    }
+  }
+  // Enter in the view, and polls until the view has gone.
+  void Accept() {
+    PollWhileOpening();
+    ASSERT_TRUE(host_->corner()) << "no corner view";
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_RETURN;
+    event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (host_->corner() && std::chrono::steady_clock::now() < until) host_->Poll(*pc_);
+    ASSERT_FALSE(host_->corner()) << "the view stayed";
+  }
   static std::string Title() {
     // The dummy driver's only window is the host's.
     for (Uint32 id = 1; id < 1000; ++id) {
@@ -74,6 +96,8 @@ class WindowDrop : public testing::Test {
 TEST_F(WindowDrop, ADroppedPngIsListedUnderItsDosName) {
   WritePngFile(photos_ / "Messung vom Mai.png", TestPicture(400, 300));
   Drop(photos_ / "Messung vom Mai.png");
+  EXPECT_TRUE(std::filesystem::is_empty(folder_)) << "written before Enter";
+  Accept();
   EXPECT_NE(Title().find("imported as MESSUNGV.PCX"), std::string::npos) << Title();
   const std::string listing = pc_->commands().DirListing("*.PCX");
   EXPECT_NE(listing.find("MESSUNGV PCX"), std::string::npos) << listing;
@@ -88,6 +112,7 @@ TEST_F(WindowDrop, ADropAfterTheFolderWasSwappedForALinkGoesIntoTheHeldFolder) {
   std::filesystem::rename(folder_, held);
   std::filesystem::create_symlink(elsewhere, folder_);
   Drop(photos_ / "small.png");
+  Accept();
   EXPECT_NE(Title().find("imported as SMALL.PCX"), std::string::npos) << Title();
   const bool in_held = std::filesystem::is_regular_file(held / "SMALL.PCX");
   const bool elsewhere_empty = std::filesystem::is_empty(elsewhere);
@@ -101,6 +126,8 @@ TEST_F(WindowDrop, ADropAfterTheFolderWasSwappedForALinkGoesIntoTheHeldFolder) {
 TEST_F(WindowDrop, AFileThatCannotBeImportedSaysSoAndChangesNothing) {
   test::WriteBytes(photos_ / "notes.txt", {'n', 'o'});
   Drop(photos_ / "notes.txt");
+  PollWhileOpening();
+  EXPECT_FALSE(host_->corner()) << "a view of what cannot be opened";
   EXPECT_NE(Title().find("notes.txt not imported: not an image"), std::string::npos) << Title();
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
@@ -111,8 +138,10 @@ class WindowOpen : public WindowDrop {
 };
 
 TEST_F(WindowOpen, TheImageComesInAtTheFirstPollAsADroppedOneDoes) {
-  EXPECT_TRUE(std::filesystem::is_empty(folder_)) << "taken before the program ran";
+  EXPECT_FALSE(host_->corner()) << "taken before the program ran";
   host_->Poll(*pc_);
+  EXPECT_TRUE(host_->corner()) << "not taken at the first poll";
+  Accept();
   EXPECT_NE(Title().find("imported as MESSUNGV.PCX"), std::string::npos) << Title();
   const std::string listing = pc_->commands().DirListing("*.PCX");
   EXPECT_NE(listing.find("MESSUNGV PCX"), std::string::npos) << listing;

@@ -6,17 +6,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <thread>
 
 #include "chart_file.h"
 #include "front/window_panel.h"
+#include "import/pdf_files.h"
 #include "scenario.h"
+#include "support/module_leak_check.h"
 #include "support/temp_folder.h"
 #include "trace/charts.h"
 #include "trace/tracer.h"
@@ -47,6 +52,9 @@ class Process {
       } else {
         unsetenv(name.c_str());
       }
+    }
+    if (std::find(args.begin(), args.end(), "--open") != args.end()) {
+      test::LeaveOutLeakCheckOfLoadedModules();
     }
     const int err = open(stderr_name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int out = open("/dev/null", O_WRONLY);
@@ -100,6 +108,17 @@ class Process {
     return std::nullopt;
   }
   void Signal(int signal) const { kill(pid_, signal); }
+  // The children of the process's threads.
+  std::vector<pid_t> Children() const {
+    std::vector<pid_t> children;
+    std::error_code error;
+    const auto tasks = std::filesystem::path("/proc") / std::to_string(pid_) / "task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+      std::ifstream list(task.path() / "children");
+      for (pid_t pid = 0; list >> pid;) children.push_back(pid);
+    }
+    return children;
+  }
 
  private:
   pid_t pid_ = -1;
@@ -276,9 +295,133 @@ class VirtualDisplay : public ScenarioTest {
     return "";
   }
 
+  // Waits until the program's window has a title that `pattern` (a regular expression) finds.
+  bool WaitForTitle(const std::string& pattern, std::chrono::seconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+      if (!Output("DISPLAY=" + display_ + " xdotool search --name '" + pattern + "' 2>/dev/null")
+               .empty()) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  // Waits until `done`, `limit` at most; whether it came.
+  static bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (!done() && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+  }
+
   std::optional<Process> server_;
   std::string display_;
 };
+
+// Whether `pid` has ended (gone, or a zombie nobody reaped yet).
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const size_t close = line.rfind(')');
+  return close == std::string::npos || line.substr(close + 2, 1) == "Z";
+}
+
+// A phone photo opened as a person would, its corners moved by keys, and Enter: the folder holds
+// the picture the import gives for those corners, and the program opens it.
+TEST_F(VirtualDisplay, AnOpenedPhotoTakesTheCornersItsKeysMoveAndTheProgramShowsIt) {
+  const std::filesystem::path samples = GRAFMESS_SAMPLES;
+  if (!std::filesystem::exists(samples / "LINEAR-photo.jpg")) GTEST_SKIP() << "no sample photo";
+  PutStartPicture();
+  const std::filesystem::path in = folder_ / "in", given = folder_ / "in" / "given";
+  std::filesystem::create_directories(given);
+  std::filesystem::copy_file(samples / "LINEAR-photo.jpg", in / "LINEAR-photo.jpg");
+  // Where the view's handles start: the frame the import reports.
+  const std::string import = std::string(GRAFMESS_BINARY) + " --import '" +
+                             (in / "LINEAR-photo.jpg").string() + "' --dir '" + given.string() +
+                             "'";
+  const std::string found = Output(import + " 2>&1 >/dev/null");
+  const std::string prefix = "grafmess: chart frame at ";
+  ASSERT_TRUE(found.starts_with(prefix)) << found;
+  std::vector<double> corners;
+  std::istringstream numbers(found.substr(prefix.size()));
+  for (double value = 0; corners.size() < 8 && numbers >> value; numbers.ignore(1)) {
+    corners.push_back(value);
+  }
+  ASSERT_EQ(corners.size(), 8u) << found;
+  std::filesystem::remove_all(given);
+  std::filesystem::create_directories(given);
+
+  Process program(GRAFMESS_BINARY,
+                  {"--dir", ".", "--open", "in/LINEAR-photo.jpg", "--text-log", "log.txt"}, folder_,
+                  {{"DISPLAY", display_}, {"SDL_VIDEODRIVER", {}}});
+  const std::string window = WaitForWindow();
+  ASSERT_FALSE(window.empty()) << test::ReadText(folder_ / "stderr.txt");
+  ASSERT_TRUE(WaitForTitle("Enter imports", std::chrono::seconds(20)));
+  // The program waits in its main menu underneath.
+  ASSERT_TRUE(WaitFor(
+      [&] { return test::ReadText(folder_ / "log.txt").find("Datei") != std::string::npos; },
+      std::chrono::seconds(20)));
+  std::string keys;
+  for (int i = 0; i < 10; ++i) keys += " Right";
+  keys += " Tab";
+  for (int i = 0; i < 10; ++i) keys += " Down";
+  Output("DISPLAY=" + display_ + " xdotool windowfocus --sync " + window + " key --delay 30" +
+         keys + " Return");
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(folder_ / "LINEAR-P.PCX"); },
+                      std::chrono::seconds(20)))
+      << test::ReadText(folder_ / "stderr.txt");
+  // The chooser lists it and the program opens it.
+  EXPECT_TRUE(WaitFor(
+      [&] { return test::ReadText(folder_ / "log.txt").find("LINEAR-P") != std::string::npos; },
+      std::chrono::seconds(20)));
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(std::chrono::seconds(10)), 0);
+
+  corners[0] += 10;
+  corners[3] += 10;
+  std::string given_corners;
+  char number[32];
+  for (size_t i = 0; i < corners.size(); ++i) {
+    std::snprintf(number, sizeof number, "%s%.2f", i == 0 ? "" : ",", corners[i]);
+    given_corners += number;
+  }
+  const std::string said = Output(import + " --corners " + given_corners + " 2>&1 >/dev/null");
+  const std::string expected = test::ReadText(given / "LINEAR-P.PCX");
+  EXPECT_FALSE(expected.empty()) << said;
+  // Not printed where they differ: a picture is no message.
+  EXPECT_TRUE(test::ReadText(folder_ / "LINEAR-P.PCX") == expected);
+}
+
+// SIGTERM while a page renders for hours (in a child of the program) ends the program at once,
+// and the child with it.
+TEST_F(VirtualDisplay, SigtermWhileAnOpenedPageRendersForHoursEndsAtOnce) {
+  PutStartPicture();
+  std::filesystem::create_directories(folder_ / "in");
+  import_test::WriteNestedFormsPdf(folder_ / "in" / "forms.pdf");
+  Process program(GRAFMESS_BINARY, {"--dir", ".", "--open", "in/forms.pdf"}, folder_,
+                  {{"DISPLAY", display_}, {"SDL_VIDEODRIVER", {}}});
+  ASSERT_FALSE(WaitForWindow().empty()) << test::ReadText(folder_ / "stderr.txt");
+  ASSERT_TRUE(WaitForTitle("opening", std::chrono::seconds(20)));
+  std::vector<pid_t> rendering;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        rendering = program.Children();
+        return !rendering.empty();
+      },
+      std::chrono::seconds(20)))
+      << "no page is rendering";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  program.Signal(SIGTERM);
+  const auto signalled = Clock::now();
+  EXPECT_EQ(program.WaitForExit(std::chrono::seconds(5)), 0);
+  EXPECT_LT(Clock::now() - signalled, std::chrono::seconds(1));
+  EXPECT_TRUE(WaitFor([&] { return std::all_of(rendering.begin(), rendering.end(), Ended); },
+                      std::chrono::seconds(1)))
+      << "the page's renderer goes on";
+}
 
 TEST_F(VirtualDisplay, OneLightWindowAndOneKeyEndsAfterAMissingStartPicture) {
   Process program(GRAFMESS_BINARY, {"--dir", "."}, folder_,

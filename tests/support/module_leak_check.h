@@ -1,7 +1,8 @@
 // Runs of the program that load the import module leave the leak check out. The sanitizer's
 // leak scan walks the thread-local storage of modules loaded at run time and can crash there
-// (seen on machines with two cores), failing a run that leaked nothing. The import's own code
-// is checked for leaks in the test programs, which link it instead of loading it.
+// (seen on machines with two cores, and while a thread of the window works), failing a run
+// that leaked nothing. The import's own code is checked for leaks in the test programs, which
+// link it instead of loading it.
 #pragma once
 #include <cstdlib>
 #include <string>

@@ -14,7 +14,7 @@ function playwrightKey(name) {
 }
 
 // The page position of the centre of canvas pixel (x, y).
-async function pagePoint(page, x, y) {
+export async function pagePoint(page, x, y) {
   const box = await page.locator('#screen').boundingBox();
   return { x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 480 };
 }

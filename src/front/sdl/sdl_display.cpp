@@ -120,6 +120,7 @@ std::optional<WindowEvent> Translate(const SDL_Event& sdl) {
         event.character = static_cast<char>(sdl.key.keysym.sym);
       }
       event.repeat = sdl.key.repeat != 0;
+      event.shift = (sdl.key.keysym.mod & KMOD_SHIFT) != 0;
       return event;
     case SDL_TEXTINPUT:
       event.type = Type::kText;

@@ -126,6 +126,7 @@ void KeyReader::Pressed(XKeyEvent& event, std::deque<WindowEvent>& out) {
   down.key = KeyOf(event, typed, down.character);
   std::optional<Held>& held = held_[event.keycode & 0xff];
   down.repeat = held.has_value();
+  down.shift = (event.state & ShiftMask) != 0;
   held = Held{down.key, down.character};
   out.push_back(down);
   // Control with a letter types a control character, which is no text.
