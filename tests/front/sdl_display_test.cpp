@@ -187,5 +187,14 @@ TEST_F(SdlDisplayTest, DiscardingKeysKeepsTheMouse) {
 }
 
 }  // namespace
+// The table goes on SDL's clipboard as the text it is.
+TEST_F(SdlDisplayTest, TheClipboardHoldsTheTextGiven) {
+  ASSERT_TRUE(display_->SetClipboard("1\t5\t50\n2\t-1.5\t.25\n")) << SDL_GetError();
+  char* text = SDL_GetClipboardText();
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, "1\t5\t50\n2\t-1.5\t.25\n");
+  SDL_free(text);
+}
+
 }  // namespace front
 #endif
