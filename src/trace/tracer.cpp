@@ -34,6 +34,9 @@ constexpr double kFollow = 0.6;
 constexpr double kMostHalfWidthPx = 8.0;
 // A stroke across this much wider than it is where it was picked is a crossing.
 constexpr double kCrossingExtraPx = 2.5;
+constexpr double kMostShiftPx = 1.0;
+// The moves back to where the way into a crossing is taken from.
+constexpr size_t kChordMoves = 5;
 constexpr int kMostMoves = 6000;
 // Along a grid line of its own colour that it meets at a slant, a curve is hidden for longer
 // than a gap: the trace goes on straight as it came, this far at most.
@@ -84,12 +87,15 @@ class Walker {
   End Walk(Vec start, double angle, int pass, std::vector<Vec>& path);
 
  private:
-  // q moved across `way` to the stroke's centre, where the stroke is as wide as it is; at a
-  // crossing, q as it is: straight on.
-  Vec Centred(Vec q, double way) const {
+  // q moved across `way` towards the stroke's centre, where the stroke is as wide as it is; at
+  // a crossing or over a marker, q as it is (`wide`): straight on.
+  Vec Centred(Vec q, double way, bool& wide) const {
     const auto section = MeasureAcross(mask_, q, way);
-    if (!section || section->width > width_ + kCrossingExtraPx) return q;
-    return q + Across(way) * section->centre;
+    wide = section && section->width > width_ + kCrossingExtraPx;
+    if (!section || wide) return q;
+    // A cut that takes in the edge of a marker or a crossing would pull the trace aside: a move
+    // follows the stroke's bend only so far.
+    return q + Across(way) * std::clamp(section->centre, -kMostShiftPx, kMostShiftPx);
   }
   // The way on: the fan's best ray, or none where the stroke breaks off ahead.
   std::optional<double> Ahead(Vec p, double angle) const;
@@ -144,6 +150,10 @@ std::optional<double> Walker::Corner(Vec p, double angle) const {
       const Vec end = p + d * kCornerRayPx;
       if (visited_[static_cast<size_t>(Round(end.y)) * mask_.picture().width + Round(end.x)] != 0)
         continue;
+      // The ray runs along a stroke as wide as this one, in its middle: a marker's edge is none.
+      const auto there = MeasureAcross(mask_, end, a);
+      if (!there || there->width > width_ + kCrossingExtraPx || std::abs(there->centre) > 1.5)
+        continue;
       return a;
     }
   }
@@ -187,16 +197,18 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
   double coasted = 0;
   int retraced = 0;
   int retraced_from = 0;  // the earliest move the retraced pixels had
+  bool was_wide = false;
   for (int move = 1; move < kMostMoves; ++move) {
     Vec q;
     double way = angle;
     bool coasting = false;
+    bool wide = false;
     if (const auto ahead = Ahead(p, angle)) {
       way = *ahead;
-      q = Centred(p + Direction(way) * kMovePx, way);
+      q = Centred(p + Direction(way) * kMovePx, way, wide);
     } else if (const auto corner = Corner(p, angle)) {
       way = *corner;
-      q = Centred(p + Direction(way) * kMovePx, way);
+      q = Centred(p + Direction(way) * kMovePx, way, wide);
       // The new way at once: momentum would carry the trace off the stroke.
       angle = way;
     } else if (coasted < kMostCoastPx && HiddenAhead(p, angle)) {
@@ -205,7 +217,7 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
       coasting = true;
     } else if (const auto beyond = AcrossGap(p, angle)) {
       way = std::atan2(beyond->y - p.y, beyond->x - p.x);
-      q = Centred(*beyond, way);
+      q = Centred(*beyond, way, wide);
     } else {
       return End::kStroke;
     }
@@ -224,9 +236,16 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
     }
     const Vec moved = q - p;
     if (!coasting) coasted = 0;
-    if (moved.Length() > 0.01) {
+    // Through a crossing or a marker the trace keeps the way it came in: the way of the
+    // stroke a little before it, which the edge of the crossing did not pull aside yet.
+    if (wide && !was_wide && path.size() > kChordMoves) {
+      const Vec chord = path.back() - path[path.size() - 1 - kChordMoves];
+      angle = std::atan2(chord.y, chord.x);
+    }
+    if (!wide && moved.Length() > 0.01) {
       angle += kFollow * Wrap(std::atan2(moved.y, moved.x) - angle);
     }
+    was_wide = wide;
     travelled += moved.Length();
     path.push_back(q);
     p = q;
@@ -317,11 +336,20 @@ std::vector<Point> TraceCurve(const Picture& picture, int x, int y, int step_px)
   const std::vector<bool> hidden = PixelsOfOtherLines(picture, stroke->colour, lines, seed);
   const Mask mask(picture, stroke->colour, &hidden);
   const double angle = StrokeAngle(mask, seed);
-  double width = 1;
   if (const auto across = MeasureAcross(mask, seed, angle)) {
     seed = seed + Across(angle) * across->centre;
-    width = std::min(across->width, 2 * kMostHalfWidthPx);
   }
+  // The stroke's width is the middle one of cuts along it near the pick: a marker or a
+  // crossing there makes a few of them wider than the stroke.
+  std::vector<double> widths;
+  for (const double along : {-8.0, -4.0, 0.0, 4.0, 8.0}) {
+    if (const auto across = MeasureAcross(mask, seed + Direction(angle) * along, angle)) {
+      widths.push_back(across->width);
+    }
+  }
+  std::sort(widths.begin(), widths.end());
+  const double width =
+      widths.empty() ? 1.0 : std::min(widths[widths.size() / 2], 2 * kMostHalfWidthPx);
   const PlotFrame frame = FindPlotFrame(lines, seed);
   Walker walker(mask, frame, width);
   std::vector<Vec> forward;

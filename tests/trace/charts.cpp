@@ -250,6 +250,23 @@ Chart IndicatorLoop() {
   return chart;
 }
 
+Chart MarkedCurve() {
+  Chart chart = GridChart("curve with markers");
+  chart.curve = ValueGraph(
+      chart.axes, [](double x) { return 50 + 35 * std::sin(x * 1.1); }, 0.2, 9.8);
+  chart.Draw(chart.curve, {kRed, 2});
+  // A filled square at every data point, seven pixels across, as many plots mark them.
+  for (size_t i = 0; i < chart.curve.size(); i += kMarkerSpacing) {
+    const int cx = trace::Round(chart.curve[i].x), cy = trace::Round(chart.curve[i].y);
+    for (int y = cy - 3; y <= cy + 3; ++y) {
+      for (int x = cx - 3; x <= cx + 3; ++x)
+        chart.pixels[static_cast<size_t>(y) * kWidth + x] = kRed;
+    }
+  }
+  chart.pick = chart.curve[chart.curve.size() / 3 + 100];
+  return chart;
+}
+
 Chart CorneredLoop() {
   Chart chart = GridChart("cornered loop");
   // An outline of straight sides meeting at sharp corners, as a cycle's diagram has them.

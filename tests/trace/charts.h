@@ -94,6 +94,10 @@ Chart TwoColourChart();
 Chart LogAxisChart();
 Chart IndicatorLoop();
 Chart CorneredLoop();
+// Not among AllCharts: inside its markers the trace goes straight, a little off the curve.
+// A marker stands at every kMarkerSpacing-th point of its curve.
+inline constexpr size_t kMarkerSpacing = 240;
+Chart MarkedCurve();
 Chart TurnedChart();
 
 // The distance from p to the line.

@@ -164,6 +164,26 @@ TEST(TraceAgainstAveragingWindow, FewerPointsOffTheCurveAndMoreCovered) {
   EXPECT_LT(tracer_off, window_off);
 }
 
+// Square markers on the curve are crossed straight as they came in, and the trace goes on
+// to the curve's end beyond each; only points inside a marker may be off the curve.
+TEST(TraceThroughMarkers, GoesOnBeyondEachMarker) {
+  const Chart chart = charts::MarkedCurve();
+  const auto points = trace::TraceCurve(chart.picture(), PickOf(chart).x, PickOf(chart).y);
+  EXPECT_GE(Measure(chart, points).covered, 0.95);
+  size_t off = 0;
+  for (const Point& p : points) {
+    if (charts::Distance(chart.curve, AsVec(p)) <= kOnCurvePx) continue;
+    ++off;
+    bool in_marker = false;
+    for (size_t i = 0; i < chart.curve.size(); i += charts::kMarkerSpacing) {
+      const Vec d = AsVec(p) - chart.curve[i];
+      in_marker = in_marker || (std::abs(d.x) <= 4 && std::abs(d.y) <= 4);
+    }
+    EXPECT_TRUE(in_marker) << p.x << "," << p.y << " off the curve outside the markers";
+  }
+  EXPECT_LE(off * 20, points.size()) << "more than 5 % off the curve";
+}
+
 TEST(TraceSpacing, APointEveryStepOfCurveLength) {
   const Chart chart = charts::ThinSineOnGrid();
   for (const int step : {3, 5, 10}) {
