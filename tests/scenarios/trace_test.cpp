@@ -33,8 +33,11 @@ std::string ChooseAndCalibrate(const Chart& chart) {
   const charts::Axes& a = chart.axes;
   std::string script = "key Right\nkey Enter\nkey Enter\n";
   script += "key Right\nkey Enter\nkey Enter\npace 1\n";
-  for (const Vec p : {a.origin, a.abscissa, a.ordinate})
+  // On a turned scan the reference points turned with it.
+  for (const Vec flat : {a.origin, a.abscissa, a.ordinate}) {
+    const Vec p = chart.Turned(flat);
     script += ClickAt(trace::Round(p.x), trace::Round(p.y));
+  }
   script += "pace 0.2\n";
   for (const double v : {a.x0, a.x1, a.y0, a.y1}) {
     script += "type " + Number(v) + "\nkey Del\nkey Enter\n";
@@ -77,7 +80,8 @@ class TraceScenario : public ScenarioTest {
 class MeasuredTrace : public TraceScenario, public testing::WithParamInterface<Chart> {};
 
 // Every table line, read back to a pixel through the chart's calibration, lies within 1.5
-// pixels of the curve (the program's rounding included), and there are as many as the tracer
+// pixels of the curve (the program's rounding included; 3.5 on a scan turned 3 degrees, whose
+// slant the calibration's shear corrects only in part), and there are as many as the tracer
 // gives on the picture.
 TEST_P(MeasuredTrace, TheTableHoldsTheCurvesPoints) {
   const Chart& chart = GetParam();
@@ -92,9 +96,10 @@ TEST_P(MeasuredTrace, TheTableHoldsTheCurvesPoints) {
       trace::TraceCurve(chart.picture(), trace::Round(chart.pick.x), trace::Round(chart.pick.y));
   EXPECT_EQ(readings.size(), points.size());
   ASSERT_GE(readings.size(), 20u);
+  const double allowed = chart.turned_degrees != 0 ? 3.5 : 1.5;
   size_t on_curve = 0;
   for (const Reading& r : readings) {
-    if (charts::Distance(chart.curve, chart.axes.PixelOf(r.x, r.y)) <= 1.5) ++on_curve;
+    if (charts::Distance(chart.curve, chart.PixelOfValue(r.x, r.y)) <= allowed) ++on_curve;
   }
   EXPECT_GE(static_cast<double>(on_curve), 0.98 * static_cast<double>(readings.size()));
   EXPECT_EQ(ReadFolderFile("TRACED.DAT"), ReadFolderFile("TABELLE.TMP"));
@@ -102,7 +107,7 @@ TEST_P(MeasuredTrace, TheTableHoldsTheCurvesPoints) {
 
 INSTANTIATE_TEST_SUITE_P(Charts, MeasuredTrace,
                          testing::Values(charts::CrossingCurves(), charts::LogAxisChart(),
-                                         charts::TwoColourChart()),
+                                         charts::TwoColourChart(), charts::TurnedChart()),
                          [](const testing::TestParamInfo<Chart>& param) {
                            std::string name = param.param.name;
                            for (char& c : name) {

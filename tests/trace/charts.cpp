@@ -67,6 +67,12 @@ Vec Axes::PixelOf(double vx, double vy) const {
   return {origin.x + fx * (abscissa.x - origin.x), origin.y + fy * (ordinate.y - origin.y)};
 }
 
+Vec Chart::Turned(Vec flat) const {
+  const double a = turned_degrees * kPi / 180;
+  const Vec d = flat - Vec{320, 240};
+  return {320 + d.x * std::cos(a) - d.y * std::sin(a), 240 + d.x * std::sin(a) + d.y * std::cos(a)};
+}
+
 Line Graph(const std::function<double(double)>& y, double x1, double x2) {
   Line line;
   for (double x = x1; x <= x2 + 1e-9; x += 0.05) line.push_back({x, y(x)});
@@ -293,10 +299,7 @@ Chart TurnedChart() {
   chart.turned_degrees = 3;
   const double a = 3 * kPi / 180, ca = std::cos(a), sa = std::sin(a);
   const Vec centre{320, 240};
-  const auto turn = [&](Vec p) {
-    const Vec d = p - centre;
-    return Vec{centre.x + d.x * ca - d.y * sa, centre.y + d.x * sa + d.y * ca};
-  };
+  const auto turn = [&](Vec p) { return chart.Turned(p); };
   // Each pixel takes the colour of the flat chart's pixel that turns onto it.
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {

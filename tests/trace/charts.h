@@ -60,6 +60,10 @@ struct Chart {
   Axes axes;
 
   trace::Picture picture() const { return {kWidth, kHeight, pixels}; }
+  // A pixel of the chart as drawn flat, where the turned scan shows it.
+  trace::Vec Turned(trace::Vec flat) const;
+  // The pixel a diagram value stands at on this chart, turned or not.
+  trace::Vec PixelOfValue(double vx, double vy) const { return Turned(axes.PixelOf(vx, vy)); }
   uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * kWidth + x]; }
   void Draw(const Line& line, const Pen& pen);
 };
