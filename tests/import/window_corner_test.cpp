@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -361,6 +362,58 @@ TEST_F(WindowCornerTest, AClosedWindowEndsAtOnceWhileAPageRendersForHours) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(all_ended()) << "the page's renderer goes on";
+}
+
+// Work that fails in a way the import never foresaw is a refusal with its reason: it never ends
+// the program, and an import's failure leaves the view open with its handles as they were.
+void OpenThatThrows(const image_import::ImportRequest&, image_import::OpenedImage&) {
+  throw std::runtime_error("the reader lost its way");
+}
+void ImportThatThrows(const image_import::ImportRequest&, const image_import::DecodedImage&,
+                      image_import::ImportResult&) {
+  throw std::length_error("the picture grew too long");
+}
+
+TEST_F(WindowCornerTest, WorkThatThrowsIsARefusalWithItsReason) {
+  std::string error;
+  const auto found = front::FindViewEntries(error);
+  ASSERT_TRUE(found) << error;
+  hw::DosDrive drive(folder_);
+  const auto end_of = [&](front::WindowCorner& corner) {
+    std::optional<front::WindowCorner::End> end;
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (!(end = corner.Poll(Clock::now())) && corner.busy() && Clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return end;
+  };
+  {
+    front::ViewEntries entries = *found;
+    entries.open = OpenThatThrows;
+    front::WindowCorner corner(photo_, entries, drive);
+    const auto end = end_of(corner);
+    ASSERT_TRUE(end);
+    EXPECT_FALSE(end->left);
+    EXPECT_FALSE(end->outcome.put);
+    EXPECT_NE(end->outcome.text.find("the reader lost its way"), std::string::npos)
+        << end->outcome.text;
+  }
+  {
+    front::ViewEntries entries = *found;
+    entries.import_decoded = ImportThatThrows;
+    front::WindowCorner corner(photo_, entries, drive);
+    EXPECT_FALSE(end_of(corner));
+    ASSERT_EQ(corner.stage(), Stage::kView);
+    corner.Key(WindowKey::kRight, false);
+    const front::CornerHandles placed = corner.view()->handles();
+    corner.Key(WindowKey::kEnter, false);
+    EXPECT_FALSE(end_of(corner));
+    ASSERT_EQ(corner.stage(), Stage::kView);
+    EXPECT_EQ(corner.view()->handles(), placed);
+    EXPECT_NE(corner.Title().find("not imported: the picture grew too long"), std::string::npos)
+        << corner.Title();
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
 
 }  // namespace
