@@ -171,6 +171,14 @@ void WindowHost::Handle(hw::Pc& pc, const WindowEvent& event) {
   using Type = WindowEvent::Type;
   // An Alt held as the view opened is let go for the program as it was pressed for it.
   const bool alt_up = event.type == Type::kKeyUp && event.key == WindowKey::kLeftAlt && alt_typed_;
+  // Enter or Esc held as the view ends would go on repeating into the program.
+  if (event.type == Type::kKeyUp || (event.type == Type::kKeyDown && !event.repeat)) {
+    std::erase(view_keys_, event.key);
+  }
+  if (!corner_ && event.type == Type::kKeyDown && event.repeat &&
+      std::find(view_keys_.begin(), view_keys_.end(), event.key) != view_keys_.end()) {
+    return;
+  }
   if (!corner_ && !import_notice_.empty() &&
       ((event.type == Type::kKeyDown && event.key != WindowKey::kF12) ||
        event.type == Type::kText || (event.type == Type::kButton && event.down))) {
@@ -310,6 +318,9 @@ void WindowHost::HandleCorner(const WindowEvent& event) {
           PresentCorner(When::kAlways);
         }
         return;
+      }
+      if (std::find(view_keys_.begin(), view_keys_.end(), event.key) == view_keys_.end()) {
+        view_keys_.push_back(event.key);
       }
       corner_->Key(event.key, event.shift);
       break;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "front/input_core.h"
 #include "front/picture_choice.h"
@@ -120,6 +121,8 @@ class WindowHost : public Window, private InputCore::Owner {
   std::optional<PictureChoice> choice_;  // a dropped picture's, while its keys go out
   std::unique_ptr<WindowCorner> corner_;
   std::string corner_title_;  // the title the view set last
+  // Keys pressed in the view and not let go yet: what they repeat after it ended is the view's.
+  std::vector<WindowKey> view_keys_;
   // What the view's import gave, at the panel's foot until the person goes on.
   std::string import_notice_;
 

@@ -178,6 +178,32 @@ TEST_F(WindowCornerTest, OpenShowsTheViewAndItsKeysNeverReachTheProgram) {
   EXPECT_TRUE(std::filesystem::is_empty(folder_)) << "written before Enter";
 }
 
+// Enter or Esc held down after the view has gone: its repeats were the view's, not the
+// program's, until the key is let go.
+TEST_F(WindowCornerTest, AKeyHeldAsTheViewEndsRepeatsNothingIntoTheProgram) {
+  for (const WindowKey key : {WindowKey::kEsc, WindowKey::kEnter}) {
+    SCOPED_TRACE(key == WindowKey::kEsc ? "Esc" : "Enter");
+    Start(photo_.string());
+    ASSERT_TRUE(PollUntil([&] { return Viewing(); }));
+    Give({Key(key)});
+    ASSERT_TRUE(PollUntil([&] { return host_->corner() == nullptr; }));
+    WindowEvent repeat = Key(key);
+    repeat.repeat = true;
+    Give({repeat, repeat, repeat});
+    for (int i = 0; i < 20; ++i) host_->Poll(*pc_);
+    EXPECT_TRUE(pc_->keyboard().empty()) << "a repeat reached the program";
+    // Let go, the key is the program's again.
+    WindowEvent up = Key(key);
+    up.type = WindowEvent::Type::kKeyUp;
+    Give({up, Key(key)});
+    for (int i = 0; i < 20; ++i) host_->Poll(*pc_);
+    EXPECT_FALSE(pc_->keyboard().empty()) << "a press after the key was let go was lost";
+    host_.reset();
+    scope_.reset();
+    pc_.reset();
+  }
+}
+
 TEST_F(WindowCornerTest, KeysMoveTheHandlesAndEnterWritesThePictureOfThoseCorners) {
   Start(photo_.string());
   ASSERT_TRUE(PollUntil([&] { return Viewing(); }));
