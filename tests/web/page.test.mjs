@@ -574,9 +574,13 @@ test('keys move the handles and a drop opens the view: Enter is --import --corne
   const before = await listedNames(page);
   const log = await textLog(page);
   await dropImage(page, 'chart.png', chart);
-  // Keys that would open the program's menus go to the view alone.
-  for (const key of ['ArrowRight', 'ArrowDown', 'Tab', 'Escape']) await page.keyboard.press(key);
+  // Keys that would open the program's menus go to the view alone; so does what Esc, held,
+  // repeats once the view has closed.
+  for (const key of ['ArrowRight', 'ArrowDown', 'Tab']) await page.keyboard.press(key);
+  await page.keyboard.down('Escape');
   await viewClosed(page);
+  for (let i = 0; i < 3; ++i) await page.keyboard.down('Escape');
+  await page.keyboard.up('Escape');
   await page.waitForTimeout(500);
   assert.deepEqual(await listedNames(page), before);
   assert.equal(await textLog(page), log);
