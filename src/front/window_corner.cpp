@@ -238,6 +238,11 @@ WindowCorner::~WindowCorner() {
 }
 
 std::optional<WindowCorner::End> WindowCorner::Poll(std::chrono::steady_clock::time_point now) {
+  if (left_) {
+    End end;
+    end.left = true;
+    return end;
+  }
   if (opening_ && opening_->done()) {
     try {
       opened_ = opening_->Take();
@@ -311,6 +316,12 @@ std::optional<WindowCorner::End> WindowCorner::Poll(std::chrono::steady_clock::t
 }
 
 void WindowCorner::Key(WindowKey key, bool shift) {
+  // Esc leaves an image still being opened too: a page may render for a long while.
+  if (stage_ == Stage::kOpening && key == WindowKey::kEsc) {
+    left_ = true;
+    changed_ = true;
+    return;
+  }
   if (stage_ != Stage::kView) return;
   const auto view_key = ViewKey(key);
   if (!view_key) return;

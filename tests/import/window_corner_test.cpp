@@ -116,6 +116,35 @@ class WindowCornerTest : public testing::Test {
     while (!done() && Clock::now() < until) host_->Poll(*pc_);
     return done();
   }
+  // Opens a PDF page that renders for hours, and polls until its renderers are under way.
+  void OpenAPageThatRendersForHours(std::vector<pid_t>& rendering) {
+    const std::filesystem::path forms = photos_ / "forms.pdf";
+    WriteNestedFormsPdf(forms);
+    const std::vector<pid_t> before = Children();
+    Start(forms.string());
+    ASSERT_TRUE(PollUntil([&] {
+      rendering.clear();
+      for (const pid_t child : Children()) {
+        if (std::find(before.begin(), before.end(), child) == before.end())
+          rendering.push_back(child);
+      }
+      return !rendering.empty();
+    })) << "no page is rendering";
+    for (int i = 0; i < 20; ++i) host_->Poll(*pc_);
+    ASSERT_TRUE(host_->corner());
+    EXPECT_EQ(host_->corner()->stage(), Stage::kOpening);
+    EXPECT_NE(display_->titles.back().find("opening"), std::string::npos)
+        << display_->titles.back();
+  }
+  // Whether all of `children` end within a second.
+  static bool AllEnd(const std::vector<pid_t>& children) {
+    const auto until = Clock::now() + std::chrono::seconds(1);
+    const auto all_ended = [&] { return std::all_of(children.begin(), children.end(), Ended); };
+    while (!all_ended() && Clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return all_ended();
+  }
   bool Viewing() const { return host_->corner() && host_->corner()->stage() == Stage::kView; }
   // The events given, each taken by a poll.
   void Give(const std::vector<WindowEvent>& events) {
@@ -355,22 +384,8 @@ TEST_F(WindowCornerTest, APictureOnlyWrittenIsNamedInThePanelUntilTheNextKey) {
 // The page renders in a child for up to ten seconds of CPU: the close goes at once, and takes
 // the child along.
 TEST_F(WindowCornerTest, AClosedWindowEndsAtOnceWhileAPageRendersForHours) {
-  const std::filesystem::path forms = photos_ / "forms.pdf";
-  WriteNestedFormsPdf(forms);
-  const std::vector<pid_t> before = Children();
-  Start(forms.string());
   std::vector<pid_t> rendering;
-  ASSERT_TRUE(PollUntil([&] {
-    rendering.clear();
-    for (const pid_t child : Children()) {
-      if (std::find(before.begin(), before.end(), child) == before.end())
-        rendering.push_back(child);
-    }
-    return !rendering.empty();
-  })) << "no page is rendering";
-  for (int i = 0; i < 20; ++i) host_->Poll(*pc_);
-  EXPECT_EQ(host_->corner()->stage(), Stage::kOpening);
-  EXPECT_NE(display_->titles.back().find("opening"), std::string::npos) << display_->titles.back();
+  ASSERT_NO_FATAL_FAILURE(OpenAPageThatRendersForHours(rendering));
   const auto closing = Clock::now();
   WindowEvent close;
   close.type = WindowEvent::Type::kClose;
@@ -382,12 +397,22 @@ TEST_F(WindowCornerTest, AClosedWindowEndsAtOnceWhileAPageRendersForHours) {
       hw::ProgramExit);
   host_.reset();
   EXPECT_LT(Clock::now() - closing, std::chrono::seconds(1));
-  const auto until = Clock::now() + std::chrono::seconds(1);
-  const auto all_ended = [&] { return std::all_of(rendering.begin(), rendering.end(), Ended); };
-  while (!all_ended() && Clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(all_ended()) << "the page's renderer goes on";
+  EXPECT_TRUE(AllEnd(rendering)) << "the page's renderer goes on";
+}
+
+// Esc while the image is still being opened leaves at once, as it leaves the view: the person
+// need not wait for the page, nor close the window on the program to be rid of it.
+TEST_F(WindowCornerTest, EscWhileAPageRendersForHoursLeavesAtOnce) {
+  std::vector<pid_t> rendering;
+  ASSERT_NO_FATAL_FAILURE(OpenAPageThatRendersForHours(rendering));
+  const auto leaving = Clock::now();
+  display_->events.push_back(Key(WindowKey::kEsc));
+  EXPECT_TRUE(PollUntil([&] { return host_->corner() == nullptr; }));
+  EXPECT_LT(Clock::now() - leaving, std::chrono::seconds(1));
+  EXPECT_EQ(display_->titles.back(), front::kWindowTitle);
+  EXPECT_TRUE(AllEnd(rendering)) << "the page's renderer goes on";
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+  EXPECT_TRUE(pc_->keyboard().empty()) << "Esc reached the program";
 }
 
 // Work that fails in a way the import never foresaw is a refusal with its reason: it never ends
