@@ -625,6 +625,28 @@ test('keys move the handles and a drop opens the view: Enter is --import --corne
   await page.context().close();
 });
 
+test('corners the import refuses keep the view open with its handles and say why', async () => {
+  const page = await openPage();
+  const before = await listedNames(page);
+  await openImage(page, 'chart.png', chartPng(), 'image/png');
+  // The top-left handle pushed right past the top-right one: no convex quadrilateral.
+  for (let i = 0; i < 50; ++i) await page.keyboard.press('Shift+ArrowRight');
+  const placed = await page.evaluate(() => view.handles);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /^"chart.png" cannot be imported: /.test(
+    document.getElementById('message').textContent));
+  assert.ok(await page.locator('#corner-view').isVisible());
+  assert.deepEqual(await page.evaluate(() => view.handles), placed);
+  // The view goes on: the handle moves back, and Esc leaves with nothing written.
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await page.evaluate(() => view.handles[0]), placed[0] - 1);
+  await page.keyboard.press('Escape');
+  await viewClosed(page);
+  await page.waitForTimeout(300);
+  assert.deepEqual(await listedNames(page), before);
+  await page.context().close();
+});
+
 // A picture as the program takes it: 640x480, four planes, and the import's palette entries at
 // the standard values of the colours the program draws with.
 // (The header holds the VGA's six-bit values, four times over.)
