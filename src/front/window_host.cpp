@@ -248,8 +248,11 @@ void WindowHost::Drop(hw::Pc& pc, const std::string& file) {
     drop_title_.Show(*display_, DropTitleText(file, failed), Clock::now());
     return;
   }
-  // A later drop takes the place of the view still open.
-  corner_.reset();
+  // Files dropped together, or while a view is open, each have a view of their own, in turn.
+  if (corner_) {
+    drops_.push_back(file);
+    return;
+  }
   corner_ = std::make_unique<WindowCorner>(file, *entries, pc.drive());
   corner_title_.clear();
   PollCorner(pc);
@@ -282,6 +285,11 @@ void WindowHost::CornerEnded(hw::Pc& pc, const WindowCorner::End& end) {
   // The program's screen and panel come back, drawn anew.
   panel_content_.reset();
   Present(pc, When::kAlways);
+  if (!drops_.empty()) {
+    const std::string next = std::move(drops_.front());
+    drops_.pop_front();
+    Drop(pc, next);
+  }
 }
 
 void WindowHost::Imported(const std::filesystem::path& file, const FolderImport& outcome) {
@@ -583,8 +591,10 @@ void WindowHost::ProgramEnded(hw::Pc& pc) {
 }
 
 void WindowHost::WaitForDismiss(hw::Pc& pc) {
-  // The program's end is what the person is to see: a view still open is left.
+  // The program's end is what the person is to see: a view still open is left, and the files
+  // dropped after it.
   corner_.reset();
+  drops_.clear();
   Present(pc, When::kAlways);
   using Type = WindowEvent::Type;
   for (;;) {

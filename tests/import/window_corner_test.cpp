@@ -269,6 +269,27 @@ TEST_F(WindowCornerTest, AnUntouchedViewImportsAsWithoutCornersAndADropOpensItTo
   EXPECT_EQ(test::ReadText(folder_ / kPicture), Imported({}));
 }
 
+// Files dropped together (or while a view is open) open one after another, each in a view of
+// its own: none is passed over.
+TEST_F(WindowCornerTest, FilesDroppedTogetherOpenInTurn) {
+  const std::filesystem::path second = photos_ / "second.jpg";
+  std::filesystem::copy_file(photo_, second);
+  Start("");
+  std::vector<WindowEvent> drops(2);
+  for (size_t i = 0; i < drops.size(); ++i) {
+    drops[i].type = WindowEvent::Type::kDrop;
+    drops[i].text = (i == 0 ? photo_ : second).string();
+  }
+  Give(drops);
+  ASSERT_TRUE(PollUntil([&] { return Viewing(); }));
+  EXPECT_EQ(host_->corner()->file(), photo_);
+  Give({Key(WindowKey::kEnter)});
+  ASSERT_TRUE(PollUntil([&] { return Viewing() && host_->corner()->file() == second; }));
+  Accept();
+  EXPECT_EQ(test::ReadText(folder_ / kPicture), Imported({}));
+  EXPECT_EQ(test::ReadText(folder_ / "SECOND.PCX"), Imported({}));
+}
+
 TEST_F(WindowCornerTest, EscWritesNothingAndRecordsNothing) {
   const std::filesystem::path record = photos_ / "session.txt";
   Start(photo_.string(), record.string());
