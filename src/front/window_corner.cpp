@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -186,6 +188,19 @@ void Preview(const image_import::DecodedImage& image, const CornerHandles& handl
   Outline(frame, x - 1, y - 1, w + 2, h + 2, kWhite);
 }
 
+// Why work that threw failed, for its message; called while the exception is handled.
+std::string FailureReason() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return "not enough memory";
+  } catch (const std::exception& failure) {
+    return failure.what();
+  } catch (...) {
+    return "it failed unexpectedly";
+  }
+}
+
 }  // namespace
 
 void DrawImportNotice(hw::Frame& panel, const std::string& utf8) {
@@ -223,8 +238,19 @@ WindowCorner::~WindowCorner() {
 }
 
 std::optional<WindowCorner::End> WindowCorner::Poll(std::chrono::steady_clock::time_point now) {
+  if (left_) {
+    End end;
+    end.left = true;
+    return end;
+  }
   if (opening_ && opening_->done()) {
-    opened_ = opening_->Take();
+    try {
+      opened_ = opening_->Take();
+    } catch (...) {
+      auto failed = std::make_shared<Opened>();
+      failed->image.reason = FailureReason();
+      opened_ = std::move(failed);
+    }
     opening_.reset();
     changed_ = true;
     if (!opened_->image.ok) {
@@ -252,7 +278,14 @@ std::optional<WindowCorner::End> WindowCorner::Poll(std::chrono::steady_clock::t
     return end;
   }
   if (importing_ && importing_->done()) {
-    ready_.emplace(importing_->Take());
+    try {
+      ready_.emplace(importing_->Take());
+    } catch (...) {
+      // As corners the import refuses: the view stays, and says why.
+      ready_.emplace();
+      ready_->result.status = image_import::ImportStatus::kUnusable;
+      ready_->result.reason = FailureReason();
+    }
     importing_.reset();
     changed_ = true;
   }
@@ -283,6 +316,12 @@ std::optional<WindowCorner::End> WindowCorner::Poll(std::chrono::steady_clock::t
 }
 
 void WindowCorner::Key(WindowKey key, bool shift) {
+  // Esc leaves an image still being opened too: a page may render for a long while.
+  if (stage_ == Stage::kOpening && key == WindowKey::kEsc) {
+    left_ = true;
+    changed_ = true;
+    return;
+  }
   if (stage_ != Stage::kView) return;
   const auto view_key = ViewKey(key);
   if (!view_key) return;

@@ -45,8 +45,8 @@ class WindowCorner {
   // Takes what the work brought; the end, once there is one.
   std::optional<End> Poll(std::chrono::steady_clock::time_point now);
 
-  // The view's keys (Tab, the arrows, Enter, Esc); the rest do nothing. The pointer in pixels of
-  // the drawn view (640x480), its left button only.
+  // The view's keys (Tab, the arrows, Enter, Esc; while opening, Esc alone); the rest do nothing.
+  // The pointer in pixels of the drawn view (640x480), its left button only.
   void Key(WindowKey key, bool shift);
   void Press(double x, double y);
   void Move(double x, double y);
@@ -97,6 +97,7 @@ class WindowCorner {
   CornerChoice choice_;
   std::optional<std::chrono::steady_clock::time_point> put_since_;
   bool changed_ = true;
+  bool left_ = false;  // Esc while the image was being opened
 };
 
 }  // namespace front

@@ -175,6 +175,14 @@ void WindowHost::Handle(hw::Pc& pc, const WindowEvent& event) {
   using Type = WindowEvent::Type;
   // An Alt held as the view opened is let go for the program as it was pressed for it.
   const bool alt_up = event.type == Type::kKeyUp && event.key == WindowKey::kLeftAlt && alt_typed_;
+  // Enter or Esc held as the view ends would go on repeating into the program.
+  if (event.type == Type::kKeyUp || (event.type == Type::kKeyDown && !event.repeat)) {
+    std::erase(view_keys_, event.key);
+  }
+  if (!corner_ && event.type == Type::kKeyDown && event.repeat &&
+      std::find(view_keys_.begin(), view_keys_.end(), event.key) != view_keys_.end()) {
+    return;
+  }
   if (!corner_ && !import_notice_.empty() &&
       ((event.type == Type::kKeyDown && event.key != WindowKey::kF12) ||
        event.type == Type::kText || (event.type == Type::kButton && event.down))) {
@@ -244,8 +252,11 @@ void WindowHost::Drop(hw::Pc& pc, const std::string& file) {
     drop_title_.Show(*display_, DropTitleText(file, failed), Clock::now());
     return;
   }
-  // A later drop takes the place of the view still open.
-  corner_.reset();
+  // Files dropped together, or while a view is open, each have a view of their own, in turn.
+  if (corner_) {
+    drops_.push_back(file);
+    return;
+  }
   corner_ = std::make_unique<WindowCorner>(file, *entries, pc.drive());
   corner_title_.clear();
   PollCorner(pc);
@@ -278,6 +289,11 @@ void WindowHost::CornerEnded(hw::Pc& pc, const WindowCorner::End& end) {
   // The program's screen and panel come back, drawn anew.
   panel_content_.reset();
   Present(pc, When::kAlways);
+  if (!drops_.empty()) {
+    const std::string next = std::move(drops_.front());
+    drops_.pop_front();
+    Drop(pc, next);
+  }
 }
 
 void WindowHost::Imported(const std::filesystem::path& file, const FolderImport& outcome) {
@@ -314,6 +330,9 @@ void WindowHost::HandleCorner(const WindowEvent& event) {
           PresentCorner(When::kAlways);
         }
         return;
+      }
+      if (std::find(view_keys_.begin(), view_keys_.end(), event.key) == view_keys_.end()) {
+        view_keys_.push_back(event.key);
       }
       corner_->Key(event.key, event.shift);
       break;
@@ -576,8 +595,10 @@ void WindowHost::ProgramEnded(hw::Pc& pc) {
 }
 
 void WindowHost::WaitForDismiss(hw::Pc& pc) {
-  // The program's end is what the person is to see: a view still open is left.
+  // The program's end is what the person is to see: a view still open is left, and the files
+  // dropped after it.
   corner_.reset();
+  drops_.clear();
   Present(pc, When::kAlways);
   using Type = WindowEvent::Type;
   for (;;) {

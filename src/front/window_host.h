@@ -3,11 +3,13 @@
 // every window system; what it needs of one is a WindowDisplay.
 #pragma once
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "front/input_core.h"
 #include "front/picture_choice.h"
@@ -119,7 +121,10 @@ class WindowHost : public Window, private InputCore::Owner {
   std::optional<Recorder> recorder_;
   std::optional<PictureChoice> choice_;  // a dropped picture's, while its keys go out
   std::unique_ptr<WindowCorner> corner_;
-  std::string corner_title_;  // the title the view set last
+  std::string corner_title_;       // the title the view set last
+  std::deque<std::string> drops_;  // files dropped while a view was open, to be opened in turn
+  // Keys pressed in the view and not let go yet: what they repeat after it ended is the view's.
+  std::vector<WindowKey> view_keys_;
   // What the view's import gave, at the panel's foot until the person goes on.
   std::string import_notice_;
 

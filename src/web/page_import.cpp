@@ -227,8 +227,13 @@ void PageImport::Service() {
       ShowState();
       break;
     case front::CornerView::Outcome::kAccepted:
-      Import();
-      Close();
+      if (Import()) {
+        Close();
+      } else {
+        // Corners the import refuses: the view stays, to place them anew.
+        view_->Reopen();
+        ShowState();
+      }
       break;
     case front::CornerView::Outcome::kLeft:
       Close();
@@ -246,14 +251,14 @@ void PageImport::Close() {
   CloseView();
 }
 
-void PageImport::Import() {
+bool PageImport::Import() {
   image_import::ImportRequest request = RequestFor(drive_, name_);
   request.corners = view_->ChosenCorners();
   if (request.corners) request.corner_source = image_import::CornerSource::kGiven;
   image_import::ImportResult result = image_import::ImportDecoded(request, image_);
   if (result.status != image_import::ImportStatus::kReady) {
     ShowNotice("unusable", name_, result.reason);
-    return;
+    return result.status != image_import::ImportStatus::kUnusable;
   }
   const std::string first = result.series_base + kExtension;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -267,16 +272,17 @@ void PageImport::Import() {
         } else {
           ShowNotice("importedRenamed", hw::dos::HostNameOf(name), hw::dos::HostNameOf(first));
         }
-        return;
+        return true;
       case hw::PutOutcome::kFailed:
         ShowNotice("notWritten", hw::dos::HostNameOf(name), std::strerror(error_number));
-        return;
+        return true;
       case hw::PutOutcome::kNameTaken:
       case hw::PutOutcome::kNotAFile:
         break;
     }
   }
   ShowNotice("notWritten", hw::dos::HostNameOf(first), "no free name");
+  return true;
 }
 
 std::optional<std::string> PageImport::TakeImported() {

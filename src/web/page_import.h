@@ -45,7 +45,8 @@ class PageImport {
   void ShowState();
   void ShowPreview();
   void Close();
-  void Import();
+  // Imports with the view's corners; false when the import refuses them.
+  bool Import();
 
   hw::DosDrive& drive_;
   std::optional<front::CornerView> view_;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,6 +116,35 @@ class WindowCornerTest : public testing::Test {
     while (!done() && Clock::now() < until) host_->Poll(*pc_);
     return done();
   }
+  // Opens a PDF page that renders for hours, and polls until its renderers are under way.
+  void OpenAPageThatRendersForHours(std::vector<pid_t>& rendering) {
+    const std::filesystem::path forms = photos_ / "forms.pdf";
+    WriteNestedFormsPdf(forms);
+    const std::vector<pid_t> before = Children();
+    Start(forms.string());
+    ASSERT_TRUE(PollUntil([&] {
+      rendering.clear();
+      for (const pid_t child : Children()) {
+        if (std::find(before.begin(), before.end(), child) == before.end())
+          rendering.push_back(child);
+      }
+      return !rendering.empty();
+    })) << "no page is rendering";
+    for (int i = 0; i < 20; ++i) host_->Poll(*pc_);
+    ASSERT_TRUE(host_->corner());
+    EXPECT_EQ(host_->corner()->stage(), Stage::kOpening);
+    EXPECT_NE(display_->titles.back().find("opening"), std::string::npos)
+        << display_->titles.back();
+  }
+  // Whether all of `children` end within a second.
+  static bool AllEnd(const std::vector<pid_t>& children) {
+    const auto until = Clock::now() + std::chrono::seconds(1);
+    const auto all_ended = [&] { return std::all_of(children.begin(), children.end(), Ended); };
+    while (!all_ended() && Clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return all_ended();
+  }
   bool Viewing() const { return host_->corner() && host_->corner()->stage() == Stage::kView; }
   // The events given, each taken by a poll.
   void Give(const std::vector<WindowEvent>& events) {
@@ -177,6 +207,32 @@ TEST_F(WindowCornerTest, OpenShowsTheViewAndItsKeysNeverReachTheProgram) {
   EXPECT_TRUE(std::filesystem::is_empty(folder_)) << "written before Enter";
 }
 
+// Enter or Esc held down after the view has gone: its repeats were the view's, not the
+// program's, until the key is let go.
+TEST_F(WindowCornerTest, AKeyHeldAsTheViewEndsRepeatsNothingIntoTheProgram) {
+  for (const WindowKey key : {WindowKey::kEsc, WindowKey::kEnter}) {
+    SCOPED_TRACE(key == WindowKey::kEsc ? "Esc" : "Enter");
+    Start(photo_.string());
+    ASSERT_TRUE(PollUntil([&] { return Viewing(); }));
+    Give({Key(key)});
+    ASSERT_TRUE(PollUntil([&] { return host_->corner() == nullptr; }));
+    WindowEvent repeat = Key(key);
+    repeat.repeat = true;
+    Give({repeat, repeat, repeat});
+    for (int i = 0; i < 20; ++i) host_->Poll(*pc_);
+    EXPECT_TRUE(pc_->keyboard().empty()) << "a repeat reached the program";
+    // Let go, the key is the program's again.
+    WindowEvent up = Key(key);
+    up.type = WindowEvent::Type::kKeyUp;
+    Give({up, Key(key)});
+    for (int i = 0; i < 20; ++i) host_->Poll(*pc_);
+    EXPECT_FALSE(pc_->keyboard().empty()) << "a press after the key was let go was lost";
+    host_.reset();
+    scope_.reset();
+    pc_.reset();
+  }
+}
+
 TEST_F(WindowCornerTest, KeysMoveTheHandlesAndEnterWritesThePictureOfThoseCorners) {
   Start(photo_.string());
   ASSERT_TRUE(PollUntil([&] { return Viewing(); }));
@@ -211,6 +267,27 @@ TEST_F(WindowCornerTest, AnUntouchedViewImportsAsWithoutCornersAndADropOpensItTo
   ASSERT_TRUE(PollUntil([&] { return Viewing(); }));
   Accept();
   EXPECT_EQ(test::ReadText(folder_ / kPicture), Imported({}));
+}
+
+// Files dropped together (or while a view is open) open one after another, each in a view of
+// its own: none is passed over.
+TEST_F(WindowCornerTest, FilesDroppedTogetherOpenInTurn) {
+  const std::filesystem::path second = photos_ / "second.jpg";
+  std::filesystem::copy_file(photo_, second);
+  Start("");
+  std::vector<WindowEvent> drops(2);
+  for (size_t i = 0; i < drops.size(); ++i) {
+    drops[i].type = WindowEvent::Type::kDrop;
+    drops[i].text = (i == 0 ? photo_ : second).string();
+  }
+  Give(drops);
+  ASSERT_TRUE(PollUntil([&] { return Viewing(); }));
+  EXPECT_EQ(host_->corner()->file(), photo_);
+  Give({Key(WindowKey::kEnter)});
+  ASSERT_TRUE(PollUntil([&] { return Viewing() && host_->corner()->file() == second; }));
+  Accept();
+  EXPECT_EQ(test::ReadText(folder_ / kPicture), Imported({}));
+  EXPECT_EQ(test::ReadText(folder_ / "SECOND.PCX"), Imported({}));
 }
 
 TEST_F(WindowCornerTest, EscWritesNothingAndRecordsNothing) {
@@ -328,22 +405,8 @@ TEST_F(WindowCornerTest, APictureOnlyWrittenIsNamedInThePanelUntilTheNextKey) {
 // The page renders in a child for up to ten seconds of CPU: the close goes at once, and takes
 // the child along.
 TEST_F(WindowCornerTest, AClosedWindowEndsAtOnceWhileAPageRendersForHours) {
-  const std::filesystem::path forms = photos_ / "forms.pdf";
-  WriteNestedFormsPdf(forms);
-  const std::vector<pid_t> before = Children();
-  Start(forms.string());
   std::vector<pid_t> rendering;
-  ASSERT_TRUE(PollUntil([&] {
-    rendering.clear();
-    for (const pid_t child : Children()) {
-      if (std::find(before.begin(), before.end(), child) == before.end())
-        rendering.push_back(child);
-    }
-    return !rendering.empty();
-  })) << "no page is rendering";
-  for (int i = 0; i < 20; ++i) host_->Poll(*pc_);
-  EXPECT_EQ(host_->corner()->stage(), Stage::kOpening);
-  EXPECT_NE(display_->titles.back().find("opening"), std::string::npos) << display_->titles.back();
+  ASSERT_NO_FATAL_FAILURE(OpenAPageThatRendersForHours(rendering));
   const auto closing = Clock::now();
   WindowEvent close;
   close.type = WindowEvent::Type::kClose;
@@ -355,12 +418,74 @@ TEST_F(WindowCornerTest, AClosedWindowEndsAtOnceWhileAPageRendersForHours) {
       hw::ProgramExit);
   host_.reset();
   EXPECT_LT(Clock::now() - closing, std::chrono::seconds(1));
-  const auto until = Clock::now() + std::chrono::seconds(1);
-  const auto all_ended = [&] { return std::all_of(rendering.begin(), rendering.end(), Ended); };
-  while (!all_ended() && Clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(AllEnd(rendering)) << "the page's renderer goes on";
+}
+
+// Esc while the image is still being opened leaves at once, as it leaves the view: the person
+// need not wait for the page, nor close the window on the program to be rid of it.
+TEST_F(WindowCornerTest, EscWhileAPageRendersForHoursLeavesAtOnce) {
+  std::vector<pid_t> rendering;
+  ASSERT_NO_FATAL_FAILURE(OpenAPageThatRendersForHours(rendering));
+  const auto leaving = Clock::now();
+  display_->events.push_back(Key(WindowKey::kEsc));
+  EXPECT_TRUE(PollUntil([&] { return host_->corner() == nullptr; }));
+  EXPECT_LT(Clock::now() - leaving, std::chrono::seconds(1));
+  EXPECT_EQ(display_->titles.back(), front::kWindowTitle);
+  EXPECT_TRUE(AllEnd(rendering)) << "the page's renderer goes on";
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+  EXPECT_TRUE(pc_->keyboard().empty()) << "Esc reached the program";
+}
+
+// Work that fails in a way the import never foresaw is a refusal with its reason: it never ends
+// the program, and an import's failure leaves the view open with its handles as they were.
+void OpenThatThrows(const image_import::ImportRequest&, image_import::OpenedImage&) {
+  throw std::runtime_error("the reader lost its way");
+}
+void ImportThatThrows(const image_import::ImportRequest&, const image_import::DecodedImage&,
+                      image_import::ImportResult&) {
+  throw std::length_error("the picture grew too long");
+}
+
+TEST_F(WindowCornerTest, WorkThatThrowsIsARefusalWithItsReason) {
+  std::string error;
+  const auto found = front::FindViewEntries(error);
+  ASSERT_TRUE(found) << error;
+  hw::DosDrive drive(folder_);
+  const auto end_of = [&](front::WindowCorner& corner) {
+    std::optional<front::WindowCorner::End> end;
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (!(end = corner.Poll(Clock::now())) && corner.busy() && Clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return end;
+  };
+  {
+    front::ViewEntries entries = *found;
+    entries.open = OpenThatThrows;
+    front::WindowCorner corner(photo_, entries, drive);
+    const auto end = end_of(corner);
+    ASSERT_TRUE(end);
+    EXPECT_FALSE(end->left);
+    EXPECT_FALSE(end->outcome.put);
+    EXPECT_NE(end->outcome.text.find("the reader lost its way"), std::string::npos)
+        << end->outcome.text;
   }
-  EXPECT_TRUE(all_ended()) << "the page's renderer goes on";
+  {
+    front::ViewEntries entries = *found;
+    entries.import_decoded = ImportThatThrows;
+    front::WindowCorner corner(photo_, entries, drive);
+    EXPECT_FALSE(end_of(corner));
+    ASSERT_EQ(corner.stage(), Stage::kView);
+    corner.Key(WindowKey::kRight, false);
+    const front::CornerHandles placed = corner.view()->handles();
+    corner.Key(WindowKey::kEnter, false);
+    EXPECT_FALSE(end_of(corner));
+    ASSERT_EQ(corner.stage(), Stage::kView);
+    EXPECT_EQ(corner.view()->handles(), placed);
+    EXPECT_NE(corner.Title().find("not imported: the picture grew too long"), std::string::npos)
+        << corner.Title();
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
 
 }  // namespace

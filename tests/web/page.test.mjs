@@ -574,9 +574,13 @@ test('keys move the handles and a drop opens the view: Enter is --import --corne
   const before = await listedNames(page);
   const log = await textLog(page);
   await dropImage(page, 'chart.png', chart);
-  // Keys that would open the program's menus go to the view alone.
-  for (const key of ['ArrowRight', 'ArrowDown', 'Tab', 'Escape']) await page.keyboard.press(key);
+  // Keys that would open the program's menus go to the view alone; so does what Esc, held,
+  // repeats once the view has closed.
+  for (const key of ['ArrowRight', 'ArrowDown', 'Tab']) await page.keyboard.press(key);
+  await page.keyboard.down('Escape');
   await viewClosed(page);
+  for (let i = 0; i < 3; ++i) await page.keyboard.down('Escape');
+  await page.keyboard.up('Escape');
   await page.waitForTimeout(500);
   assert.deepEqual(await listedNames(page), before);
   assert.equal(await textLog(page), log);
@@ -618,6 +622,28 @@ test('keys move the handles and a drop opens the view: Enter is --import --corne
                    nativeImport('chart.png', chart, ['--corners', dragged.join(',')]).picture);
   assert.equal(await page.textContent('#message'),
                'The picture is in the folder as CHART~1.PCX, as CHART.PCX is taken.');
+  await page.context().close();
+});
+
+test('corners the import refuses keep the view open with its handles and say why', async () => {
+  const page = await openPage();
+  const before = await listedNames(page);
+  await openImage(page, 'chart.png', chartPng(), 'image/png');
+  // The top-left handle pushed right past the top-right one: no convex quadrilateral.
+  for (let i = 0; i < 50; ++i) await page.keyboard.press('Shift+ArrowRight');
+  const placed = await page.evaluate(() => view.handles);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /^"chart.png" cannot be imported: /.test(
+    document.getElementById('message').textContent));
+  assert.ok(await page.locator('#corner-view').isVisible());
+  assert.deepEqual(await page.evaluate(() => view.handles), placed);
+  // The view goes on: the handle moves back, and Esc leaves with nothing written.
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await page.evaluate(() => view.handles[0]), placed[0] - 1);
+  await page.keyboard.press('Escape');
+  await viewClosed(page);
+  await page.waitForTimeout(300);
+  assert.deepEqual(await listedNames(page), before);
   await page.context().close();
 });
 

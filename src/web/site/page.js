@@ -315,9 +315,24 @@ function drawMagnifier([viewX, viewY], x, y) {
   context.strokeRect(boxX - 0.5, boxY - 0.5, MAGNIFIER + 1, MAGNIFIER + 1);
 }
 
+// Keys pressed in the view and not let go yet: what they repeat after it closed is the view's.
+const viewKeysDown = new Set();
 for (const type of ['keydown', 'keyup']) {
   document.addEventListener(type, (event) => {
-    if (!view) return;
+    if (!view) {
+      if (type === 'keydown' && event.repeat && viewKeysDown.has(event.code)) {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+        return;
+      }
+      viewKeysDown.delete(event.code);
+      return;
+    }
+    if (type === 'keydown') {
+      viewKeysDown.add(event.code);
+    } else {
+      viewKeysDown.delete(event.code);
+    }
     event.preventDefault();
     event.stopImmediatePropagation();
     const name = VIEW_KEYS[event.key];
