@@ -135,10 +135,29 @@ bool Through(const StraightLine& line, Vec p) {
 std::vector<bool> PixelsOfOtherLines(const Picture& picture, uint8_t colour,
                                      const std::vector<StraightLine>& lines, Vec own) {
   std::vector<bool> hidden(picture.pixels.size(), false);
+  const uint8_t background = BackgroundColour(picture);
   for (const StraightLine& line : lines) {
     if (Through(line, own)) continue;
     const bool row = line.run == StraightLine::Run::kRow;
     const int along = row ? picture.width : picture.height;
+    // A line of another colour is drawn under the curve: where the curve crosses it or runs
+    // along it a while, the pixels are the curve's own. An antialiased line may be two colours
+    // across: it is of the curve's colour where any of its pixels across are.
+    int of_colour = 0, drawn = 0;
+    for (int a = 0; a < along; ++a) {
+      const double centre = line.offset + line.slope * a;
+      bool any = false, of_stroke = false;
+      for (int c = Round(centre - line.half_width + 0.5);
+           c <= Round(centre + line.half_width - 0.5); ++c) {
+        const int x = row ? a : c, y = row ? c : a;
+        if (!picture.Inside(x, y) || picture.At(x, y) == background) continue;
+        any = true;
+        of_stroke = of_stroke || picture.At(x, y) == colour;
+      }
+      drawn += any ? 1 : 0;
+      of_colour += of_stroke ? 1 : 0;
+    }
+    if (2 * of_colour < drawn) continue;
     for (int a = 0; a < along; ++a) {
       // The line's own pixels, as many across as it is wide.
       const double centre = line.offset + line.slope * a;

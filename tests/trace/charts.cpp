@@ -321,11 +321,23 @@ Chart TurnedChart() {
   return chart;
 }
 
+Chart SteepStep() {
+  Chart chart = GridChart("steep step");
+  // Its rise is nearly straight and leans a few degrees: as long as a grid line, yet the curve's.
+  chart.curve = ValueGraph(
+      chart.axes, [](double x) { return 50 + 46 * std::tanh(8 * (x - 5)); }, 0.3, 9.7);
+  chart.Draw(chart.curve, {kRed, 1});
+  chart.pick = chart.curve[chart.curve.size() / 5];
+  return chart;
+}
+
 std::vector<Chart> AllCharts() {
-  return {ThinSineOnGrid(), ThickParabolaToTheFrame(), DashedLine(),
-          DottedCurve(),    CrossingCurves(),          TwoColourChart(),
-          LogAxisChart(),   IndicatorLoop(),           CorneredLoop(),
-          TurnedChart()};
+  return {ThinSineOnGrid(), ThickParabolaToTheFrame(),
+          DashedLine(),     DottedCurve(),
+          CrossingCurves(), TwoColourChart(),
+          LogAxisChart(),   IndicatorLoop(),
+          CorneredLoop(),   TurnedChart(),
+          SteepStep()};
 }
 
 }  // namespace charts

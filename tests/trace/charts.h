@@ -98,6 +98,8 @@ Chart TwoColourChart();
 Chart LogAxisChart();
 Chart IndicatorLoop();
 Chart CorneredLoop();
+// A step whose rise is nearly vertical.
+Chart SteepStep();
 // Not among AllCharts: inside its markers the trace goes straight, a little off the curve.
 // A marker stands at every kMarkerSpacing-th point of its curve.
 inline constexpr size_t kMarkerSpacing = 240;
