@@ -331,13 +331,24 @@ Chart SteepStep() {
   return chart;
 }
 
+Chart LeaningRise() {
+  Chart chart = GridChart("leaning rise");
+  // Its rise leans a few degrees off the grid's upright: a long straight line of its own colour.
+  chart.curve = ValueGraph(
+      chart.axes, [](double x) { return 50 + 46 * std::clamp((x - 5.4) / 0.2, -1.0, 1.0); }, 0.3,
+      9.7);
+  chart.Draw(chart.curve, {kRed, 2});
+  chart.pick = chart.curve[chart.curve.size() / 5];
+  return chart;
+}
+
 std::vector<Chart> AllCharts() {
   return {ThinSineOnGrid(), ThickParabolaToTheFrame(),
           DashedLine(),     DottedCurve(),
           CrossingCurves(), TwoColourChart(),
           LogAxisChart(),   IndicatorLoop(),
           CorneredLoop(),   TurnedChart(),
-          SteepStep()};
+          SteepStep(),      LeaningRise()};
 }
 
 }  // namespace charts

@@ -100,6 +100,8 @@ Chart IndicatorLoop();
 Chart CorneredLoop();
 // A step whose rise is nearly vertical.
 Chart SteepStep();
+// A step whose rise leans a few degrees.
+Chart LeaningRise();
 // Not among AllCharts: inside its markers the trace goes straight, a little off the curve.
 // A marker stands at every kMarkerSpacing-th point of its curve.
 inline constexpr size_t kMarkerSpacing = 240;
