@@ -198,6 +198,13 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
   int retraced = 0;
   int retraced_from = 0;  // the earliest move the retraced pixels had
   bool was_wide = false;
+  // Where the trace began to go over a line that hides the curve: a coast that does not come
+  // back to the stroke ran on along a line the curve ended on, and is no part of it.
+  size_t coast_from = 0;
+  const auto stopped = [&] {
+    if (coasted > 0) path.resize(coast_from);
+    return End::kStroke;
+  };
   for (int move = 1; move < kMostMoves; ++move) {
     Vec q;
     double way = angle;
@@ -213,16 +220,17 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
       angle = way;
     } else if (coasted < kMostCoastPx && HiddenAhead(p, angle)) {
       q = p + Direction(angle) * kMovePx;
+      if (coasted == 0) coast_from = path.size();
       coasted += kMovePx;
       coasting = true;
     } else if (const auto beyond = AcrossGap(p, angle)) {
       way = std::atan2(beyond->y - p.y, beyond->x - p.x);
       q = Centred(*beyond, way, wide);
     } else {
-      return End::kStroke;
+      return stopped();
     }
-    if (!mask_.picture().Inside(Round(q.x), Round(q.y))) return End::kStroke;
-    if (frame_.Reached(q, width_ / 2 + 0.5)) return End::kStroke;
+    if (!mask_.picture().Inside(Round(q.x), Round(q.y))) return stopped();
+    if (frame_.Reached(q, width_ / 2 + 0.5)) return stopped();
     if (const int earlier = Retraced(q, pass, move); earlier >= 0) {
       retraced_from = retraced == 0 ? earlier : std::min(retraced_from, earlier);
       if (++retraced >= kMostRetracedMoves) {

@@ -342,13 +342,25 @@ Chart LeaningRise() {
   return chart;
 }
 
+Chart StartOnAGridLine() {
+  Chart chart = GridChart("start on a grid line", kBlack);
+  // All black; the curve begins on a grid column (x 105), which goes on above it.
+  const double start = (105.0 - chart.axes.origin.x) / 54;
+  chart.curve = ValueGraph(
+      chart.axes, [&](double x) { return 10 + 70 * std::exp(-(x - start) / 2.5); }, start, 9.7);
+  chart.Draw(chart.curve, {kBlack, 2});
+  chart.pick = chart.curve[chart.curve.size() / 3];
+  return chart;
+}
+
 std::vector<Chart> AllCharts() {
-  return {ThinSineOnGrid(), ThickParabolaToTheFrame(),
-          DashedLine(),     DottedCurve(),
-          CrossingCurves(), TwoColourChart(),
-          LogAxisChart(),   IndicatorLoop(),
-          CorneredLoop(),   TurnedChart(),
-          SteepStep(),      LeaningRise()};
+  return {ThinSineOnGrid(),  ThickParabolaToTheFrame(),
+          DashedLine(),      DottedCurve(),
+          CrossingCurves(),  TwoColourChart(),
+          LogAxisChart(),    IndicatorLoop(),
+          CorneredLoop(),    TurnedChart(),
+          SteepStep(),       LeaningRise(),
+          StartOnAGridLine()};
 }
 
 }  // namespace charts

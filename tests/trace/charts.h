@@ -102,6 +102,8 @@ Chart CorneredLoop();
 Chart SteepStep();
 // A step whose rise leans a few degrees.
 Chart LeaningRise();
+// One colour for everything, and the curve begins on a grid line.
+Chart StartOnAGridLine();
 // Not among AllCharts: inside its markers the trace goes straight, a little off the curve.
 // A marker stands at every kMarkerSpacing-th point of its curve.
 inline constexpr size_t kMarkerSpacing = 240;
