@@ -41,6 +41,8 @@ constexpr int kMostMoves = 6000;
 // Along a grid line of its own colour that it meets at a slant, a curve is hidden for longer
 // than a gap: the trace goes on straight as it came, this far at most.
 constexpr double kMostCoastPx = 80.0;
+// A curve that touches a side of the frame stays this many moves beside it at most.
+constexpr int kMostFrameMoves = 30;
 // Moves over pixels passed long before, in a row, before a trace counts as going round again.
 constexpr int kMostRetracedMoves = 6;
 
@@ -85,6 +87,8 @@ class Walker {
 
   // Centres from `start` on, `start` first.
   End Walk(Vec start, double angle, int pass, std::vector<Vec>& path);
+  // The centres beside a side of the frame where the curve touched it and went on.
+  const std::vector<Vec>& Touches() const { return touches_; }
 
  private:
   // q moved across `way` towards the stroke's centre, where the stroke is as wide as it is; at
@@ -117,6 +121,7 @@ class Walker {
   // Per pixel: the pass (1, 2) and move that went over it first, as pass * kMostMoves + move.
   std::vector<int> visited_;
   Vec start_;
+  std::vector<Vec> touches_;
 };
 
 std::optional<double> Walker::Ahead(Vec p, double angle) const {
@@ -201,8 +206,13 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
   // Where the trace began to go over a line that hides the curve: a coast that does not come
   // back to the stroke ran on along a line the curve ended on, and is no part of it.
   size_t coast_from = 0;
+  // Where the trace came to the frame: a curve that touches a side and leaves it again goes
+  // on; one that stays there ran into the side, and its moves along it are no part of it.
+  size_t frame_from = 0;
+  int frame_moves = 0;
   const auto stopped = [&] {
-    if (coasted > 0) path.resize(coast_from);
+    if (coasted > 0) path.resize(std::min(path.size(), coast_from));
+    if (frame_moves > 0) path.resize(std::min(path.size(), frame_from));
     return End::kStroke;
   };
   for (int move = 1; move < kMostMoves; ++move) {
@@ -230,7 +240,14 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
       return stopped();
     }
     if (!mask_.picture().Inside(Round(q.x), Round(q.y))) return stopped();
-    if (frame_.Reached(q, width_ / 2 + 0.5)) return stopped();
+    if (frame_.Reached(q, width_ / 2 + 0.5)) {
+      if (frame_moves == 0) frame_from = path.size();
+      if (++frame_moves > kMostFrameMoves) return stopped();
+    } else if (frame_moves > 0) {
+      touches_.insert(touches_.end(), path.begin() + static_cast<std::ptrdiff_t>(frame_from),
+                      path.end());
+      frame_moves = 0;
+    }
     if (const int earlier = Retraced(q, pass, move); earlier >= 0) {
       retraced_from = retraced == 0 ? earlier : std::min(retraced_from, earlier);
       if (++retraced >= kMostRetracedMoves) {
@@ -369,7 +386,16 @@ std::vector<Point> TraceCurve(const Picture& picture, int x, int y, int step_px)
   std::vector<Vec> path(backward.rbegin(), backward.rend());
   path.insert(path.end(), forward.begin() + 1, forward.end());
   if (path.back().x < path.front().x) std::reverse(path.begin(), path.end());
-  return Spaced(path, step_px, false);
+  std::vector<Point> points = Spaced(path, step_px, false);
+  // Where the curve touches a side, the side hides or joins it: no point is taken where the
+  // stroke's edge meets the side's.
+  std::erase_if(points, [&](Point p) {
+    const Vec v{static_cast<double>(p.x), static_cast<double>(p.y)};
+    return frame.Reached(v, width + 1.0) &&
+           std::any_of(walker.Touches().begin(), walker.Touches().end(),
+                       [&](Vec t) { return (t - v).Length() <= width + step_px; });
+  });
+  return points;
 }
 
 }  // namespace trace

@@ -353,14 +353,25 @@ Chart StartOnAGridLine() {
   return chart;
 }
 
+Chart ParabolaTouchingTheFrame() {
+  Chart chart = GridChart("parabola touching the frame");
+  // Its vertex lies on the bottom side, drawn over it: the curve goes on beyond the touch.
+  chart.curve = ValueGraph(
+      chart.axes, [](double x) { return 3.8 * (x - 4.5) * (x - 4.5); }, 0, 9.5);
+  std::erase_if(chart.curve, [](Vec p) { return p.y < 35; });
+  chart.Draw(chart.curve, {kMagenta, 2});
+  chart.pick = chart.curve[chart.curve.size() * 2 / 3];
+  return chart;
+}
+
 std::vector<Chart> AllCharts() {
-  return {ThinSineOnGrid(),  ThickParabolaToTheFrame(),
-          DashedLine(),      DottedCurve(),
-          CrossingCurves(),  TwoColourChart(),
-          LogAxisChart(),    IndicatorLoop(),
-          CorneredLoop(),    TurnedChart(),
-          SteepStep(),       LeaningRise(),
-          StartOnAGridLine()};
+  return {ThinSineOnGrid(),   ThickParabolaToTheFrame(),
+          DashedLine(),       DottedCurve(),
+          CrossingCurves(),   TwoColourChart(),
+          LogAxisChart(),     IndicatorLoop(),
+          CorneredLoop(),     TurnedChart(),
+          SteepStep(),        LeaningRise(),
+          StartOnAGridLine(), ParabolaTouchingTheFrame()};
 }
 
 }  // namespace charts

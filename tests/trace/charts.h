@@ -104,6 +104,8 @@ Chart SteepStep();
 Chart LeaningRise();
 // One colour for everything, and the curve begins on a grid line.
 Chart StartOnAGridLine();
+// A parabola whose vertex touches the plot's bottom side.
+Chart ParabolaTouchingTheFrame();
 // Not among AllCharts: inside its markers the trace goes straight, a little off the curve.
 // A marker stands at every kMarkerSpacing-th point of its curve.
 inline constexpr size_t kMarkerSpacing = 240;
