@@ -136,7 +136,7 @@ def mpl_charts(out):
     c, fig, ax = new("mpl_errorbars")
     xe = np.linspace(0.5, 9.5, 10)
     ax.errorbar(xe, np.log(xe + 1), yerr=0.15, capsize=3)
-    c.curve, c.pick_x = (xe, np.log(xe + 1)), 3.5
+    c.curve, c.pick_x = (xe, np.log(xe + 1)), 3.0
     finish_mpl(c, fig, ax, out)
     charts.append(c)
     return charts
@@ -198,7 +198,7 @@ def unscale(f, lim, log):
 
 def number(v):
     # Plain digits: the value fields take no exponent.
-    text = f"{v:.6f}".rstrip("0").rstrip(".")
+    text = np.format_float_positional(v, precision=6, unique=False, fractional=False, trim="-")
     return "0" if text in ("-0", "") else text
 
 
@@ -235,10 +235,13 @@ def run(grafmess, start_picture, chart, out):
             dense.append(p + (q - p) * k / n)
     dense = np.array(dense)
     if chart.pick_x is not None:
-        i = int(np.argmin(np.abs(xs - chart.pick_x)))
+        # Between samples the plotted line is straight in the plot's own scales.
+        fx = [scale(v, chart.xlim, chart.log_x) for v in xs]
+        fy = [scale(v, chart.ylim, chart.log_y) for v in ys]
+        f = scale(chart.pick_x, chart.xlim, chart.log_x)
+        pick = pixel(chart.pick_x, unscale(float(np.interp(f, fx, fy)), chart.ylim, chart.log_y))
     else:
-        i = chart.pick_t
-    pick = pixel(xs[i], ys[i])
+        pick = pixel(xs[chart.pick_t], ys[chart.pick_t])
     origin, abscissa, ordinate = (x1, y3), (x2, y3), (x1, y1)
     script = "key Right\nkey Enter\nkey Enter\nkey Right\nkey Enter\nkey Enter\npace 1\n"
     for p in (origin, abscissa, ordinate):
