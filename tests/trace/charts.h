@@ -106,6 +106,8 @@ Chart LeaningRise();
 Chart StartOnAGridLine();
 // A parabola whose vertex touches the plot's bottom side.
 Chart ParabolaTouchingTheFrame();
+// A line through points with error bars of its colour.
+Chart ErrorBars();
 // Not among AllCharts: inside its markers the trace goes straight, a little off the curve.
 // A marker stands at every kMarkerSpacing-th point of its curve.
 inline constexpr size_t kMarkerSpacing = 240;
