@@ -47,6 +47,8 @@ constexpr int kMostMoves = 6000;
 constexpr double kMostCoastPx = 80.0;
 // A curve that touches a side of the frame stays this many moves beside it at most.
 constexpr int kMostFrameMoves = 30;
+// A stroke through the pick shorter than this, both ways, is a dot or a dash of a pattern.
+constexpr int kShortestRunPx = 8;
 // Moves over pixels passed long before, in a row, before a trace counts as going round again.
 constexpr int kMostRetracedMoves = 6;
 
@@ -342,7 +344,26 @@ double StrokeAngle(const Mask& mask, Vec p) {
       best_angle = a;
     }
   }
-  return best_angle;
+  if (best >= kShortestRunPx) return best_angle;
+  // A dot or a short dash shows no way by itself: the pieces of the stroke around it do, the
+  // way they spread most.
+  double n = 0, mx = 0, my = 0, xx = 0, yy = 0, xy = 0;
+  for (int dy = -kMostGapPx; dy <= kMostGapPx; ++dy) {
+    for (int dx = -kMostGapPx; dx <= kMostGapPx; ++dx) {
+      if (dx * dx + dy * dy > kMostGapPx * kMostGapPx || !mask.On(p + Vec{double(dx), double(dy)}))
+        continue;
+      n += 1;
+      mx += dx;
+      my += dy;
+      xx += dx * dx;
+      yy += dy * dy;
+      xy += dx * dy;
+    }
+  }
+  if (n < 2) return best_angle;
+  mx /= n;
+  my /= n;
+  return 0.5 * std::atan2(2 * (xy / n - mx * my), (xx / n - mx * mx) - (yy / n - my * my));
 }
 
 // A point every `step` of length along the path, its start first.

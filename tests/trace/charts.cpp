@@ -387,6 +387,28 @@ Chart ErrorBars() {
   return chart;
 }
 
+Chart SteepDottedCurve() {
+  Chart chart = GridChart("steep dotted curve");
+  // Square dots of two pixels, six apart, as a plotting tool dots a line; picked where the
+  // curve rises steeply, a dot alone shows no way, the dots around it do.
+  chart.curve = ValueGraph(
+      chart.axes, [](double x) { return 50 + 45 * std::tanh(2 * (x - 5)); }, 0.4, 9.6);
+  double along = 0;
+  for (size_t i = 0; i < chart.curve.size(); ++i) {
+    if (i > 0) along += (chart.curve[i] - chart.curve[i - 1]).Length();
+    if (i > 0 && along < 6) continue;
+    along = 0;
+    const int x = static_cast<int>(std::floor(chart.curve[i].x - 0.5));
+    const int y = static_cast<int>(std::floor(chart.curve[i].y - 0.5));
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+      chart.pixels[static_cast<size_t>(y + dy) * kWidth + x + dx] = kMagenta;
+    }
+  }
+  const double pick_x = 5.2;
+  chart.pick = chart.PixelOfValue(pick_x, 50 + 45 * std::tanh(2 * (pick_x - 5)));
+  return chart;
+}
+
 std::vector<Chart> AllCharts() {
   return {ThinSineOnGrid(),   ThickParabolaToTheFrame(),
           DashedLine(),       DottedCurve(),
@@ -395,7 +417,7 @@ std::vector<Chart> AllCharts() {
           CorneredLoop(),     TurnedChart(),
           SteepStep(),        LeaningRise(),
           StartOnAGridLine(), ParabolaTouchingTheFrame(),
-          ErrorBars()};
+          ErrorBars(),        SteepDottedCurve()};
 }
 
 }  // namespace charts

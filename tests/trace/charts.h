@@ -108,6 +108,8 @@ Chart StartOnAGridLine();
 Chart ParabolaTouchingTheFrame();
 // A line through points with error bars of its colour.
 Chart ErrorBars();
+// A dotted curve picked where it is steep.
+Chart SteepDottedCurve();
 // Not among AllCharts: inside its markers the trace goes straight, a little off the curve.
 // A marker stands at every kMarkerSpacing-th point of its curve.
 inline constexpr size_t kMarkerSpacing = 240;
