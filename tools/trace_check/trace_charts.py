@@ -139,6 +139,39 @@ def mpl_charts(out):
     c.curve, c.pick_x = (xe, np.log(xe + 1)), 3.0
     finish_mpl(c, fig, ax, out)
     charts.append(c)
+    c, fig, ax = new("mpl_legend_over_curve")
+    ax.plot(x, 0.5 * np.sin(x), label="a curve behind its legend")
+    ax.plot(x, 0.5 * np.cos(x) - 0.6, label="another")
+    ax.legend(loc="center")
+    c.curve, c.pick_x = (x, 0.5 * np.sin(x)), 2.0
+    finish_mpl(c, fig, ax, out)
+    charts.append(c)
+
+    c, fig, ax = new("mpl_dashed_dotted_curves")
+    ax.plot(x, np.sin(x), "--", label="dashed")
+    ax.plot(x, np.sin(x + 1.5), ":", label="dotted")
+    ax.plot(x, 0.5 * np.sin(2 * x), "-.", label="dash-dot")
+    ax.legend(loc="lower left")
+    c.curve, c.pick_x = (x, np.sin(x)), 2.0
+    finish_mpl(c, fig, ax, out)
+    charts.append(c)
+
+    c, fig, ax = new("mpl_dotted_pick")
+    ax.plot(x, np.sin(x), "--", label="dashed")
+    ax.plot(x, np.sin(x + 1.5), ":", label="dotted")
+    ax.legend(loc="lower left")
+    c.curve, c.pick_x = (x, np.sin(x + 1.5)), 1.5
+    finish_mpl(c, fig, ax, out)
+    charts.append(c)
+
+    c, fig, ax = new("mpl_trochoid_loops")
+    t = np.linspace(0.3, 4 * np.pi - 0.3, 4000)
+    tx, ty = t - 1.6 * np.sin(t), 1.6 * np.cos(t)
+    ax.plot(tx, ty, color="tab:green")
+    ax.grid(True)
+    c.curve, c.pick_t = (tx, ty), 1000
+    finish_mpl(c, fig, ax, out)
+    charts.append(c)
     return charts
 
 
@@ -177,6 +210,12 @@ def gp_charts(out):
                       "set grid\nset samples 21\nplot x**2/5 with linespoints",
                       (x, x**2 / 5), 1.2, (-5, 5), (0, 6)),
     ]
+    charts.append(gnuplot_chart(out, "gp_cairo_dashed", "pngcairo dashed",
+                                "set grid\nplot sin(x) dt 2 lw 2, cos(x) dt 3 lw 2",
+                                (x, np.sin(x)), 1.0, (-5, 5), (-1.5, 1.5)))
+    charts.append(gnuplot_chart(out, "gp_cairo_black", "pngcairo monochrome",
+                                "set grid\nplot exp(-x*x/4)*cos(3*x)",
+                                (x, np.exp(-x * x / 4) * np.cos(3 * x)), 0.5, (-5, 5), (-1.2, 1.2)))
     xl = np.logspace(0, 3, 2000)
     charts.append(gnuplot_chart(out, "gp_cairo_loglog", "pngcairo",
                                 "set grid\nplot 3*x**1.5 title 'power'", (xl, 3 * xl**1.5),
