@@ -26,10 +26,6 @@ constexpr double kTurnCost = 0.03;  // ray hits per degree of turn
 constexpr double kMostCornerDegrees = 150.0;
 constexpr int kCornerRayPx = 7;
 constexpr int kCornerRayHits = 6;
-// A turn sharper than this onto a straight line through the trace's place ends the curve.
-constexpr double kMostTurnOntoLineDegrees = 25.0;
-// How far such a line runs on behind the trace's place: farther than a marker's edge does.
-constexpr int kLineAcrossPx = 9;
 // A gap is searched for in a cone that widens this much per pixel ahead.
 constexpr double kGapSpread = 0.35;
 // How much of a move's own direction the trace takes on: the momentum that carries it
@@ -108,10 +104,7 @@ class Walker {
     return q + Across(way) * std::clamp(section->centre, -kMostShiftPx, kMostShiftPx);
   }
   // The way on: the fan's best ray, or none where the stroke breaks off ahead.
-  std::optional<double> Ahead(Vec p, double angle, double most_turn = kFanDegrees) const;
-  // A sharp turn onto a line that runs on to the other side as well: a line across the curve
-  // (an error bar), which the curve crosses or ends on.
-  bool LineAcross(Vec p, double angle, double way) const;
+  std::optional<double> Ahead(Vec p, double angle) const;
   // The way on at a corner: the least turn beyond the fan that a corner ray runs along.
   std::optional<double> Corner(Vec p, double angle) const;
   // Where the stroke goes on beyond a gap, straight ahead within the cone.
@@ -133,10 +126,10 @@ class Walker {
   std::vector<Vec> touches_;
 };
 
-std::optional<double> Walker::Ahead(Vec p, double angle, double most_turn) const {
+std::optional<double> Walker::Ahead(Vec p, double angle) const {
   std::optional<double> best;
   double best_score = 0;
-  for (double turn = -most_turn; turn <= most_turn; turn += kFanStepDegrees) {
+  for (double turn = -kFanDegrees; turn <= kFanDegrees; turn += kFanStepDegrees) {
     const double a = angle + turn * kDegree;
     const Vec d = Direction(a);
     int hits = 0;
@@ -149,30 +142,6 @@ std::optional<double> Walker::Ahead(Vec p, double angle, double most_turn) const
     }
   }
   return best;
-}
-
-bool Walker::LineAcross(Vec p, double angle, double way) const {
-  if (std::abs(Wrap(way - angle)) <= kMostTurnOntoLineDegrees * kDegree) return false;
-  // Both ways along a line as thin as the stroke: a marker's edge is none.
-  const auto thin = [&](double a) {
-    const auto there = MeasureAcross(mask_, p + Direction(a) * kRayPx, a);
-    return there && there->width <= width_ + kCrossingExtraPx;
-  };
-  if (!thin(way)) return false;
-  for (double off = -15; off <= 15; off += kFanStepDegrees) {
-    const double back = way + kPi + off * kDegree;
-    // Not back along the way the trace came.
-    if (std::abs(Wrap(back - angle - kPi)) < kMostTurnOntoLineDegrees * kDegree) continue;
-    // A thin line a little aside of the trace's place counts.
-    const Vec d = Direction(back), side = Across(back) * 0.5;
-    int hits = 0;
-    for (int k = 1; k <= kLineAcrossPx; ++k) {
-      const Vec q = p + d * k;
-      hits += mask_.On(q) || mask_.On(q + side) || mask_.On(q - side) ? 1 : 0;
-    }
-    if (hits == kLineAcrossPx && thin(back)) return true;
-  }
-  return false;
 }
 
 std::optional<double> Walker::Corner(Vec p, double angle) const {
@@ -253,16 +222,7 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
     double way = angle;
     bool coasting = false;
     bool wide = false;
-    if (auto ahead = Ahead(p, angle)) {
-      // Over a line across it the curve goes on nearly straight, or it ends there.
-      if (LineAcross(p, angle, *ahead)) {
-        const double line = *ahead;
-        ahead = Ahead(p, angle, kMostTurnOntoLineDegrees);
-        // Not along the line, whose side a narrower fan may still reach.
-        if (!ahead ||
-            std::abs(std::remainder(*ahead - line, kPi)) < kMostTurnOntoLineDegrees * kDegree)
-          return stopped();
-      }
+    if (const auto ahead = Ahead(p, angle)) {
       way = *ahead;
       q = Centred(p + Direction(way) * kMovePx, way, wide);
     } else if (const auto corner = Corner(p, angle)) {

@@ -364,29 +364,6 @@ Chart ParabolaTouchingTheFrame() {
   return chart;
 }
 
-Chart ErrorBars() {
-  Chart chart = GridChart("error bars");
-  // A line through measured points, each with an upright bar of the line's colour and caps:
-  // the line begins and ends on a bar, which goes on to both sides of it.
-  const auto value = [](double x) { return 15 + 30 * std::log(x + 1); };
-  for (double x = 0.5; x < 10; x += 1) {
-    const Vec p = chart.axes.PixelOf(x, value(x));
-    chart.others.push_back(Segment(p - Vec{0, 18}, p + Vec{0, 18}));
-    chart.Draw(chart.others.back(), {kBlue, 2});
-    for (const double dy : {-18.0, 18.0}) {
-      chart.others.push_back(Segment(p + Vec{-4, dy}, p + Vec{4, dy}));
-      chart.Draw(chart.others.back(), {kBlue, 2});
-    }
-    if (x + 1 < 10) {
-      const Line piece = Segment(p, chart.axes.PixelOf(x + 1, value(x + 1)));
-      chart.curve.insert(chart.curve.end(), piece.begin(), piece.end());
-    }
-  }
-  chart.Draw(chart.curve, {kBlue, 2});
-  chart.pick = chart.curve[chart.curve.size() / 3 + 20];
-  return chart;
-}
-
 Chart SteepDottedCurve() {
   Chart chart = GridChart("steep dotted curve");
   // Square dots of two pixels, six apart, as a plotting tool dots a line; picked where the
@@ -417,7 +394,7 @@ std::vector<Chart> AllCharts() {
           CorneredLoop(),     TurnedChart(),
           SteepStep(),        LeaningRise(),
           StartOnAGridLine(), ParabolaTouchingTheFrame(),
-          ErrorBars(),        SteepDottedCurve()};
+          SteepDottedCurve()};
 }
 
 }  // namespace charts

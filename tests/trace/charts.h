@@ -106,8 +106,6 @@ Chart LeaningRise();
 Chart StartOnAGridLine();
 // A parabola whose vertex touches the plot's bottom side.
 Chart ParabolaTouchingTheFrame();
-// A line through points with error bars of its colour.
-Chart ErrorBars();
 // A dotted curve picked where it is steep.
 Chart SteepDottedCurve();
 // Not among AllCharts: inside its markers the trace goes straight, a little off the curve.
