@@ -386,6 +386,21 @@ Chart SteepDottedCurve() {
   return chart;
 }
 
+Chart LoopingCurve() {
+  Chart chart = GridChart("looping curve");
+  // A trochoid: between its arches it turns back and crosses itself in a narrow loop, which the
+  // trace goes round and on beyond.
+  const charts::Plot plot;
+  for (double t = 0.3; t <= 4 * kPi - 0.3; t += 0.002) {
+    const double x = t - 1.6 * std::sin(t), y = 1.6 * std::cos(t);
+    chart.curve.push_back({plot.left + (x + 0.5) / 13.5 * (plot.right - plot.left),
+                           plot.bottom - (y + 1.8) / 3.6 * (plot.bottom - plot.top)});
+  }
+  chart.Draw(chart.curve, {kGreen, 2});
+  chart.pick = chart.curve[chart.curve.size() / 4];
+  return chart;
+}
+
 std::vector<Chart> AllCharts() {
   return {ThinSineOnGrid(),   ThickParabolaToTheFrame(),
           DashedLine(),       DottedCurve(),
@@ -394,7 +409,7 @@ std::vector<Chart> AllCharts() {
           CorneredLoop(),     TurnedChart(),
           SteepStep(),        LeaningRise(),
           StartOnAGridLine(), ParabolaTouchingTheFrame(),
-          SteepDottedCurve()};
+          SteepDottedCurve(), LoopingCurve()};
 }
 
 }  // namespace charts

@@ -108,6 +108,8 @@ Chart StartOnAGridLine();
 Chart ParabolaTouchingTheFrame();
 // A dotted curve picked where it is steep.
 Chart SteepDottedCurve();
+// An open curve that crosses itself in a narrow loop.
+Chart LoopingCurve();
 // Not among AllCharts: inside its markers the trace goes straight, a little off the curve.
 // A marker stands at every kMarkerSpacing-th point of its curve.
 inline constexpr size_t kMarkerSpacing = 240;
