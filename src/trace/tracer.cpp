@@ -212,9 +212,18 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
   // on; one that stays there ran into the side, and its moves along it are no part of it.
   size_t frame_from = 0;
   int frame_moves = 0;
+  // Where the trace went into the wide stretch it is in (a marker, a crossing).
+  size_t wide_from = 0, wide_to = 0;  // and the last wide move
   const auto stopped = [&] {
     if (coasted > 0) path.resize(std::min(path.size(), coast_from));
     if (frame_moves > 0) path.resize(std::min(path.size(), frame_from));
+    // A curve that ends in a marker ends at its middle, not at the far edge.
+    if (coasted == 0 && frame_moves == 0 && wide_from > 0 && wide_to + 2 >= path.size() &&
+        wide_from < path.size()) {
+      const Vec middle = (path[wide_from] + path.back()) * 0.5;
+      path.resize(wide_from);
+      path.push_back(middle);
+    }
     return End::kStroke;
   };
   for (int move = 1; move < kMostMoves; ++move) {
@@ -272,6 +281,8 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
     if (!wide && moved.Length() > 0.01) {
       angle += kFollow * Wrap(std::atan2(moved.y, moved.x) - angle);
     }
+    if (wide && !was_wide) wide_from = path.size();
+    if (wide) wide_to = path.size();
     was_wide = wide;
     travelled += moved.Length();
     path.push_back(q);
