@@ -2,7 +2,8 @@
 """The curve tracer on charts made by plotting tools, through the whole program.
 
 Draws charts of known functions with matplotlib and gnuplot (several styles each), imports each
-PNG with `grafmess --import`, calibrates a headless run on the imported plot's corners, traces
+PNG with `grafmess --import` on the plot area's own corners (so the check measures the tracer,
+not the frame finder), calibrates a headless run on the imported plot's corners, traces
 the curve with `trace X Y` from a pixel on it and reads TABELLE.TMP back to pixels through that
 calibration. For each chart it prints the points, those farther than 1.5 px from the true
 curve's centre line, and the share of the curve's extent inside the plot that a point lies
