@@ -19,6 +19,8 @@ constexpr double kLongShare = 0.4;
 constexpr int kMostGapPx = 4;
 // Offsets of one line found at two leans or two neighbouring rows.
 constexpr double kSameLinePx = 3.0;
+// How far a grid line's lean may differ from the others' (a lean step, and a little).
+constexpr double kMostGridLeanSlope = 0.012;
 
 // The picture seen along rows (kRow) or along columns (kColumn), so one search finds both.
 struct View {
@@ -135,10 +137,43 @@ bool Through(const StraightLine& line, Vec p) {
 std::vector<bool> PixelsOfOtherLines(const Picture& picture, uint8_t colour,
                                      const std::vector<StraightLine>& lines, Vec own) {
   std::vector<bool> hidden(picture.pixels.size(), false);
+  const uint8_t background = BackgroundColour(picture);
+  // The grid runs parallel to the frame: the lean most lines of a run have. A long line that
+  // leans otherwise is a straight stretch of a curve, a steep one's.
+  const auto usual_slope = [&](StraightLine::Run run) {
+    std::vector<double> slopes;
+    for (const StraightLine& l : lines) {
+      if (l.run == run) slopes.push_back(l.slope);
+    }
+    if (slopes.empty()) return 0.0;
+    std::nth_element(slopes.begin(), slopes.begin() + slopes.size() / 2, slopes.end());
+    return slopes[slopes.size() / 2];
+  };
+  const double row_slope = usual_slope(StraightLine::Run::kRow);
+  const double column_slope = usual_slope(StraightLine::Run::kColumn);
   for (const StraightLine& line : lines) {
     if (Through(line, own)) continue;
     const bool row = line.run == StraightLine::Run::kRow;
     const int along = row ? picture.width : picture.height;
+    if (std::abs(line.slope - (row ? row_slope : column_slope)) > kMostGridLeanSlope) continue;
+    // A line of another colour is drawn under the curve: where the curve crosses it or runs
+    // along it a while, the pixels are the curve's own. An antialiased line may be two colours
+    // across: it is of the curve's colour where any of its pixels across are.
+    int of_colour = 0, drawn = 0;
+    for (int a = 0; a < along; ++a) {
+      const double centre = line.offset + line.slope * a;
+      bool any = false, of_stroke = false;
+      for (int c = Round(centre - line.half_width + 0.5);
+           c <= Round(centre + line.half_width - 0.5); ++c) {
+        const int x = row ? a : c, y = row ? c : a;
+        if (!picture.Inside(x, y) || picture.At(x, y) == background) continue;
+        any = true;
+        of_stroke = of_stroke || picture.At(x, y) == colour;
+      }
+      drawn += any ? 1 : 0;
+      of_colour += of_stroke ? 1 : 0;
+    }
+    if (2 * of_colour < drawn) continue;
     for (int a = 0; a < along; ++a) {
       // The line's own pixels, as many across as it is wide.
       const double centre = line.offset + line.slope * a;

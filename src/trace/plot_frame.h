@@ -40,8 +40,9 @@ struct PlotFrame {
 // side of the plot.
 PlotFrame FindPlotFrame(const std::vector<StraightLine>& lines, Vec inside);
 
-// The pixels of `colour` on the lines other than those through `own`: where a curve crosses
-// a grid line of its own colour, the line's pixels are not the curve's.
+// The pixels of `colour` on the lines of that colour other than those through `own`: where a
+// curve crosses a grid line of its own colour, the line's pixels are not the curve's. On a line
+// of another colour they are the curve's, drawn over it.
 std::vector<bool> PixelsOfOtherLines(const Picture& picture, uint8_t colour,
                                      const std::vector<StraightLine>& lines, Vec own);
 

@@ -41,6 +41,10 @@ constexpr int kMostMoves = 6000;
 // Along a grid line of its own colour that it meets at a slant, a curve is hidden for longer
 // than a gap: the trace goes on straight as it came, this far at most.
 constexpr double kMostCoastPx = 80.0;
+// A curve that touches a side of the frame stays this many moves beside it at most.
+constexpr int kMostFrameMoves = 30;
+// A stroke through the pick shorter than this, both ways, is a dot or a dash of a pattern.
+constexpr int kShortestRunPx = 8;
 // Moves over pixels passed long before, in a row, before a trace counts as going round again.
 constexpr int kMostRetracedMoves = 6;
 
@@ -85,6 +89,8 @@ class Walker {
 
   // Centres from `start` on, `start` first.
   End Walk(Vec start, double angle, int pass, std::vector<Vec>& path);
+  // The centres beside a side of the frame where the curve touched it and went on.
+  const std::vector<Vec>& Touches() const { return touches_; }
 
  private:
   // q moved across `way` towards the stroke's centre, where the stroke is as wide as it is; at
@@ -117,6 +123,7 @@ class Walker {
   // Per pixel: the pass (1, 2) and move that went over it first, as pass * kMostMoves + move.
   std::vector<int> visited_;
   Vec start_;
+  std::vector<Vec> touches_;
 };
 
 std::optional<double> Walker::Ahead(Vec p, double angle) const {
@@ -198,6 +205,27 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
   int retraced = 0;
   int retraced_from = 0;  // the earliest move the retraced pixels had
   bool was_wide = false;
+  // Where the trace began to go over a line that hides the curve: a coast that does not come
+  // back to the stroke ran on along a line the curve ended on, and is no part of it.
+  size_t coast_from = 0;
+  // Where the trace came to the frame: a curve that touches a side and leaves it again goes
+  // on; one that stays there ran into the side, and its moves along it are no part of it.
+  size_t frame_from = 0;
+  int frame_moves = 0;
+  // Where the trace went into the wide stretch it is in (a marker, a crossing).
+  size_t wide_from = 0, wide_to = 0;  // and the last wide move
+  const auto stopped = [&] {
+    if (coasted > 0) path.resize(std::min(path.size(), coast_from));
+    if (frame_moves > 0) path.resize(std::min(path.size(), frame_from));
+    // A curve that ends in a marker ends at its middle, not at the far edge.
+    if (coasted == 0 && frame_moves == 0 && wide_from > 0 && wide_to + 2 >= path.size() &&
+        wide_from < path.size()) {
+      const Vec middle = (path[wide_from] + path.back()) * 0.5;
+      path.resize(wide_from);
+      path.push_back(middle);
+    }
+    return End::kStroke;
+  };
   for (int move = 1; move < kMostMoves; ++move) {
     Vec q;
     double way = angle;
@@ -213,16 +241,24 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
       angle = way;
     } else if (coasted < kMostCoastPx && HiddenAhead(p, angle)) {
       q = p + Direction(angle) * kMovePx;
+      if (coasted == 0) coast_from = path.size();
       coasted += kMovePx;
       coasting = true;
     } else if (const auto beyond = AcrossGap(p, angle)) {
       way = std::atan2(beyond->y - p.y, beyond->x - p.x);
       q = Centred(*beyond, way, wide);
     } else {
-      return End::kStroke;
+      return stopped();
     }
-    if (!mask_.picture().Inside(Round(q.x), Round(q.y))) return End::kStroke;
-    if (frame_.Reached(q, width_ / 2 + 0.5)) return End::kStroke;
+    if (!mask_.picture().Inside(Round(q.x), Round(q.y))) return stopped();
+    if (frame_.Reached(q, width_ / 2 + 0.5)) {
+      if (frame_moves == 0) frame_from = path.size();
+      if (++frame_moves > kMostFrameMoves) return stopped();
+    } else if (frame_moves > 0) {
+      touches_.insert(touches_.end(), path.begin() + static_cast<std::ptrdiff_t>(frame_from),
+                      path.end());
+      frame_moves = 0;
+    }
     if (const int earlier = Retraced(q, pass, move); earlier >= 0) {
       retraced_from = retraced == 0 ? earlier : std::min(retraced_from, earlier);
       if (++retraced >= kMostRetracedMoves) {
@@ -245,6 +281,8 @@ Walker::End Walker::Walk(Vec start, double angle, int pass, std::vector<Vec>& pa
     if (!wide && moved.Length() > 0.01) {
       angle += kFollow * Wrap(std::atan2(moved.y, moved.x) - angle);
     }
+    if (wide && !was_wide) wide_from = path.size();
+    if (wide) wide_to = path.size();
     was_wide = wide;
     travelled += moved.Length();
     path.push_back(q);
@@ -277,7 +315,26 @@ double StrokeAngle(const Mask& mask, Vec p) {
       best_angle = a;
     }
   }
-  return best_angle;
+  if (best >= kShortestRunPx) return best_angle;
+  // A dot or a short dash shows no way by itself: the pieces of the stroke around it do, the
+  // way they spread most.
+  double n = 0, mx = 0, my = 0, xx = 0, yy = 0, xy = 0;
+  for (int dy = -kMostGapPx; dy <= kMostGapPx; ++dy) {
+    for (int dx = -kMostGapPx; dx <= kMostGapPx; ++dx) {
+      if (dx * dx + dy * dy > kMostGapPx * kMostGapPx || !mask.On(p + Vec{double(dx), double(dy)}))
+        continue;
+      n += 1;
+      mx += dx;
+      my += dy;
+      xx += dx * dx;
+      yy += dy * dy;
+      xy += dx * dy;
+    }
+  }
+  if (n < 2) return best_angle;
+  mx /= n;
+  my /= n;
+  return 0.5 * std::atan2(2 * (xy / n - mx * my), (xx / n - mx * mx) - (yy / n - my * my));
 }
 
 // A point every `step` of length along the path, its start first.
@@ -361,7 +418,16 @@ std::vector<Point> TraceCurve(const Picture& picture, int x, int y, int step_px)
   std::vector<Vec> path(backward.rbegin(), backward.rend());
   path.insert(path.end(), forward.begin() + 1, forward.end());
   if (path.back().x < path.front().x) std::reverse(path.begin(), path.end());
-  return Spaced(path, step_px, false);
+  std::vector<Point> points = Spaced(path, step_px, false);
+  // Where the curve touches a side, the side hides or joins it: no point is taken where the
+  // stroke's edge meets the side's.
+  std::erase_if(points, [&](Point p) {
+    const Vec v{static_cast<double>(p.x), static_cast<double>(p.y)};
+    return frame.Reached(v, width + 1.0) &&
+           std::any_of(walker.Touches().begin(), walker.Touches().end(),
+                       [&](Vec t) { return (t - v).Length() <= width + step_px; });
+  });
+  return points;
 }
 
 }  // namespace trace

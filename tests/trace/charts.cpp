@@ -321,11 +321,95 @@ Chart TurnedChart() {
   return chart;
 }
 
+Chart SteepStep() {
+  Chart chart = GridChart("steep step");
+  // Its rise is nearly straight and leans a few degrees: as long as a grid line, yet the curve's.
+  chart.curve = ValueGraph(
+      chart.axes, [](double x) { return 50 + 46 * std::tanh(8 * (x - 5)); }, 0.3, 9.7);
+  chart.Draw(chart.curve, {kRed, 1});
+  chart.pick = chart.curve[chart.curve.size() / 5];
+  return chart;
+}
+
+Chart LeaningRise() {
+  Chart chart = GridChart("leaning rise");
+  // Its rise leans a few degrees off the grid's upright: a long straight line of its own colour.
+  chart.curve = ValueGraph(
+      chart.axes, [](double x) { return 50 + 46 * std::clamp((x - 5.4) / 0.2, -1.0, 1.0); }, 0.3,
+      9.7);
+  chart.Draw(chart.curve, {kRed, 2});
+  chart.pick = chart.curve[chart.curve.size() / 5];
+  return chart;
+}
+
+Chart StartOnAGridLine() {
+  Chart chart = GridChart("start on a grid line", kBlack);
+  // All black; the curve begins on a grid column (x 105), which goes on above it.
+  const double start = (105.0 - chart.axes.origin.x) / 54;
+  chart.curve = ValueGraph(
+      chart.axes, [&](double x) { return 10 + 70 * std::exp(-(x - start) / 2.5); }, start, 9.7);
+  chart.Draw(chart.curve, {kBlack, 2});
+  chart.pick = chart.curve[chart.curve.size() / 3];
+  return chart;
+}
+
+Chart ParabolaTouchingTheFrame() {
+  Chart chart = GridChart("parabola touching the frame");
+  // Its vertex lies on the bottom side, drawn over it: the curve goes on beyond the touch.
+  chart.curve = ValueGraph(
+      chart.axes, [](double x) { return 3.8 * (x - 4.5) * (x - 4.5); }, 0, 9.5);
+  std::erase_if(chart.curve, [](Vec p) { return p.y < 35; });
+  chart.Draw(chart.curve, {kMagenta, 2});
+  chart.pick = chart.curve[chart.curve.size() * 2 / 3];
+  return chart;
+}
+
+Chart SteepDottedCurve() {
+  Chart chart = GridChart("steep dotted curve");
+  // Square dots of two pixels, six apart, as a plotting tool dots a line; picked where the
+  // curve rises steeply, a dot alone shows no way, the dots around it do.
+  chart.curve = ValueGraph(
+      chart.axes, [](double x) { return 50 + 45 * std::tanh(2 * (x - 5)); }, 0.4, 9.6);
+  double along = 0;
+  for (size_t i = 0; i < chart.curve.size(); ++i) {
+    if (i > 0) along += (chart.curve[i] - chart.curve[i - 1]).Length();
+    if (i > 0 && along < 6) continue;
+    along = 0;
+    const int x = static_cast<int>(std::floor(chart.curve[i].x - 0.5));
+    const int y = static_cast<int>(std::floor(chart.curve[i].y - 0.5));
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+      chart.pixels[static_cast<size_t>(y + dy) * kWidth + x + dx] = kMagenta;
+    }
+  }
+  const double pick_x = 5.2;
+  chart.pick = chart.PixelOfValue(pick_x, 50 + 45 * std::tanh(2 * (pick_x - 5)));
+  return chart;
+}
+
+Chart LoopingCurve() {
+  Chart chart = GridChart("looping curve");
+  // A trochoid: between its arches it turns back and crosses itself in a narrow loop, which the
+  // trace goes round and on beyond.
+  const charts::Plot plot;
+  for (double t = 0.3; t <= 4 * kPi - 0.3; t += 0.002) {
+    const double x = t - 1.6 * std::sin(t), y = 1.6 * std::cos(t);
+    chart.curve.push_back({plot.left + (x + 0.5) / 13.5 * (plot.right - plot.left),
+                           plot.bottom - (y + 1.8) / 3.6 * (plot.bottom - plot.top)});
+  }
+  chart.Draw(chart.curve, {kGreen, 2});
+  chart.pick = chart.curve[chart.curve.size() / 4];
+  return chart;
+}
+
 std::vector<Chart> AllCharts() {
-  return {ThinSineOnGrid(), ThickParabolaToTheFrame(), DashedLine(),
-          DottedCurve(),    CrossingCurves(),          TwoColourChart(),
-          LogAxisChart(),   IndicatorLoop(),           CorneredLoop(),
-          TurnedChart()};
+  return {ThinSineOnGrid(),   ThickParabolaToTheFrame(),
+          DashedLine(),       DottedCurve(),
+          CrossingCurves(),   TwoColourChart(),
+          LogAxisChart(),     IndicatorLoop(),
+          CorneredLoop(),     TurnedChart(),
+          SteepStep(),        LeaningRise(),
+          StartOnAGridLine(), ParabolaTouchingTheFrame(),
+          SteepDottedCurve(), LoopingCurve()};
 }
 
 }  // namespace charts

@@ -98,6 +98,18 @@ Chart TwoColourChart();
 Chart LogAxisChart();
 Chart IndicatorLoop();
 Chart CorneredLoop();
+// A step whose rise is nearly vertical.
+Chart SteepStep();
+// A step whose rise leans a few degrees.
+Chart LeaningRise();
+// One colour for everything, and the curve begins on a grid line.
+Chart StartOnAGridLine();
+// A parabola whose vertex touches the plot's bottom side.
+Chart ParabolaTouchingTheFrame();
+// A dotted curve picked where it is steep.
+Chart SteepDottedCurve();
+// An open curve that crosses itself in a narrow loop.
+Chart LoopingCurve();
 // Not among AllCharts: inside its markers the trace goes straight, a little off the curve.
 // A marker stands at every kMarkerSpacing-th point of its curve.
 inline constexpr size_t kMarkerSpacing = 240;

@@ -184,6 +184,16 @@ TEST(TraceThroughMarkers, GoesOnBeyondEachMarker) {
   EXPECT_LE(off * 20, points.size()) << "more than 5 % off the curve";
 }
 
+// The curve begins and ends in a marker: its ends are the markers' middles, not their far
+// edges where the stroke stops.
+TEST(TraceThroughMarkers, EndsAtTheMiddleOfAMarker) {
+  const Chart chart = charts::MarkedCurve();
+  const auto points = trace::TraceCurve(chart.picture(), PickOf(chart).x, PickOf(chart).y);
+  ASSERT_GE(points.size(), 2u);
+  EXPECT_LE((AsVec(points.front()) - chart.curve.front()).Length(), kOnCurvePx);
+  EXPECT_LE((AsVec(points.back()) - chart.curve.back()).Length(), kOnCurvePx);
+}
+
 TEST(TraceSpacing, APointEveryStepOfCurveLength) {
   const Chart chart = charts::ThinSineOnGrid();
   for (const int step : {3, 5, 10}) {
