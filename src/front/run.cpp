@@ -72,6 +72,7 @@ int PrintToStandardOutput(const std::string& text) {
   return hw::kExitFailed;
 }
 
+#ifdef GRAFMESS_WINDOW
 // Whether `file` can be written, left as it was: the recording and the screenshot are written
 // when the window closes, so one that cannot be is found before a session is spent on it.
 bool CanWrite(const std::filesystem::path& file) {
@@ -81,6 +82,7 @@ bool CanWrite(const std::filesystem::path& file) {
   if (writable && !existed) std::filesystem::remove(file, error);
   return writable;
 }
+#endif
 
 }  // namespace
 

@@ -282,9 +282,10 @@ std::optional<WindowCorner::End> WindowCorner::Poll(std::chrono::steady_clock::t
       ready_.emplace(importing_->Take());
     } catch (...) {
       // As corners the import refuses: the view stays, and says why.
-      ready_.emplace();
-      ready_->result.status = image_import::ImportStatus::kUnusable;
-      ready_->result.reason = FailureReason();
+      Imported refused;
+      refused.result.status = image_import::ImportStatus::kUnusable;
+      refused.result.reason = FailureReason();
+      ready_.emplace(std::move(refused));
     }
     importing_.reset();
     changed_ = true;
