@@ -196,6 +196,33 @@ TEST_F(WindowTraceTest, ThePersonsMotionDuringATraceDoesNotMoveItsClicks) {
   }
 }
 
+// Esc held down to stop a trace goes on repeating once the trace has stopped: the repeats were
+// the stop's, and would otherwise end the measuring run and open its save dialog.
+TEST_F(WindowTraceTest, AnEscHeldToStopATraceRepeatsNothingIntoTheProgram) {
+  DrawLine();
+  PickWaits(true);
+  PushAndPoll(KeyDown(WindowKey::kF11));
+  PushAndPoll(ButtonEvent(true, 200, 202));
+  PushAndPoll(ButtonEvent(false, 200, 202));
+  ASSERT_TRUE(host_->tracing());
+  PushAndPoll(KeyDown(WindowKey::kEsc));
+  ++status::Writable().points_taken;
+  PollFor(200);
+  ASSERT_FALSE(host_->tracing());
+  WindowEvent repeat = KeyDown(WindowKey::kEsc);
+  repeat.repeat = true;
+  PushAndPoll(repeat);
+  PushAndPoll(repeat);
+  EXPECT_TRUE(pc_->keyboard().empty()) << "the held Esc repeated into the program";
+  // Let go and pressed again, it is the program's.
+  WindowEvent up = KeyDown(WindowKey::kEsc);
+  up.type = Type::kKeyUp;
+  PushAndPoll(up);
+  PushAndPoll(KeyDown(WindowKey::kEsc));
+  PollFor(5);
+  EXPECT_FALSE(pc_->keyboard().empty());
+}
+
 TEST_F(WindowTraceTest, ThePanelsButtonArmsTheTraceAndItsClickIsTheWindows) {
   ClickPanel(kTraceButtonY);
   EXPECT_TRUE(host_->trace_armed());
