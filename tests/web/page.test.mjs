@@ -227,6 +227,48 @@ test('a trace armed with the button and started on the curve gives the headless 
   await page.context().close();
 });
 
+// Esc held down to stop a trace repeats on after the trace is over: those repeats were the
+// stop's, and would end the measuring run and open its save dialog.
+test('an Esc held to stop a trace repeats nothing into the program', async () => {
+  const sample = readSample('LINEAR');
+  const [x, y] = sample.points[2];
+  const page = await openPage();
+  // One point of the person's first: the save dialog then follows the run's end.
+  await playScript(page, `${calibrateAndMeasure(sample)}click ${x} ${y}\n`);
+  await page.waitForTimeout(1000);
+  const start = await pagePoint(page, x, y);
+  const esc = (repeat) => page.evaluate((repeat) => {
+    document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown', {
+      key: 'Escape', code: 'Escape', repeat, bubbles: true, cancelable: true }));
+  }, repeat);
+  await page.click('#trace');
+  await page.locator('#trace[aria-pressed="true"]').waitFor();
+  await page.evaluate(({ x, y }) => {
+    const canvas = document.getElementById('screen');
+    const at = { clientX: x, clientY: y, button: 0, bubbles: true, cancelable: true };
+    canvas.dispatchEvent(new MouseEvent('mousedown', at));
+    canvas.dispatchEvent(new MouseEvent('mouseup', at));
+    canvas.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape',
+                                                        bubbles: true, cancelable: true }));
+  }, start);
+  await page.locator('#trace[aria-pressed="false"]').waitFor();
+  for (let i = 0; i < 3; ++i) {
+    await esc(true);
+    await page.waitForTimeout(50);
+  }
+  await page.waitForTimeout(1000);
+  assert.ok(!(await textLog(page)).split('\n').includes('176 25 Diagrammdaten sichern'),
+            'the held Esc ended the measuring');
+  // Let go and pressed again, it is the program's.
+  await page.evaluate(() => {
+    document.getElementById('screen').dispatchEvent(new KeyboardEvent('keyup', {
+      key: 'Escape', code: 'Escape', bubbles: true, cancelable: true }));
+  });
+  await esc(false);
+  await waitForLog(page, '176 25 Diagrammdaten sichern');
+  await page.context().close();
+});
+
 test('the tab idles in the menu with next to no processor time', async () => {
   const page = await openPage();
   const cdp = await page.context().newCDPSession(page);
