@@ -173,8 +173,11 @@ bool WebHost::TraceInput(hw::Pc& pc, const PageEvent& event) {
           front::TracePoints(pc, trace_picture_, event.x, event.y, trace::kDefaultStepPx),
           front::kDefaultPaceMs);
       return true;
-    case PageEvent::Kind::kAlt:
     case PageEvent::Kind::kMove:
+      // The hand on the mouse moves it while the trace clicks: a pick would take the pointer,
+      // not the curve, for the point.
+      return trace_.has_value();
+    case PageEvent::Kind::kAlt:
       return false;
   }
   return false;
