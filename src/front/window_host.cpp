@@ -224,6 +224,9 @@ void WindowHost::Handle(hw::Pc& pc, const WindowEvent& event) {
       if (event.key == WindowKey::kLeftAlt) Alt(pc, false);
       break;
     case Type::kMotion:
+      // The hand on the mouse moves it while the trace clicks: a pick would take the pointer,
+      // not the curve, for the point.
+      if (trace_) break;
       input_.Take(pc, InputEvent::Move(event.x, event.y));
       break;
     case Type::kButton:

@@ -123,7 +123,8 @@ class WindowHost : public Window, private InputCore::Owner {
   std::unique_ptr<WindowCorner> corner_;
   std::string corner_title_;       // the title the view set last
   std::deque<std::string> drops_;  // files dropped while a view was open, to be opened in turn
-  // Keys pressed in the view and not let go yet: what they repeat after it ended is the view's.
+  // Keys pressed in the view (or the Esc that stopped a trace) and not let go yet: what they
+  // repeat after the view or the trace ended is theirs.
   std::vector<WindowKey> view_keys_;
   // What the view's import gave, at the panel's foot until the person goes on.
   std::string import_notice_;

@@ -1,6 +1,7 @@
 // The window's part of a trace and of the table's copy: F11 or the panel's button arms a trace,
 // the next left click on the picture starts it instead of reaching the program, Esc stops it;
 // the panel's other button puts TABELLE.TMP on the clipboard.
+#include <algorithm>
 #include <iostream>
 
 #include "front/script.h"
@@ -43,6 +44,10 @@ bool WindowHost::TraceKey(hw::Pc&, const WindowEvent& event) {
   }
   if (event.key == WindowKey::kEsc && trace_) {
     trace_->Stop();
+    // Held on, it would repeat into the program once the trace is over and end its measuring.
+    if (std::find(view_keys_.begin(), view_keys_.end(), event.key) == view_keys_.end()) {
+      view_keys_.push_back(event.key);
+    }
     return true;
   }
   return false;

@@ -16,6 +16,7 @@ EM_JS(int, grafmess_take_event, (int* fields, char* key, int key_size), {
   HEAP32[(fields >> 2) + 2] = event.y || 0;
   HEAP32[(fields >> 2) + 3] = event.button || 0;
   HEAP32[(fields >> 2) + 4] = event.down ? 1 : 0;
+  HEAP32[(fields >> 2) + 5] = event.repeat ? 1 : 0;
   stringToUTF8(event.key || "", key, key_size);
   return 1;
 });
@@ -124,7 +125,7 @@ constexpr int kTextSize = 1024;
 }
 
 bool TakePageEvent(PageEvent& event) {
-  std::array<int, 5> fields{};
+  std::array<int, 6> fields{};
   std::array<char, 64> key{};
   if (grafmess_take_event(fields.data(), key.data(), static_cast<int>(key.size())) == 0) {
     return false;
@@ -134,6 +135,7 @@ bool TakePageEvent(PageEvent& event) {
   event.y = fields[2];
   event.button = fields[3];
   event.down = fields[4] != 0;
+  event.repeat = fields[5] != 0;
   event.key = key.data();
   return true;
 }

@@ -16,6 +16,7 @@ struct PageEvent {
   int x = 0, y = 0;
   int button = 0;  // 0 left, 1 right
   bool down = false;
+  bool repeat = false;  // kKey: the key held down repeats
 };
 
 // The oldest event the page has queued; false when there is none.

@@ -38,6 +38,7 @@ void WebHost::Start() {
   trace_.reset();
   trace_armed_ = false;
   own_release_ = false;
+  stop_held_ = false;
   companion_ = false;
   ShowTraceWhenChanged();
 }
@@ -147,9 +148,16 @@ bool WebHost::TraceInput(hw::Pc& pc, const PageEvent& event) {
       if (!trace_) trace_armed_ = !trace_armed_;
       return true;
     case PageEvent::Kind::kKey:
-      if (event.key != "Esc" || !trace_) return false;
-      trace_->Stop();
-      return true;
+      if (trace_ && event.key == "Esc") {
+        trace_->Stop();
+        stop_held_ = true;
+        return true;
+      }
+      // Held on, the Esc would repeat into the program once the trace is over and end its
+      // measuring.
+      if (stop_held_ && event.repeat && event.key == "Esc") return true;
+      stop_held_ = false;
+      return false;
     case PageEvent::Kind::kButton:
       if (event.button != 0) return false;
       if (!event.down) {
@@ -165,8 +173,11 @@ bool WebHost::TraceInput(hw::Pc& pc, const PageEvent& event) {
           front::TracePoints(pc, trace_picture_, event.x, event.y, trace::kDefaultStepPx),
           front::kDefaultPaceMs);
       return true;
-    case PageEvent::Kind::kAlt:
     case PageEvent::Kind::kMove:
+      // The hand on the mouse moves it while the trace clicks: a pick would take the pointer,
+      // not the curve, for the point.
+      return trace_.has_value();
+    case PageEvent::Kind::kAlt:
       return false;
   }
   return false;

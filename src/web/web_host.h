@@ -66,6 +66,7 @@ class WebHost : public hw::Host, private front::InputCore::Owner {
   std::optional<front::TraceClicks> trace_;
   bool trace_armed_ = false;
   bool own_release_ = false;  // the release of the click that started the trace is the host's
+  bool stop_held_ = false;    // the Esc that stopped a trace, until a key is pressed anew
   int shown_trace_ = -1;      // the trace's state as the page shows it
   bool companion_ = false;    // a companion program runs: the drive is its own
   std::optional<std::string> shown_table_;  // the table as the page has it, tab-separated

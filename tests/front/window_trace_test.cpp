@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fake_display.h"
@@ -163,6 +164,63 @@ TEST_F(WindowTraceTest, F11ArmsAndTheNextClickOnThePictureStartsTheTrace) {
   EXPECT_EQ(pc_->mouse().buttons() & 1, 0);
   PollFor(2000);
   EXPECT_EQ(Presses().bx, 0) << "a click after Esc";
+}
+
+// The person's hand on the mouse moves it while the trace clicks: the window takes that motion
+// in the same poll as the trace's press, and the pick, which reads where the mouse is once it
+// sees the button down, would take the person's pointer for the curve's point.
+TEST_F(WindowTraceTest, ThePersonsMotionDuringATraceDoesNotMoveItsClicks) {
+  DrawLine();
+  PickWaits(true);
+  PushAndPoll(KeyDown(WindowKey::kF11));
+  PushAndPoll(ButtonEvent(true, 200, 202));
+  PushAndPoll(ButtonEvent(false, 200, 202));
+  ASSERT_TRUE(host_->tracing());
+  for (int point = 0; point < 3; ++point) {
+    PickWaits(false);
+    ++status::Writable().points_taken;
+    PollFor(100);
+    ASSERT_EQ(pc_->mouse().buttons() & 1, 0);
+    // The next pick waits and the hand moves; the window's next look at its events is due.
+    PickWaits(true);
+    WindowEvent motion;
+    motion.type = Type::kMotion;
+    motion.x = 400 + point;
+    motion.y = 400;
+    display_->events.push_back(motion);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    host_->Poll(*pc_);
+    ASSERT_EQ(pc_->mouse().buttons() & 1, 1) << "point " << point;
+    EXPECT_NEAR(pc_->mouse().x(), 105 + 5 * point, 1) << "point " << point;
+    EXPECT_NEAR(pc_->mouse().y(), 200.5, 0.5) << "point " << point;
+  }
+}
+
+// Esc held down to stop a trace goes on repeating once the trace has stopped: the repeats were
+// the stop's, and would otherwise end the measuring run and open its save dialog.
+TEST_F(WindowTraceTest, AnEscHeldToStopATraceRepeatsNothingIntoTheProgram) {
+  DrawLine();
+  PickWaits(true);
+  PushAndPoll(KeyDown(WindowKey::kF11));
+  PushAndPoll(ButtonEvent(true, 200, 202));
+  PushAndPoll(ButtonEvent(false, 200, 202));
+  ASSERT_TRUE(host_->tracing());
+  PushAndPoll(KeyDown(WindowKey::kEsc));
+  ++status::Writable().points_taken;
+  PollFor(200);
+  ASSERT_FALSE(host_->tracing());
+  WindowEvent repeat = KeyDown(WindowKey::kEsc);
+  repeat.repeat = true;
+  PushAndPoll(repeat);
+  PushAndPoll(repeat);
+  EXPECT_TRUE(pc_->keyboard().empty()) << "the held Esc repeated into the program";
+  // Let go and pressed again, it is the program's.
+  WindowEvent up = KeyDown(WindowKey::kEsc);
+  up.type = Type::kKeyUp;
+  PushAndPoll(up);
+  PushAndPoll(KeyDown(WindowKey::kEsc));
+  PollFor(5);
+  EXPECT_FALSE(pc_->keyboard().empty());
 }
 
 TEST_F(WindowTraceTest, ThePanelsButtonArmsTheTraceAndItsClickIsTheWindows) {

@@ -227,6 +227,82 @@ test('a trace armed with the button and started on the curve gives the headless 
   await page.context().close();
 });
 
+// Esc held down to stop a trace repeats on after the trace is over: those repeats were the
+// stop's, and would end the measuring run and open its save dialog.
+test('an Esc held to stop a trace repeats nothing into the program', async () => {
+  const sample = readSample('LINEAR');
+  const [x, y] = sample.points[2];
+  const page = await openPage();
+  // One point of the person's first: the save dialog then follows the run's end.
+  await playScript(page, `${calibrateAndMeasure(sample)}click ${x} ${y}\n`);
+  await page.waitForTimeout(1000);
+  const start = await pagePoint(page, x, y);
+  const esc = (repeat) => page.evaluate((repeat) => {
+    document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown', {
+      key: 'Escape', code: 'Escape', repeat, bubbles: true, cancelable: true }));
+  }, repeat);
+  await page.click('#trace');
+  await page.locator('#trace[aria-pressed="true"]').waitFor();
+  await page.evaluate(({ x, y }) => {
+    const canvas = document.getElementById('screen');
+    const at = { clientX: x, clientY: y, button: 0, bubbles: true, cancelable: true };
+    canvas.dispatchEvent(new MouseEvent('mousedown', at));
+    canvas.dispatchEvent(new MouseEvent('mouseup', at));
+    canvas.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape',
+                                                        bubbles: true, cancelable: true }));
+  }, start);
+  await page.locator('#trace[aria-pressed="false"]').waitFor();
+  for (let i = 0; i < 3; ++i) {
+    await esc(true);
+    await page.waitForTimeout(50);
+  }
+  await page.waitForTimeout(1000);
+  assert.ok(!(await textLog(page)).split('\n').includes('176 25 Diagrammdaten sichern'),
+            'the held Esc ended the measuring');
+  // Let go and pressed again, it is the program's.
+  await page.evaluate(() => {
+    document.getElementById('screen').dispatchEvent(new KeyboardEvent('keyup', {
+      key: 'Escape', code: 'Escape', bubbles: true, cancelable: true }));
+  });
+  await esc(false);
+  await waitForLog(page, '176 25 Diagrammdaten sichern');
+  await page.context().close();
+});
+
+// The hand on the mouse moves it while the trace clicks: a motion the tab takes in the same
+// look at the page's events as the trace's press would make the pick take the pointer for the
+// curve's point. Here a motion comes with every look, as a steady hand's might with any.
+test('the mouse moved by hand during a trace leaves its points on the curve', async () => {
+  const sample = readSample('LINEAR');
+  const [x, y] = sample.points[2];
+  const measuring = calibrateAndMeasure(sample);
+  const folder = runHeadless(`${measuring}trace ${x} ${y}\nkey Esc\n`);
+  const expected = fs.readFileSync(path.join(folder, 'TABELLE.TMP'));
+  assert.ok(String(expected).split('\r\n').length > 20);
+  const page = await openPage();
+  await playScript(page, measuring);
+  await page.waitForTimeout(500);
+  const start = await pagePoint(page, x, y);
+  await page.click('#trace');
+  await page.locator('#trace[aria-pressed="true"]').waitFor();
+  await page.mouse.click(start.x, start.y);
+  await page.evaluate(() => {
+    const { events } = Module.grafmessPage;
+    const shift = events.shift.bind(events);
+    let looks = 0;
+    events.shift = () => (++looks % 2 ? shift() || { kind: 3, x: 600, y: 60 } : undefined);
+    Module.grafmessPage.restoreShift = () => { events.shift = shift; };
+  });
+  await page.locator('#trace[aria-pressed="false"]').waitFor();
+  await page.evaluate(() => Module.grafmessPage.restoreShift());
+  await playScript(page, 'key Esc\n');
+  await waitForLog(page, '176 25 Diagrammdaten sichern');
+  const traced = await page.evaluate(() => Array.from(Module.FS.readFile('/grafmess/TABELLE.TMP')));
+  assert.deepEqual(Buffer.from(traced), expected);
+  fs.rmSync(folder, { recursive: true });
+  await page.context().close();
+});
+
 test('the tab idles in the menu with next to no processor time', async () => {
   const page = await openPage();
   const cdp = await page.context().newCDPSession(page);

@@ -356,7 +356,7 @@ canvas.addEventListener('keydown', (event) => {
   const name = keyName(event);
   if (name === null) return;
   event.preventDefault();
-  send({ kind: KIND.key, key: name });
+  send({ kind: KIND.key, key: name, repeat: event.repeat });
 });
 canvas.addEventListener('keyup', (event) => {
   if (event.code === 'AltLeft') {
