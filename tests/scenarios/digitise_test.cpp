@@ -127,22 +127,6 @@ std::string ExpectedTable(const Sample& s, const std::vector<SamplePoint>& point
   return table;
 }
 
-struct Reading {
-  double x = 0, y = 0;
-};
-
-std::vector<Reading> ReadTable(const std::string& table) {
-  std::vector<Reading> readings;
-  std::istringstream lines(table);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream fields(line);
-    int n = 0;
-    Reading r;
-    if (fields >> n >> r.x >> r.y) readings.push_back(r);
-  }
-  return readings;
-}
-
 // The change of an axis's value over one pixel at `value`.
 double OnePixel(bool log, double from, double to, int span_px, double value) {
   if (!log) return std::fabs(to - from) / span_px;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "front/png.h"
@@ -137,6 +138,18 @@ bool HasColour(const hw::Frame& frame, int x1, int y1, int x2, int y2, uint32_t 
 
 bool HasLine(const Result& result, const std::string& line) {
   return test::HasLine(result.log, line);
+}
+
+std::vector<Reading> ReadTable(const std::string& table) {
+  std::vector<Reading> readings;
+  std::istringstream lines(table);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    int n = 0;
+    Reading r;
+    if (fields >> n >> r.x >> r.y) readings.push_back(r);
+  }
+  return readings;
 }
 
 std::string ScriptNumber(double value) {

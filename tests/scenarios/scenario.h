@@ -59,6 +59,12 @@ bool HasColour(const hw::Frame& frame, int x1, int y1, int x2, int y2, uint32_t 
 // Whether the log holds this exact line.
 bool HasLine(const Result& result, const std::string& line);
 
+// The x and y of each line of a points table (TABELLE.TMP, a .DAT file): "N X Y".
+struct Reading {
+  double x = 0, y = 0;
+};
+std::vector<Reading> ReadTable(const std::string& table);
+
 // Script lines: a number as `type` gives it (up to nine significant digits), a click at a pixel.
 std::string ScriptNumber(double value);
 std::string ClickAt(int x, int y);

@@ -47,22 +47,6 @@ std::string ChooseAndCalibrate(const Chart& chart) {
   return script + "key Enter\npace 0.5\n";
 }
 
-struct Reading {
-  double x = 0, y = 0;
-};
-
-std::vector<Reading> ReadTable(const std::string& table) {
-  std::vector<Reading> readings;
-  std::istringstream lines(table);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream fields(line);
-    int n = 0;
-    Reading r;
-    if (fields >> n >> r.x >> r.y) readings.push_back(r);
-  }
-  return readings;
-}
-
 class TraceScenario : public ScenarioTest {
  protected:
   void PutChart(const Chart& chart) {
