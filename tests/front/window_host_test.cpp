@@ -19,6 +19,7 @@
 #include "front/window_panel.h"
 #include "hw/keyboard.h"
 #include "hw/mouse_driver.h"
+#include "window_events.h"
 
 namespace front {
 namespace {
@@ -29,43 +30,6 @@ using Type = WindowEvent::Type;
 // The BIOS key string of an extended key: "\0" + scan code.
 std::string Extended(uint8_t scan) {
   return std::string(1, '\0') + static_cast<char>(scan);
-}
-
-WindowEvent KeyEvent(Type type, WindowKey key, char character = 0) {
-  WindowEvent event;
-  event.type = type;
-  event.key = key;
-  event.character = character;
-  return event;
-}
-
-WindowEvent KeyDown(WindowKey key, char character = 0) {
-  return KeyEvent(Type::kKeyDown, key, character);
-}
-
-WindowEvent TextEvent(const char* utf8) {
-  WindowEvent event;
-  event.type = Type::kText;
-  event.text = utf8;
-  return event;
-}
-
-WindowEvent MotionEvent(int x, int y) {
-  WindowEvent event;
-  event.type = Type::kMotion;
-  event.x = x;
-  event.y = y;
-  return event;
-}
-
-WindowEvent ButtonEvent(bool down, int button, int x, int y) {
-  WindowEvent event;
-  event.type = Type::kButton;
-  event.down = down;
-  event.button = button;
-  event.x = x;
-  event.y = y;
-  return event;
 }
 
 class WindowHostTest : public testing::Test {

@@ -21,27 +21,12 @@
 #include "hw/mouse_driver.h"
 #include "status/status.h"
 #include "support/temp_folder.h"
+#include "window_events.h"
 
 namespace front {
 namespace {
 
 using Type = WindowEvent::Type;
-
-WindowEvent KeyDown(WindowKey key) {
-  WindowEvent event;
-  event.type = Type::kKeyDown;
-  event.key = key;
-  return event;
-}
-
-WindowEvent ButtonEvent(bool down, int x, int y) {
-  WindowEvent event;
-  event.type = Type::kButton;
-  event.down = down;
-  event.x = x;
-  event.y = y;
-  return event;
-}
 
 class WindowTraceTest : public testing::Test {
  protected:
@@ -89,6 +74,12 @@ class WindowTraceTest : public testing::Test {
   }
   // The window pumps its events once a millisecond of real time: a trace's polls, which do
   // not wait for real time, may be many more before it does.
+  // F11, then a left click at (x, y): the trace that click starts.
+  void TraceFrom(int x, int y) {
+    PushAndPoll(KeyDown(WindowKey::kF11));
+    PushAndPoll(ButtonEvent(true, 0, x, y));
+    PushAndPoll(ButtonEvent(false, 0, x, y));
+  }
   void PushAndPoll(const WindowEvent& event) {
     display_->events.push_back(event);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -114,8 +105,8 @@ class WindowTraceTest : public testing::Test {
   }
   // The panel's button, in window units.
   void ClickPanel(int panel_y) {
-    PushAndPoll(ButtonEvent(true, 640 + 20, panel_y + 5));
-    PushAndPoll(ButtonEvent(false, 640 + 20, panel_y + 5));
+    PushAndPoll(ButtonEvent(true, 0, 640 + 20, panel_y + 5));
+    PushAndPoll(ButtonEvent(false, 0, 640 + 20, panel_y + 5));
   }
 
   std::filesystem::path folder_;
@@ -132,8 +123,8 @@ TEST_F(WindowTraceTest, F11ArmsAndTheNextClickOnThePictureStartsTheTrace) {
   PushAndPoll(KeyDown(WindowKey::kF11));
   EXPECT_TRUE(host_->trace_armed());
   EXPECT_TRUE(pc_->keyboard().empty()) << "F11 reached the program";
-  PushAndPoll(ButtonEvent(true, 200, 202));
-  PushAndPoll(ButtonEvent(false, 200, 202));
+  PushAndPoll(ButtonEvent(true, 0, 200, 202));
+  PushAndPoll(ButtonEvent(false, 0, 200, 202));
   EXPECT_FALSE(host_->trace_armed());
   ASSERT_TRUE(host_->tracing());
   // The trace's first click, at the line's left end and its centre; the person's click on the
@@ -172,9 +163,7 @@ TEST_F(WindowTraceTest, F11ArmsAndTheNextClickOnThePictureStartsTheTrace) {
 TEST_F(WindowTraceTest, ThePersonsMotionDuringATraceDoesNotMoveItsClicks) {
   DrawLine();
   PickWaits(true);
-  PushAndPoll(KeyDown(WindowKey::kF11));
-  PushAndPoll(ButtonEvent(true, 200, 202));
-  PushAndPoll(ButtonEvent(false, 200, 202));
+  TraceFrom(200, 202);
   ASSERT_TRUE(host_->tracing());
   for (int point = 0; point < 3; ++point) {
     PickWaits(false);
@@ -201,9 +190,7 @@ TEST_F(WindowTraceTest, ThePersonsMotionDuringATraceDoesNotMoveItsClicks) {
 TEST_F(WindowTraceTest, AnEscHeldToStopATraceRepeatsNothingIntoTheProgram) {
   DrawLine();
   PickWaits(true);
-  PushAndPoll(KeyDown(WindowKey::kF11));
-  PushAndPoll(ButtonEvent(true, 200, 202));
-  PushAndPoll(ButtonEvent(false, 200, 202));
+  TraceFrom(200, 202);
   ASSERT_TRUE(host_->tracing());
   PushAndPoll(KeyDown(WindowKey::kEsc));
   ++status::Writable().points_taken;
@@ -230,9 +217,7 @@ TEST_F(WindowTraceTest, ThePanelsButtonArmsTheTraceAndItsClickIsTheWindows) {
   ClickPanel(kTraceButtonY);
   EXPECT_FALSE(host_->trace_armed()) << "a second press disarms";
   // Armed, a click on the background traces nothing and is not the program's either.
-  PushAndPoll(KeyDown(WindowKey::kF11));
-  PushAndPoll(ButtonEvent(true, 50, 50));
-  PushAndPoll(ButtonEvent(false, 50, 50));
+  TraceFrom(50, 50);
   PollFor(200);
   EXPECT_FALSE(host_->tracing());
   EXPECT_EQ(Presses().bx, 0);
@@ -259,9 +244,7 @@ class RecordedTraceTest : public WindowTraceTest {
 TEST_F(RecordedTraceTest, TheRecordingHoldsTheTracesClicks) {
   DrawLine();
   PickWaits(true);
-  PushAndPoll(KeyDown(WindowKey::kF11));
-  PushAndPoll(ButtonEvent(true, 200, 202));
-  PushAndPoll(ButtonEvent(false, 200, 202));
+  TraceFrom(200, 202);
   PickWaits(false);
   ++status::Writable().points_taken;
   PollFor(100);

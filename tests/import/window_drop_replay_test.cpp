@@ -16,6 +16,7 @@
 #include "front/headless_host.h"
 #include "front/import_command.h"
 #include "front/script.h"
+#include "front/window_events.h"
 #include "front/window_host.h"
 #include "hw/dos_drive.h"
 #include "hw/pc.h"
@@ -38,13 +39,6 @@ struct Session {
   std::vector<front::WindowKey> keys;
 };
 
-front::WindowEvent Key(front::WindowKey key) {
-  front::WindowEvent event;
-  event.type = front::WindowEvent::Type::kKeyDown;
-  event.key = key;
-  return event;
-}
-
 // Drops the photo once the menu waits (or has it opened), gives the corner view its keys and
 // Enter once the view is shown and the menu waits, and closes the window once the new picture
 // is shown.
@@ -63,9 +57,9 @@ class SessionDisplay : public front::FakeDisplay {
     }
     const bool viewing = !titles.empty() && titles.back().ends_with("Enter imports, Esc leaves");
     if (viewing && now.main_menu && !accepted_) {
-      if (next_key_ < session_.keys.size()) return Key(session_.keys[next_key_++]);
+      if (next_key_ < session_.keys.size()) return front::KeyDown(session_.keys[next_key_++]);
       accepted_ = true;
-      return Key(front::WindowKey::kEnter);
+      return front::KeyDown(front::WindowKey::kEnter);
     }
     // The menu is given a while to draw itself around the new picture.
     if (accepted_ && now.main_menu && now.picture == kPicture && ++shown_waits_ > kShownWaits) {
